@@ -1,0 +1,30 @@
+/*
+ * dos.h — the timing and sound calls that programs written for graphics.h use beside it.
+ * Valid C and C++, in any order with graphics.h and conio.h.
+ */
+#ifndef RASTELLE_DOS_H
+#define RASTELLE_DOS_H
+
+#if defined(__GNUC__)
+#define RASTELLE_CONSOLE_API __attribute__((visibility("default")))
+#else
+#define RASTELLE_CONSOLE_API
+#endif
+
+#include <unistd.h> /* sleep(seconds): the C library's own */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Pauses the caller for ms milliseconds; 0 or less returns at once. */
+RASTELLE_CONSOLE_API void delay(int ms);
+/* Accepted for compatibility and silent: there is no PC speaker to drive. */
+RASTELLE_CONSOLE_API void sound(unsigned frequency);
+RASTELLE_CONSOLE_API void nosound(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RASTELLE_DOS_H */

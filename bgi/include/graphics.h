@@ -1,0 +1,369 @@
+/*
+ * graphics.h — Rastelle, the BGI graphics interface for Linux.
+ *
+ * Every call acts on the current window (see initwindow and setcurrentwindow). Coordinates are
+ * pixels relative to the current viewport's top-left corner, y growing downwards. A colour is
+ * either a BGI colour number 0-15 (an entry of the process-wide palette) or an RGB colour made
+ * with COLOR(r, g, b). A call that needs a window when there is none prints "Drawing operation
+ * was attempted when there was no current window." and ends the program with status 0.
+ *
+ * Valid C99/C11 and C++. In C, closegraph() and initwindow(width, height, ...) may be called
+ * with fewer arguments, as in C++; the link names stay the plain ones.
+ */
+#ifndef RASTELLE_GRAPHICS_H
+#define RASTELLE_GRAPHICS_H
+
+#ifdef __cplusplus
+#include <sstream>
+#define BGI_EXTERN_C_BEGIN extern "C" {
+#define BGI_EXTERN_C_END }
+#define BGI_DEFAULT(value) = value
+#else
+#include <stdbool.h>
+#define BGI_EXTERN_C_BEGIN
+#define BGI_EXTERN_C_END
+#define BGI_DEFAULT(value)
+#endif
+
+#if defined(__GNUC__)
+#define BGI_API __attribute__((visibility("default")))
+#else
+#define BGI_API
+#endif
+
+/* ---- Numbers ------------------------------------------------------------------------------ */
+
+/* Colour numbers of the default palette. */
+enum colors {
+  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
+  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+};
+#define MAXCOLORS 15
+
+/* Line styles and widths (setlinestyle). */
+enum line_styles { SOLID_LINE, DOTTED_LINE, CENTER_LINE, DASHED_LINE, USERBIT_LINE };
+enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
+
+/* Fill styles (setfillstyle, setfillpattern). */
+enum fill_styles {
+  EMPTY_FILL, SOLID_FILL, LINE_FILL, LTSLASH_FILL, SLASH_FILL, BKSLASH_FILL, LTBKSLASH_FILL,
+  HATCH_FILL, XHATCH_FILL, INTERLEAVE_FILL, WIDE_DOT_FILL, CLOSE_DOT_FILL, USER_FILL
+};
+
+/* Put operations (putimage) and write modes (setwritemode: COPY_PUT and XOR_PUT). */
+enum putimage_ops { COPY_PUT, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT };
+
+/* Fonts, directions and justifications (settextstyle, settextjustify). */
+enum font_names {
+  DEFAULT_FONT, TRIPLEX_FONT, SMALL_FONT, SANS_SERIF_FONT, GOTHIC_FONT, SCRIPT_FONT,
+  SIMPLEX_FONT, TRIPLEX_SCR_FONT, COMPLEX_FONT, EUROPEAN_FONT, BOLD_FONT
+};
+enum text_directions { HORIZ_DIR, VERT_DIR };
+#define USER_CHAR_SIZE 0
+enum text_justifications {
+  LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT = 0, TOP_TEXT = 2
+};
+
+/* Drivers and modes (initgraph). Every window answers as VGA in its 640 x 480 mode. */
+enum graphics_drivers {
+  CURRENT_DRIVER = -1, DETECT = 0, CGA, MCGA, EGA, EGA64, EGAMONO, IBM8514, HERCMONO, ATT400,
+  VGA, PC3270
+};
+enum graphics_modes {
+  CGAC0 = 0, CGAC1 = 1, CGAC2 = 2, CGAC3 = 3, CGAHI = 4,
+  MCGAC0 = 0, MCGAC1 = 1, MCGAC2 = 2, MCGAC3 = 3, MCGAMED = 4, MCGAHI = 5,
+  EGALO = 0, EGAHI = 1, EGA64LO = 0, EGA64HI = 1, EGAMONOHI = 3,
+  HERCMONOHI = 0, ATT400C0 = 0, ATT400C1 = 1, ATT400C2 = 2, ATT400C3 = 3, ATT400MED = 4,
+  ATT400HI = 5, VGALO = 0, VGAMED = 1, VGAHI = 2, PC3270HI = 0, IBM8514LO = 0, IBM8514HI = 1
+};
+
+/* Error codes (graphresult, grapherrormsg). */
+enum graphics_errors {
+  grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3, grInvalidDriver = -4,
+  grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7, grFontNotFound = -8, grNoFontMem = -9,
+  grInvalidMode = -10, grError = -11, grIOerror = -12, grInvalidFont = -13,
+  grInvalidFontNum = -14, grInvalidDeviceNum = -15
+};
+
+/* Window selectors (closegraph, getcurrentwindow), under both of their usual names. */
+#define WIN_SELECT_CURRENT (-1)
+#define WIN_SELECT_ALL (-2)
+#define WIN_SELECT_NONE (-3)
+#define CURRENT_WINDOW WIN_SELECT_CURRENT
+#define ALL_WINDOWS WIN_SELECT_ALL
+#define NO_CURRENT_WINDOW WIN_SELECT_NONE
+
+/* Second byte of the special keys that getch returns after a 0. */
+#define KEY_HOME 71
+#define KEY_UP 72
+#define KEY_PGUP 73
+#define KEY_LEFT 75
+#define KEY_CENTER 76
+#define KEY_RIGHT 77
+#define KEY_END 79
+#define KEY_DOWN 80
+#define KEY_PGDN 81
+#define KEY_INSERT 82
+#define KEY_DELETE 83
+#define KEY_F1 59
+#define KEY_F2 60
+#define KEY_F3 61
+#define KEY_F4 62
+#define KEY_F5 63
+#define KEY_F6 64
+#define KEY_F7 65
+#define KEY_F8 66
+#define KEY_F9 67
+
+/* Mouse event kinds, named after their message numbers. */
+#ifndef WM_MOUSEMOVE
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
+#define WM_MOUSEWHEEL 0x020A
+#define WM_XBUTTONDOWN 0x020B
+#define WM_XBUTTONUP 0x020C
+#define WM_XBUTTONDBLCLK 0x020D
+#endif
+
+/* Colour values: an RGB colour made by the library carries 0x03 in its top byte. */
+#define RED_VALUE(v) ((int)((v) & 0xFF))
+#define GREEN_VALUE(v) ((int)(((v) >> 8) & 0xFF))
+#define BLUE_VALUE(v) ((int)(((v) >> 16) & 0xFF))
+#define IS_BGI_COLOR(v) ((unsigned)(v) <= 15u)
+#define IS_RGB_COLOR(v) ((unsigned)(v) > 15u)
+
+/* ---- Records ------------------------------------------------------------------------------ */
+
+struct arccoordstype { int x, y, xstart, ystart, xend, yend; };
+struct linesettingstype { int linestyle; unsigned upattern; int thickness; };
+struct fillsettingstype { int pattern; int color; };
+struct viewporttype { int left, top, right, bottom; int clip; };
+struct textsettingstype { int font, direction, charsize, horiz, vert; };
+struct palettetype { unsigned char size; signed char colors[MAXCOLORS + 1]; };
+
+#ifndef __cplusplus
+typedef struct arccoordstype arccoordstype;
+typedef struct linesettingstype linesettingstype;
+typedef struct fillsettingstype fillsettingstype;
+typedef struct viewporttype viewporttype;
+typedef struct textsettingstype textsettingstype;
+typedef struct palettetype palettetype;
+#endif
+
+BGI_EXTERN_C_BEGIN
+
+/* ---- Windows ------------------------------------------------------------------------------ */
+
+/* Opens a window with a width x height drawing area on a thread of its own and makes it the
+   current window. An empty title gives a window without caption bar that drags by its frame.
+   double_buffer draws into page 1 while page 0 is shown; close_exits makes the close button end
+   the program with status 0 (otherwise the button does nothing). Returns the window number
+   (0, 1, 2, ... in order of creation, never reused), or -1 when no window could be opened. */
+BGI_API int initwindow(int width, int height, const char* title BGI_DEFAULT("Rastelle"),
+                       int left BGI_DEFAULT(0), int top BGI_DEFAULT(0),
+                       bool double_buffer BGI_DEFAULT(false), bool close_exits BGI_DEFAULT(true));
+/* Closes a window, the current one (CURRENT_WINDOW) or all of them (ALL_WINDOWS, the default).
+   Closed and unknown numbers are ignored. */
+BGI_API void closegraph(int window BGI_DEFAULT(ALL_WINDOWS));
+BGI_API int getcurrentwindow(void);
+/* Makes an open window current; any other number is ignored. */
+BGI_API void setcurrentwindow(int window);
+/* Shows a message box titled "Error" (also written to stderr); null shows the last system error. */
+BGI_API void showerrorbox(const char* message);
+
+/* ---- Keyboard, mouse and time ------------------------------------------------------------- */
+
+/* The next byte typed into the current window, waiting for one. A special key comes as 0, then
+   its KEY_ code; other keys as one byte of the Windows-1252 set (-128..-1 for bytes above 127). */
+BGI_API int getch(void);
+/* 1 when the current window has a typed byte waiting, else 0. Never waits. */
+BGI_API int kbhit(void);
+/* Pauses the caller for ms milliseconds (0 or less returns at once); windows keep repainting. */
+BGI_API void delay(int ms);
+
+/* True when an event of that kind (WM_MOUSEMOVE ... WM_XBUTTONDBLCLK) is queued. */
+BGI_API bool ismouseclick(int kind);
+/* Takes the oldest queued event of that kind; -1, -1 when there is none. */
+BGI_API void getmouseclick(int kind, int* x, int* y);
+BGI_API void clearmouseclick(int kind);
+/* Position of the last mouse event of any kind, in window coordinates. */
+BGI_API int mousex(void);
+BGI_API int mousey(void);
+/* Calls handler(x, y) on the window's own thread for every event of that kind; null removes it. */
+BGI_API void registermousehandler(int kind, void (*handler)(int x, int y));
+/* keep_all true queues every event of that kind; false (the start) keeps only the latest. */
+BGI_API void setmousequeuestatus(int kind, bool keep_all BGI_DEFAULT(true));
+
+/* ---- Pages and refresh -------------------------------------------------------------------- */
+
+BGI_API int getactivepage(void);
+BGI_API int getvisualpage(void);
+/* Pages are 0 to 3; other numbers are ignored. */
+BGI_API void setactivepage(int page);
+BGI_API void setvisualpage(int page);
+/* Shows the page drawn on and draws on the other of pages 0 and 1. */
+BGI_API void swapbuffers(void);
+/* Repaints columns min(left,right) .. max(left,right)-1 and the same rows, when the active page
+   is shown; also with automatic refresh off. */
+BGI_API void refreshbgi(int left, int top, int right, int bottom);
+BGI_API void refreshallbgi(void);
+BGI_API bool getrefreshingbgi(void);
+BGI_API void setrefreshingbgi(bool on);
+
+/* ---- Drivers, modes, errors and sizes ----------------------------------------------------- */
+
+/* Opens a window titled "Rastelle" of the driver's and mode's size; DETECT gives VGA, VGAHI
+   (640 x 480). The path is accepted and ignored. */
+BGI_API void initgraph(int* driver, int* mode, const char* path);
+BGI_API void detectgraph(int* driver, int* mode);
+BGI_API char* getdrivername(void);
+BGI_API int getgraphmode(void);
+BGI_API int getmaxmode(void);
+/* "WIDTH*HEIGHT VGAHI" of the current window, in a buffer that the next call overwrites. */
+BGI_API char* getmodename(int mode);
+BGI_API void getmoderange(int driver, int* lowest, int* highest);
+/* The message of an error code 0 .. -15, or null for any other code. */
+BGI_API char* grapherrormsg(int code);
+/* The current window's last error code, which is then reset to grOk. */
+BGI_API int graphresult(void);
+BGI_API void restorecrtmode(void);
+BGI_API void setgraphmode(int mode);
+BGI_API void getaspectratio(int* x, int* y);
+BGI_API void setaspectratio(int x, int y);
+BGI_API int getmaxwidth(void);
+BGI_API int getmaxheight(void);
+BGI_API int getwindowwidth(void);
+BGI_API int getwindowheight(void);
+/* Kept so that programs written for loadable drivers and fonts compile; they load nothing. */
+BGI_API int installuserdriver(const char* name, int (*detect)(void));
+BGI_API int installuserfont(const char* name);
+BGI_API int registerbgidriver(void (*driver)(void));
+BGI_API int registerbgifont(void (*font)(void));
+BGI_API unsigned setgraphbufsize(unsigned size);
+
+/* ---- Colours and palette ------------------------------------------------------------------ */
+
+/* The 0x00BBGGRR value of a colour. */
+BGI_API int converttorgb(int color);
+/* A colour value for red, green, blue (low 8 bits of each): a palette number when one matches. */
+BGI_API int COLOR(int red, int green, int blue);
+/* The colour that the active page really stores for a colour value. */
+BGI_API int getdisplaycolor(int color);
+BGI_API void setcolor(int color);
+BGI_API int getcolor(void);
+BGI_API void setbkcolor(int color);
+BGI_API int getbkcolor(void);
+BGI_API int getmaxcolor(void);
+BGI_API void getpalette(struct palettetype* palette);
+BGI_API void setpalette(int colornum, int color);
+BGI_API void setallpalette(const struct palettetype* palette);
+BGI_API struct palettetype* getdefaultpalette(void);
+BGI_API int getpalettesize(void);
+BGI_API void setrgbpalette(int colornum, int red, int green, int blue);
+
+/* ---- Lines and fills ---------------------------------------------------------------------- */
+
+BGI_API void setlinestyle(int linestyle, unsigned upattern, int thickness);
+BGI_API void getlinesettings(struct linesettingstype* settings);
+/* COPY_PUT or XOR_PUT for the lines and shapes drawn on the active page; other values ignored. */
+BGI_API void setwritemode(int mode);
+BGI_API void setfillstyle(int pattern, int color);
+BGI_API void setfillpattern(const char* upattern, int color);
+BGI_API void getfillpattern(char* upattern);
+BGI_API void getfillsettings(struct fillsettingstype* settings);
+
+/* ---- Viewport, position and clearing ------------------------------------------------------ */
+
+BGI_API void setviewport(int left, int top, int right, int bottom, int clip);
+BGI_API void getviewsettings(struct viewporttype* viewport);
+BGI_API void clearviewport(void);
+BGI_API void cleardevice(void);
+BGI_API void graphdefaults(void);
+BGI_API void moveto(int x, int y);
+BGI_API void moverel(int dx, int dy);
+BGI_API int getx(void);
+BGI_API int gety(void);
+BGI_API int getmaxx(void);
+BGI_API int getmaxy(void);
+
+/* ---- Drawing ------------------------------------------------------------------------------ */
+
+BGI_API void line(int x1, int y1, int x2, int y2);
+BGI_API void lineto(int x, int y);
+BGI_API void linerel(int dx, int dy);
+BGI_API void rectangle(int left, int top, int right, int bottom);
+/* An open polyline through n points given as 2n ints. */
+BGI_API void drawpoly(int n, const int* points);
+BGI_API void circle(int x, int y, int radius);
+/* Angles in degrees, counter-clockwise from the positive x axis. */
+BGI_API void arc(int x, int y, int start_angle, int end_angle, int radius);
+BGI_API void ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
+BGI_API void getarccoords(struct arccoordstype* coords);
+BGI_API void bar(int left, int top, int right, int bottom);
+BGI_API void bar3d(int left, int top, int right, int bottom, int depth, int top_flag);
+BGI_API void fillellipse(int x, int y, int x_radius, int y_radius);
+/* A polygon through n points (2n ints), closed automatically, filled by the alternate rule. */
+BGI_API void fillpoly(int n, const int* points);
+BGI_API void pieslice(int x, int y, int start_angle, int end_angle, int radius);
+BGI_API void sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
+BGI_API void floodfill(int x, int y, int border);
+BGI_API void putpixel(int x, int y, int color);
+/* -1 outside the page or the clipping viewport. */
+BGI_API int getpixel(int x, int y);
+
+/* ---- Image blocks ------------------------------------------------------------------------- */
+
+/* Bytes that getimage needs for the rectangle; 0 when it is too large to describe. */
+BGI_API unsigned imagesize(int left, int top, int right, int bottom);
+BGI_API void getimage(int left, int top, int right, int bottom, void* bitmap);
+BGI_API void putimage(int left, int top, const void* bitmap, int op);
+
+/* ---- Text --------------------------------------------------------------------------------- */
+
+BGI_API void settextstyle(int font, int direction, int charsize);
+BGI_API void setusercharsize(int multx, int divx, int multy, int divy);
+BGI_API void settextjustify(int horiz, int vert);
+BGI_API void gettextsettings(struct textsettingstype* settings);
+BGI_API void outtext(const char* text);
+BGI_API void outtextxy(int x, int y, const char* text);
+BGI_API int textwidth(const char* text);
+BGI_API int textheight(const char* text);
+
+BGI_EXTERN_C_END
+
+#ifdef __cplusplus
+/* C++: the mouse position by reference, and the text stream. */
+inline void getmouseclick(int kind, int& x, int& y) { getmouseclick(kind, &x, &y); }
+
+/* Text written here is drawn by outstream or outstreamxy, one line per newline. */
+BGI_API extern std::ostringstream bgiout;
+BGI_API void outstream(std::ostringstream& out = bgiout);
+BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
+#else
+/* C: the forms with fewer arguments that C++ gets from default arguments. */
+#define closegraph(...) (closegraph)(sizeof(#__VA_ARGS__) == 1 ? ALL_WINDOWS : (__VA_ARGS__ + 0))
+#define BGI__PICK8(a, b, c, d, e, f, g, h, ...) h
+#define initwindow(...)                                                                       \
+  BGI__PICK8(__VA_ARGS__, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5,               \
+             BGI__INITWINDOW4, BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, ) \
+  (__VA_ARGS__)
+#define BGI__INITWINDOW2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
+#define BGI__INITWINDOW3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
+#define BGI__INITWINDOW4(w, h, t, l) (initwindow)(w, h, t, l, 0, false, true)
+#define BGI__INITWINDOW5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
+#define BGI__INITWINDOW6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
+#define BGI__INITWINDOW7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
+#define setmousequeuestatus(...) BGI__PICK8(__VA_ARGS__, , , , , , BGI__MQS2, BGI__MQS1, )(__VA_ARGS__)
+#define BGI__MQS1(kind) (setmousequeuestatus)(kind, true)
+#define BGI__MQS2(kind, keep) (setmousequeuestatus)(kind, keep)
+#endif
+
+#endif /* RASTELLE_GRAPHICS_H */

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the Grinwell demo. With a display it opens the window there; without
+# one it runs the demo under a private Xvfb for a few seconds, presses Esc, and saves a
+# screenshot (PNG) whose path it prints.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j "$(nproc)"
+demo=build/release/demo/grinwell
+if [[ ! -x "$demo" ]]; then
+  echo "Built the library; the Grinwell demo is not part of the tree yet."
+  exit 0
+fi
+
+if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
+  exec "$demo"
+fi
+
+shot="$root/build/grinwell.png"
+rm -f "$shot"
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+echo "No display: running Grinwell under Xvfb $display for a few seconds."
+DISPLAY=$display RASTELLE_SNAPSHOT="$shot" \
+  RASTELLE_INPUT="wait:4000 key:Escape" timeout 60 "$demo"
+echo "Grinwell ended with status 0; screenshot: $shot"

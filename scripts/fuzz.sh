@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs every fuzzer of a fuzzing build for the given number of seconds, each from its seed corpus
+# (the tests write seeds into <build>/fuzz/corpus/<name>). Fails when a fuzzer finds a fault.
+# Usage: fuzz.sh BUILD_DIR SECONDS
+set -euo pipefail
+build=${1:?build directory}
+seconds=${2:-60}
+shopt -s nullglob
+found=0
+for fuzzer in "$build"/fuzz/*_fuzzer; do
+  found=1
+  name=$(basename "$fuzzer")
+  work=$(mktemp -d)
+  mkdir -p "$work/corpus"
+  seeds="$build/fuzz/corpus/$name"
+  if [[ -d "$seeds" ]]; then cp -r "$seeds"/. "$work/corpus/"; fi
+  echo "$name: ${seconds}s from $(ls "$work/corpus" | wc -l) seeds"
+  status=0
+  (cd "$work" && "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 \
+    corpus >log 2>&1) || status=$?
+  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb)' \
+    "$work/log" || true
+  if ((status != 0)); then
+    tail -n 60 "$work/log"
+    echo "$name found a fault (status $status)"
+    exit 1
+  fi
+  rm -rf "$work"
+done
+((found)) || echo "no fuzzers built"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Sets up and runs every test: a release build (g++), a debug build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang, which also builds the fuzzers), a ThreadSanitizer build
+# (clang), the install layout check, the fuzzers and the demo's headless smoke run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+
+jobs=$(nproc)
+export CTEST_OUTPUT_ON_FAILURE=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+step() { printf '\n==== %s ====\n' "$*"; }
+
+step "release build (g++)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc >/dev/null
+cmake --build build/release -j "$jobs"
+ctest --test-dir build/release -j "$jobs"
+
+step "debug build with ASan and UBSan (clang)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRASTELLE_WERROR=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=address \
+  -DRASTELLE_BUILD_FUZZ=ON -DRASTELLE_BUILD_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+ctest --test-dir build/asan -j "$jobs"
+
+step "ThreadSanitizer build (clang)"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRASTELLE_WERROR=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=thread \
+  -DRASTELLE_BUILD_BENCH=OFF >/dev/null
+cmake --build build/tsan -j "$jobs"
+ctest --test-dir build/tsan -j "$jobs" -R '^(Runtime|Window|Keyboard|Mouse|Pages|Refresh|Input)'
+
+step "install layout"
+bash scripts/check_install.sh build/release
+
+step "fuzzers"
+bash scripts/fuzz.sh build/asan 60
+
+step "demo, headless"
+if [[ -x build/release/demo/grinwell ]]; then
+  RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:1500 key:Escape" \
+    timeout 60 build/release/demo/grinwell
+  echo "grinwell ended with status 0"
+else
+  echo "the demo is not built yet"
+fi
+echo
+echo "All tests passed."

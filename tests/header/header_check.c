@@ -1,0 +1,27 @@
+/* Compiled, not run: the public headers in C, in both include orders, and the short call forms
+   that classic C programs use. */
+#include <conio.h>
+#include <dos.h>
+#include <graphics.h>
+#include <conio.h>
+
+int header_check_c(void);
+int header_check_c(void) {
+  struct arccoordstype arc;
+  linesettingstype lines;
+  int driver = DETECT, mode = 0, x = 0, y = 0;
+  int window = initwindow(320, 200);
+  window += initwindow(320, 200, "T");
+  window += initwindow(320, 200, "T", 1, 2, true, false);
+  initgraph(&driver, &mode, "");
+  getarccoords(&arc);
+  getlinesettings(&lines);
+  getmouseclick(WM_LBUTTONDOWN, &x, &y);
+  setmousequeuestatus(WM_MOUSEMOVE);
+  setmousequeuestatus(WM_MOUSEMOVE, false);
+  closegraph(CURRENT_WINDOW);
+  closegraph();
+  delay(1);
+  return window + getch() + kbhit() + KEY_UP + arc.x + lines.thickness + x + y +
+         RED_VALUE(COLOR(1, 2, 3)) + IS_BGI_COLOR(YELLOW);
+}

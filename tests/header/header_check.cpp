@@ -1,0 +1,20 @@
+// Compiled, not run: the public headers in C++, with default arguments, string literals and the
+// reference form of getmouseclick.
+#include <conio.h>
+#include <dos.h>
+#include <graphics.h>
+
+int header_check_cxx();
+int header_check_cxx() {
+  int x = 0, y = 0;
+  int window = initwindow(640, 480);
+  window += initwindow(640, 480, "Title", 10, 10);
+  getmouseclick(WM_LBUTTONDOWN, x, y);
+  setmousequeuestatus(WM_LBUTTONDOWN);
+  outtextxy(0, 0, "text");
+  bgiout << "value " << 42 << '\n';
+  outstreamxy(0, 0);
+  outstream();
+  closegraph();
+  return window + x + y + getch();
+}
