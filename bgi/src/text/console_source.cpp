@@ -2,6 +2,7 @@
 // (nearest neighbour), so whole multiples of the native size give exact block copies.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "text/font.h"
 #include "text/glyph_source.h"
@@ -48,12 +49,14 @@ class ConsoleSource final : public GlyphSource {
     image.width = width;
     image.height = height;
     image.pixels.assign(std::size_t(width) * height, 0);
+    std::vector<int> source_x(width);
+    for (int x = 0; x < width; ++x)
+      source_x[x] = static_cast<int>(std::int64_t{x} * font_.width / width);
     for (int y = 0; y < height; ++y) {
       const int source_y = static_cast<int>(std::int64_t{y} * font_.height / height);
-      for (int x = 0; x < width; ++x) {
-        const int source_x = static_cast<int>(std::int64_t{x} * font_.width / width);
-        image.pixels[std::size_t(y) * width + x] = font_.pixel(index, source_x, source_y);
-      }
+      std::uint8_t* out = &image.pixels[std::size_t(y) * width];
+      for (int x = 0; x < width; ++x)
+        out[x] = font_.pixel(index, source_x[x], source_y);
     }
     return image;
   }

@@ -87,6 +87,9 @@ FaceChoice match_family(const std::string& family, const FontRequest& request, b
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
   FcPatternGetBool(match.get(), FC_SCALABLE, 0, &scalable);
   FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+  // fontconfig marks a regular face that it would embolden for a bold request.
+  FcBool synthetic_bold = FcFalse;
+  FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &synthetic_bold);
   if (!scalable) return choice;
   const std::string_view got(reinterpret_cast<const char*>(matched_family));
   if (!is_generic(family) && !same_name(got, family)) {
@@ -101,7 +104,7 @@ FaceChoice match_family(const std::string& family, const FontRequest& request, b
   choice.file = reinterpret_cast<const char*>(file);
   choice.index = index;
   choice.family = std::string(got);
-  choice.bold = weight >= FC_WEIGHT_DEMIBOLD;
+  choice.bold = weight >= FC_WEIGHT_DEMIBOLD && !synthetic_bold;
   return choice;
 }
 

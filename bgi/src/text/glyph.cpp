@@ -56,29 +56,39 @@ Glyph make_glyph(const GlyphImage& image, int quarter_turns) {
       break;
   }
 
-  // Source pixel of output pixel (ox, oy), relative to the picture's own rows and columns.
-  auto source_at = [&](int ox, int oy) {
-    switch (q) {
-      case 0:
-        return image.at(ox, oy);
-      case 1:
-        return image.at(image.width - 1 - oy, ox);
-      case 2:
-        return image.at(image.width - 1 - ox, image.height - 1 - oy);
-      default:
-        return image.at(oy, image.height - 1 - ox);
+  // The turned picture, then its runs row by row.
+  const std::vector<std::uint8_t>* turned = &image.pixels;
+  std::vector<std::uint8_t> buffer;
+  if (q != 0) {
+    buffer.resize(image.pixels.size());
+    const int w = image.width;
+    const int h = image.height;
+    for (int row = 0; row < h; ++row) {
+      const std::uint8_t* in = &image.pixels[std::size_t(row) * w];
+      for (int column = 0; column < w; ++column) {
+        int ox = column, oy = row;
+        if (q == 1)
+          ox = row, oy = w - 1 - column;
+        else if (q == 2)
+          ox = w - 1 - column, oy = h - 1 - row;
+        else
+          ox = h - 1 - row, oy = column;
+        buffer[std::size_t(oy) * out_width + ox] = in[column];
+      }
     }
-  };
+    turned = &buffer;
+  }
 
   std::int32_t min_x = INT32_MAX, min_y = INT32_MAX, max_x = INT32_MIN, max_y = INT32_MIN;
   for (int oy = 0; oy < out_height; ++oy) {
+    const std::uint8_t* row = turned->data() + std::size_t(oy) * out_width;
     int ox = 0;
     while (ox < out_width) {
-      while (ox < out_width && !source_at(ox, oy))
+      while (ox < out_width && row[ox] == 0)
         ++ox;
       if (ox == out_width) break;
       const int start = ox;
-      while (ox < out_width && source_at(ox, oy))
+      while (ox < out_width && row[ox] != 0)
         ++ox;
       const GlyphRun run{static_cast<std::int32_t>(origin_y + oy),
                          static_cast<std::int32_t>(origin_x + start),
