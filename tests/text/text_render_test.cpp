@@ -7,6 +7,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/raster/fast_paths.h"
+
 namespace rastelle::text {
 namespace {
 
@@ -238,6 +240,31 @@ TEST(TextRender, NothingHappensWithoutASurface) {
   dc.text_align = kAlignUpdateCp;
   EXPECT_TRUE(draw_text(dc, {0, 0}, "abc").empty());
   EXPECT_EQ(dc.position, (raster::Point{24, 0}));  // the position still moves
+}
+
+}  // namespace
+}  // namespace rastelle::text
+
+namespace rastelle::text {
+namespace {
+
+TEST(TextRender, FastAndGeneralPathsAgree) {
+  Canvas fast, general;
+  const char* text = "Grinwell Animation 2: esc to exit \x80\x85\xE9";
+  for (int escapement : {0, 900}) {
+    for (Canvas* c : {&fast, &general}) {
+      c->clear();
+      c->use("Times New Roman", 31, 22, escapement);
+      c->dc.text_align = kAlignLeft | kAlignBaseline;
+      raster::set_fast_paths_enabled(c == &fast);
+      draw_text(c->dc, {-7, 100}, text);  // partly outside: both paths in one string
+      draw_text(c->dc, {150, 30}, text);
+    }
+    raster::set_fast_paths_enabled(true);
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x)
+        ASSERT_EQ(fast.at(x, y), general.at(x, y)) << x << "," << y << " " << escapement;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/raster/fast_paths.h"
 #include "platform/raster/span.h"
 
 namespace rastelle::text {
@@ -55,6 +56,33 @@ raster::Rect unite(const raster::Rect& a, const raster::Rect& b) {
           std::max(a.bottom, b.bottom)};
 }
 
+// The general path: each run clipped to the drawable area and written by the span writer.
+void draw_runs_clipped(raster::Surface& surface, const Glyph& glyph, std::int64_t pen_x,
+                       std::int64_t pen_y, const raster::Rect& area, raster::Pixel color) {
+  for (const GlyphRun& run : glyph.runs) {
+    const std::int64_t y = pen_y + run.y;
+    if (y < area.top || y >= area.bottom) continue;
+    const std::int64_t x0 = std::max<std::int64_t>(pen_x + run.x0, area.left);
+    const std::int64_t x1 = std::min<std::int64_t>(pen_x + run.x1, area.right);
+    if (x0 < x1)
+      raster::write_span_clipped(surface, static_cast<int>(y), static_cast<int>(x0),
+                                 static_cast<int>(x1), color, raster::LineRop::kCopy);
+  }
+}
+
+// The fast path for a glyph wholly inside the drawable area: runs copied without clipping. Glyph
+// runs are a few pixels long, so a plain loop beats a call per run.
+void draw_runs_inside(raster::Surface& surface, const Glyph& glyph, std::int64_t pen_x,
+                      std::int64_t pen_y, raster::Pixel color) {
+  const std::ptrdiff_t stride = surface.width();
+  raster::Pixel* const corner = surface.data() + pen_y * stride + pen_x;
+  for (const GlyphRun& run : glyph.runs) {
+    raster::Pixel* p = corner + run.y * stride + run.x0;
+    for (std::int32_t n = run.x1 - run.x0; n > 0; --n)
+      *p++ = color;
+  }
+}
+
 }  // namespace
 
 const Font& font_of(const raster::DeviceContext& dc) {
@@ -103,6 +131,7 @@ raster::Rect draw_text(raster::DeviceContext& dc, raster::Point at, std::string_
   raster::Rect touched = cells;
 
   const Offset step = turn_offset(1, 0, q);
+  const bool fast = raster::fast_paths_enabled();
   std::int64_t pen_x = corner.x;
   std::int64_t pen_y = corner.y;
   for (const char c : text) {
@@ -113,14 +142,11 @@ raster::Rect draw_text(raster::DeviceContext& dc, raster::Point at, std::string_
       const Box bounds{pen_x + glyph.bounds.left, pen_y + glyph.bounds.top,
                        pen_x + glyph.bounds.right, pen_y + glyph.bounds.bottom};
       touched = unite(touched, clip_box(bounds, area));
-      for (const GlyphRun& run : glyph.runs) {
-        const std::int64_t y = pen_y + run.y;
-        if (y < area.top || y >= area.bottom) continue;
-        const std::int64_t x0 = std::max<std::int64_t>(pen_x + run.x0, area.left);
-        const std::int64_t x1 = std::min<std::int64_t>(pen_x + run.x1, area.right);
-        if (x0 < x1)
-          raster::write_span_clipped(*dc.surface, static_cast<int>(y), static_cast<int>(x0),
-                                     static_cast<int>(x1), dc.text_color, raster::LineRop::kCopy);
+      if (fast && bounds.left >= area.left && bounds.right <= area.right &&
+          bounds.top >= area.top && bounds.bottom <= area.bottom) {
+        draw_runs_inside(*dc.surface, glyph, pen_x, pen_y, dc.text_color);
+      } else {
+        draw_runs_clipped(*dc.surface, glyph, pen_x, pen_y, area, dc.text_color);
       }
     }
     pen_x += step.x * glyph.advance;
