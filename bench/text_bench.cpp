@@ -5,6 +5,9 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <graphics.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "text/text_render.h"
@@ -66,5 +69,25 @@ void BM_BannerText_cairo(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_BannerText_cairo);
+// The reference once more, paired with the public call below.
+BENCHMARK(BM_BannerText_cairo)->Name("BM_BannerOuttextxy_cairo");
+
+// The public call on a headless window: lookup, drawing lock, alignment, the renderer and the
+// whole-window refresh that text output asks for.
+void BM_BannerOuttextxy_ours(benchmark::State& state) {
+  setenv("RASTELLE_BACKEND", "headless", 1);
+  if (initwindow(640, 480, "bench") < 0) {
+    state.SkipWithError("no window");
+    return;
+  }
+  settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
+  const std::size_t length = std::strlen(kBanner);
+  for (auto _ : state) {
+    outtextxy(25, 451, kBanner);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(length));
+  closegraph(ALL_WINDOWS);
+}
+BENCHMARK(BM_BannerOuttextxy_ours);
 
 }  // namespace
