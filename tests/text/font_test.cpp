@@ -5,7 +5,9 @@
 
 #include <climits>
 #include <set>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "text/font_engine.h"
 
@@ -242,6 +244,41 @@ TEST(FontGlyphs, MissingCharactersDrawTheMissingGlyph) {
   // 0x81 has no character: it draws the console font's replacement glyph, not nothing.
   EXPECT_FALSE(font->glyph(0x81).runs.empty());
   EXPECT_EQ(font->glyph(0x81).advance, 8);
+}
+
+}  // namespace
+}  // namespace rastelle::text
+
+namespace rastelle::text {
+namespace {
+
+TEST(FontThreads, FontsAndGlyphsAreSafeToShareAcrossThreads) {
+  // Windows draw on their own threads' behalf from one caller, but fonts are shared through the
+  // cache: concurrent creation and first renders must agree.
+  FontRequest shared;
+  shared.face_name = "Times New Roman";
+  shared.height = 37;
+  shared.width = 0;
+  std::vector<std::thread> threads;
+  std::vector<std::shared_ptr<const Font>> made(4);
+  std::vector<std::size_t> pixels(4);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      made[t] = Font::create(shared);
+      std::size_t count = 0;
+      for (int c = 0; c < 256; ++c)
+        count += made[t]->glyph(static_cast<unsigned char>(c)).runs.size();
+      pixels[t] = count;
+      FontRequest own = shared;
+      own.height = 10 + t;
+      own.face_name = t % 2 ? "Console" : "Arial";
+      Font::create(own)->advance_of("concurrent");
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  for (int t = 1; t < 4; ++t)
+    EXPECT_EQ(pixels[t], pixels[0]);
 }
 
 }  // namespace
