@@ -78,8 +78,16 @@ void draw_runs_inside(raster::Surface& surface, const Glyph& glyph, std::int64_t
   raster::Pixel* const corner = surface.data() + pen_y * stride + pen_x;
   for (const GlyphRun& run : glyph.runs) {
     raster::Pixel* p = corner + run.y * stride + run.x0;
-    for (std::int32_t n = run.x1 - run.x0; n > 0; --n)
-      *p++ = color;
+    const std::int32_t n = run.x1 - run.x0;
+    if (n <= 4) {
+      // Most runs of text are a stem or a serif: one to four pixels.
+      p[0] = color;
+      if (n > 1) p[1] = color;
+      if (n > 2) p[2] = color;
+      if (n > 3) p[3] = color;
+    } else {
+      std::fill_n(p, n, color);
+    }
   }
 }
 
