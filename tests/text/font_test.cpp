@@ -223,17 +223,23 @@ TEST(FontGlyphs, GlyphsAreCrispAndStable) {
   EXPECT_GT(font->glyph(' ').advance, 0);
 }
 
-TEST(FontFaces, MissingFaceFileGivesBlankCells) {
+TEST(FontFaces, UnusableFacesFallBack) {
+  // A face file that cannot be opened: the console face draws at the requested size.
   FaceChoice missing;
   missing.kind = FaceChoice::Kind::kOutline;
   missing.file = "/nonexistent/face.ttf";
   const auto font = Font::create_on_face(request("Arial", 20, 10), missing);
-  EXPECT_EQ(font->face().kind, FaceChoice::Kind::kNone);
+  EXPECT_EQ(font->face().kind, FaceChoice::Kind::kConsole);
   EXPECT_EQ(font->height(), 20);
   EXPECT_EQ(font->average_width(), 10);
-  EXPECT_TRUE(font->glyph('A').runs.empty());
-  EXPECT_EQ(font->advance_of("abc"), 30);
+  EXPECT_FALSE(font->glyph('A').runs.empty());
 
+  // No face at all: cells are measured and filled, no glyphs drawn.
+  const auto blank = Font::create_on_face(request("Arial", 20, 10), FaceChoice{});
+  EXPECT_EQ(blank->face().kind, FaceChoice::Kind::kNone);
+  EXPECT_EQ(blank->height(), 20);
+  EXPECT_TRUE(blank->glyph('A').runs.empty());
+  EXPECT_EQ(blank->advance_of("abc"), 30);
   const auto nothing = Font::create_on_face(request("Arial", 0, 0), FaceChoice{});
   EXPECT_EQ(nothing->height(), kDefaultCellHeight);
   EXPECT_GT(nothing->advance_of("x"), 0);

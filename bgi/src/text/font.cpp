@@ -32,6 +32,11 @@ Font::Font(const FontRequest& request, const FaceChoice& face) : request_(reques
     source_ = make_console_source(*console_font(), request);
   else if (face.kind == FaceChoice::Kind::kOutline)
     source_ = make_outline_source(face, request);
+  if (!source_ && face.kind == FaceChoice::Kind::kOutline && console_font() != nullptr) {
+    // A face file that cannot be opened: the console face still draws every size.
+    face_ = FaceChoice{FaceChoice::Kind::kConsole, {}, 0, "Console", true};
+    source_ = make_console_source(*console_font(), request);
+  }
   if (!source_) {
     face_ = FaceChoice{};
     source_ = make_blank_source(request);
