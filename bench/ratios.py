@@ -27,6 +27,7 @@ GOALS = {
     ("FloodFill", "wmemset"): 0.1,
     ("BannerText", "cairo"): 2.0,
     ("BannerOuttextxy", "cairo"): 2.0,
+    ("DemoFrame", "hand"): 0.5,
 }
 
 OURS = "ours"
