@@ -45,9 +45,12 @@ void fill_rect(DeviceContext& dc, const Rect& logical, const Brush& brush);
 void set_pixel(DeviceContext& dc, Point logical, Pixel color);
 // The pixel without its unused byte (0x00RRGGBB), or kInvalidColor outside the surface or clip.
 std::uint32_t get_pixel(const DeviceContext& dc, Point logical);
-// Paints with the context's brush every pixel reachable from the seed through its four
-// neighbours without crossing a pixel whose colour is exactly `border`. Paints nothing and
-// returns false when the seed has the border colour or lies outside the surface or the clip.
+// Paints with the context's brush every pixel of the surface and clip reachable from the seed
+// through its four neighbours without crossing a pixel whose colour is exactly `border`.
+// Colours are compared without the unused byte, on both sides, as get_pixel answers them. The
+// brush is copied: the context's raster operation does not apply. Paints nothing and returns
+// false when the seed has the border colour or lies outside the surface or the clip (or when
+// memory for the visited mask, one bit per drawable pixel, is short); true otherwise.
 bool flood_fill(DeviceContext& dc, Point seed, Pixel border);
 
 }  // namespace rastelle::raster

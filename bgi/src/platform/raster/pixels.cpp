@@ -1,7 +1,9 @@
 // Current position, single pixels and rectangle fills.
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/raster/draw.h"
+#include "platform/raster/pixel_rows.h"
 #include "platform/raster/span.h"
 
 namespace rastelle::raster {
@@ -34,6 +36,13 @@ void fill_rect(DeviceContext& dc, const Rect& logical, const Brush& brush) {
   const std::int64_t bottom =
       std::min<std::int64_t>(std::int64_t{logical.bottom} + dc.origin.y, area.bottom);
   if (left >= right || top >= bottom) return;
+  Surface& surface = *dc.surface;
+  if (brush.kind == Brush::Kind::kSolid && left == 0 && right == surface.width()) {
+    // Whole rows lie end to end in memory: one run.
+    fill_pixels(surface.row(static_cast<int>(top)),
+                static_cast<std::size_t>((bottom - top) * surface.width()), brush.color);
+    return;
+  }
   for (auto y = static_cast<int>(top); y < bottom; ++y) {
     write_brush_span_clipped(dc, y, static_cast<int>(left), static_cast<int>(right), brush,
                              LineRop::kCopy);

@@ -1,6 +1,9 @@
 #include "platform/raster/span.h"
 
-#include <algorithm>
+#include <cstring>
+
+#include "platform/raster/fast_paths.h"
+#include "platform/raster/pixel_rows.h"
 
 namespace rastelle::raster {
 
@@ -50,7 +53,7 @@ void write_span_clipped(Surface& surface, int y, int x0, int x1, Pixel color, Li
   Pixel* p = surface.row(y) + x0;
   const int n = x1 - x0;
   if (rop == LineRop::kCopy) {
-    std::fill_n(p, n, color);
+    fill_pixels(p, static_cast<std::size_t>(n), color);
   } else {
     for (int i = 0; i < n; ++i)
       p[i] ^= color;
@@ -66,6 +69,21 @@ void write_brush_span_clipped(const DeviceContext& dc, int y, int x0, int x1, co
   }
   const BrushRow row = brush_row(dc, brush, y);
   Pixel* p = dc.surface->row(y);
+  if (rop == LineRop::kCopy && fast_paths_enabled()) {
+    // The row repeats every eight pixels: turn it so that it starts at x0, then store it eight
+    // pixels at a time.
+    Pixel turned[8];
+    for (int i = 0; i < 8; ++i)
+      turned[i] = row.colors[(x0 + i) & 7];
+    Pixel* out = p + x0;
+    const int n = x1 - x0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+      std::memcpy(out + i, turned, sizeof turned);
+    for (; i < n; ++i)
+      out[i] = turned[i & 7];
+    return;
+  }
   if (rop == LineRop::kCopy) {
     for (int x = x0; x < x1; ++x)
       p[x] = row.colors[x & 7];

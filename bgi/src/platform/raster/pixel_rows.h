@@ -1,0 +1,36 @@
+// Row primitives shared by the fills and block transfers: runs of pixels filled with one colour
+// or combined with a source run. Each picks its fast form (the C library's fill, memcpy,
+// vectorisable loops) unless the fast paths are switched off, then it runs a plain per-pixel loop.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/raster/blit.h"
+#include "platform/raster/pixel.h"
+
+namespace rastelle::raster {
+
+// Sets n pixels from dst on to color.
+void fill_pixels(Pixel* dst, std::size_t n, Pixel color);
+
+// dst[i] = dst[i] op src[i] for i < n. The runs must not overlap unless dst == src.
+void combine_pixels(Pixel* dst, const Pixel* src, std::size_t n, BlitOp op);
+
+// One pixel combined by op, bit by bit over all 32 bits.
+constexpr Pixel combine_pixel(Pixel dst, Pixel src, BlitOp op) {
+  switch (op) {
+    case BlitOp::kCopy:
+      return src;
+    case BlitOp::kXor:
+      return dst ^ src;
+    case BlitOp::kOr:
+      return dst | src;
+    case BlitOp::kAnd:
+      return dst & src;
+    case BlitOp::kNotSource:
+      return ~src;
+  }
+  return dst;
+}
+
+}  // namespace rastelle::raster
