@@ -95,9 +95,8 @@ void bit_blt(DeviceContext& dst, Point dst_logical, const PixelView& src, BlitOp
     combine_pixels(to, from, static_cast<std::size_t>(width * height), op);
     return;
   }
-  for (std::int64_t y = 0; y < height; ++y) {
-    combine_pixels(to + y * to_stride, from + y * from_stride, static_cast<std::size_t>(width), op);
-  }
+  combine_rows(to, to_stride, from, from_stride, static_cast<std::size_t>(width),
+               static_cast<std::size_t>(height), op);
 }
 
 void read_pixels(const DeviceContext& src, Point src_logical, int width, int height, Pixel* out,

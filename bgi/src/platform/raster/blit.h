@@ -17,16 +17,25 @@ enum class BlitOp : std::uint8_t {
   kNotSource,  // NOT source
 };
 
-// Combines the source rows into the context with the source's top-left pixel at dst_logical.
-// Pixels outside the surface or the clip rectangle are left unchanged.
+// Combines the source rows into the context with the source's top-left pixel at dst_logical
+// (origin applied). Pixels outside the surface or the clip rectangle are left unchanged, and the
+// source pixels that would land there are not read. A source that shares memory with the
+// destination (a transfer within one surface) acts as if it had been copied aside first; the
+// copy is bounded by the visible pixels, and when memory for it is short nothing is drawn.
 void bit_blt(DeviceContext& dst, Point dst_logical, const PixelView& src, BlitOp op);
 
-// Copies the width x height pixels at src_logical (origin applied, clip ignored) into out;
-// pixels of the rectangle outside the surface leave their place in out unchanged.
+// Copies the width x height pixels at src_logical (origin applied, clip ignored) into out, row
+// y of the rectangle at out + y * out_stride; pixels of the rectangle outside the surface leave
+// their place in out unchanged. A width or height below 1 copies nothing.
 void read_pixels(const DeviceContext& src, Point src_logical, int width, int height, Pixel* out,
                  std::ptrdiff_t out_stride);
 
-// Scales the whole source to the destination rectangle (nearest pixel) and combines it.
+// Scales the whole source to the destination rectangle and combines it as bit_blt does. Each
+// destination pixel takes the source pixel under its centre (nearest pixel). A rectangle given
+// with right < left or bottom < top covers the same pixels as its normalised form, mirrored
+// along that axis; a rectangle of zero width or height draws nothing. The work is bounded by
+// the visible destination pixels (plus a copy of the source when it shares memory with the
+// destination), whatever the size of the rectangle.
 void stretch_blt(DeviceContext& dst, const Rect& dst_logical, const PixelView& src, BlitOp op);
 
 }  // namespace rastelle::raster

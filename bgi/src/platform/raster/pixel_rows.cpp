@@ -8,23 +8,54 @@
 namespace rastelle::raster {
 namespace {
 
-// The loops below are written so that the compiler vectorises them; each is its own function so
-// that one switch picks a loop, not one switch per pixel.
-void xor_pixels(Pixel* dst, const Pixel* src, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    dst[i] ^= src[i];
-}
-void or_pixels(Pixel* dst, const Pixel* src, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    dst[i] |= src[i];
-}
-void and_pixels(Pixel* dst, const Pixel* src, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    dst[i] &= src[i];
-}
-void not_source_pixels(Pixel* dst, const Pixel* src, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    dst[i] = ~src[i];
+// The loops below are written so that the compiler vectorises them; each op is its own function
+// so that one switch picks a loop, not one switch per pixel.
+struct XorRow {
+  static void run(Pixel* dst, const Pixel* src, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      dst[i] ^= src[i];
+  }
+};
+struct OrRow {
+  static void run(Pixel* dst, const Pixel* src, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      dst[i] |= src[i];
+  }
+};
+struct AndRow {
+  static void run(Pixel* dst, const Pixel* src, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      dst[i] &= src[i];
+  }
+};
+struct NotSourceRow {
+  static void run(Pixel* dst, const Pixel* src, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      dst[i] = ~src[i];
+  }
+};
+struct CopyRow {
+  static void run(Pixel* dst, const Pixel* src, std::size_t n) {
+    if (dst != src) std::memcpy(dst, src, n * sizeof(Pixel));
+  }
+};
+// The general path: one pixel at a time through combine_pixel.
+struct GeneralRow {
+  BlitOp op;
+  void operator()(Pixel* dst, const Pixel* src, std::size_t n) const {
+    for (std::size_t i = 0; i < n; ++i)
+      dst[i] = combine_pixel(dst[i], src[i], op);
+  }
+};
+
+template <typename Row>
+void each_row(Row row, Pixel* dst, std::ptrdiff_t dst_stride, const Pixel* src,
+              std::ptrdiff_t src_stride, std::size_t width, std::size_t height) {
+  for (std::size_t y = 0; y < height; ++y) {
+    row(dst, src, width);
+    dst += dst_stride;
+    src += src_stride;
+  }
 }
 
 }  // namespace
@@ -46,27 +77,31 @@ void fill_pixels(Pixel* dst, std::size_t n, Pixel color) {
 }
 
 void combine_pixels(Pixel* dst, const Pixel* src, std::size_t n, BlitOp op) {
-  if (n == 0) return;
+  combine_rows(dst, 0, src, 0, n, 1, op);
+}
+
+void combine_rows(Pixel* dst, std::ptrdiff_t dst_stride, const Pixel* src,
+                  std::ptrdiff_t src_stride, std::size_t width, std::size_t height, BlitOp op) {
+  if (width == 0 || height == 0) return;
   if (!fast_paths_enabled()) {
-    for (std::size_t i = 0; i < n; ++i)
-      dst[i] = combine_pixel(dst[i], src[i], op);
+    each_row(GeneralRow{op}, dst, dst_stride, src, src_stride, width, height);
     return;
   }
   switch (op) {
     case BlitOp::kCopy:
-      if (dst != src) std::memcpy(dst, src, n * sizeof(Pixel));
+      each_row(CopyRow::run, dst, dst_stride, src, src_stride, width, height);
       return;
     case BlitOp::kXor:
-      xor_pixels(dst, src, n);
+      each_row(XorRow::run, dst, dst_stride, src, src_stride, width, height);
       return;
     case BlitOp::kOr:
-      or_pixels(dst, src, n);
+      each_row(OrRow::run, dst, dst_stride, src, src_stride, width, height);
       return;
     case BlitOp::kAnd:
-      and_pixels(dst, src, n);
+      each_row(AndRow::run, dst, dst_stride, src, src_stride, width, height);
       return;
     case BlitOp::kNotSource:
-      not_source_pixels(dst, src, n);
+      each_row(NotSourceRow::run, dst, dst_stride, src, src_stride, width, height);
       return;
   }
 }

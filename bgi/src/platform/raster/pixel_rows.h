@@ -16,6 +16,11 @@ void fill_pixels(Pixel* dst, std::size_t n, Pixel color);
 // dst[i] = dst[i] op src[i] for i < n. The runs must not overlap unless dst == src.
 void combine_pixels(Pixel* dst, const Pixel* src, std::size_t n, BlitOp op);
 
+// The same over height rows of width pixels; strides in pixels. The op and the path are chosen
+// once for the whole block.
+void combine_rows(Pixel* dst, std::ptrdiff_t dst_stride, const Pixel* src,
+                  std::ptrdiff_t src_stride, std::size_t width, std::size_t height, BlitOp op);
+
 // One pixel combined by op, bit by bit over all 32 bits.
 constexpr Pixel combine_pixel(Pixel dst, Pixel src, BlitOp op) {
   switch (op) {
