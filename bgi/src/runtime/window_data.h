@@ -85,6 +85,8 @@ struct WindowData {
   std::array<std::deque<MousePoint>, kMouseKinds> mouse_queue;
   std::array<bool, kMouseKinds> mouse_keep_all{};
   std::array<MouseHandler, kMouseKinds> mouse_handler{};
+  int key_waiters = 0;   // getch calls waiting on key_event
+  bool closing = false;  // the window is being taken down: waiting getch calls look again
 
   std::atomic<bool> auto_refresh{true};
   std::recursive_timed_mutex page_lock;  // the drawing lock: guards the pages

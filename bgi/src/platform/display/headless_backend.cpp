@@ -1,0 +1,53 @@
+// The headless backend: the "screen" of a window is an in-memory picture that receives every
+// repaint, so that tests and automated runs can see what a user would see.
+#include <new>
+
+#include "platform/display/backend.h"
+#include "platform/raster/surface.h"
+
+namespace rastelle::display {
+
+struct BackendWindow {
+  raster::Surface screen;
+};
+
+namespace {
+
+BackendWindow* create(const WindowSpec& spec, std::string& error) {
+  auto* window = new (std::nothrow) BackendWindow;
+  if (window == nullptr || !window->screen.allocate(spec.client_width, spec.client_height)) {
+    delete window;
+    error = "not enough memory for the screen picture of a " + std::to_string(spec.client_width) +
+            " x " + std::to_string(spec.client_height) + " window";
+    return nullptr;
+  }
+  return window;
+}
+
+void show(BackendWindow*) {}
+
+Picture picture(BackendWindow* window) {
+  raster::Surface& s = window->screen;
+  return Picture{s.data(), s.width(), s.height(), s.width()};
+}
+
+void present(BackendWindow*, const raster::Rect&) {}
+int connection_fd(BackendWindow*) {
+  return -1;
+}
+bool next_event(BackendWindow*, Event&) {
+  return false;
+}
+void destroy(BackendWindow* window) {
+  delete window;
+}
+bool screen_size(int&, int&) {
+  return false;
+}
+
+}  // namespace
+
+const Backend kHeadlessBackend = {"headless",    create,     show,    picture,    present,
+                                  connection_fd, next_event, destroy, screen_size};
+
+}  // namespace rastelle::display

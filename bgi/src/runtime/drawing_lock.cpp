@@ -1,0 +1,54 @@
+// The drawing lock: every use of a window's pages by the caller's thread holds it, waiting at
+// most 5000 ms; the window thread holds it while it copies the visual page to the screen.
+#include <chrono>
+
+#include "runtime/drawing_frame.h"
+#include "runtime/window_data.h"
+
+namespace rastelle {
+namespace {
+
+constexpr std::chrono::milliseconds kDrawingLockWait{5000};
+
+}  // namespace
+
+WindowData& current_window() {
+  return *BGI__GetWindowDataPtr(nullptr);
+}
+
+DrawingFrame::DrawingFrame() : DrawingFrame(current_window()) {}
+
+DrawingFrame::DrawingFrame(WindowData& window) : window_(&window) {
+  // When the wait runs out the frame stays unlocked: the call draws nothing and never touches
+  // the page, which another thread is still using.
+  if (window.page_lock.try_lock_for(kDrawingLockWait))
+    page_ = &window.page_dc[window.active_page.load(std::memory_order_relaxed)];
+}
+
+DrawingFrame::~DrawingFrame() {
+  if (page_ != nullptr) window_->page_lock.unlock();
+}
+
+PagesLock::PagesLock(WindowData& window)
+    : window_(window), locked_(window.page_lock.try_lock_for(kDrawingLockWait)) {}
+
+PagesLock::~PagesLock() {
+  if (locked_) window_.page_lock.unlock();
+}
+
+}  // namespace rastelle
+
+using rastelle::WindowData;
+using rastelle::WindowHandle;
+
+rastelle::raster::DeviceContext* BGI__GetVantroDC(WindowHandle hwnd) {
+  WindowData* window = BGI__GetWindowDataPtr(hwnd);
+  if (window == nullptr) return nullptr;
+  // A wait that runs out hands out no page: the caller draws nothing.
+  if (!window->page_lock.try_lock_for(rastelle::kDrawingLockWait)) return nullptr;
+  return &window->page_dc[window->active_page.load(std::memory_order_relaxed)];
+}
+
+void BGI__ReleaseVantroDC(WindowHandle hwnd) {
+  if (WindowData* window = BGI__GetWindowDataPtr(hwnd)) window->page_lock.unlock();
+}

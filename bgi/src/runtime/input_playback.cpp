@@ -1,0 +1,262 @@
+#include "runtime/input_playback.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "platform/display/keysyms.h"
+#include "runtime/snapshot.h"
+#include "runtime/window_host.h"
+#include "runtime/window_table.h"
+
+namespace rastelle {
+namespace {
+
+using display::Event;
+using display::EventType;
+
+constexpr int kLongestWait = 24 * 60 * 60 * 1000;  // a day
+constexpr std::chrono::milliseconds kWindowWait{5000};
+
+bool parse_int(std::string_view text, int& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parse_point(std::string_view text, int& x, int& y) {
+  const std::size_t comma = text.find(',');
+  return comma != std::string_view::npos && parse_int(text.substr(0, comma), x) &&
+         parse_int(text.substr(comma + 1), y);
+}
+
+bool starts_with_nocase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+Event key_event(std::uint32_t keysym, unsigned modifiers) {
+  Event e;
+  e.type = EventType::kKey;
+  e.keysym = keysym;
+  e.modifiers = modifiers;
+  e.text_length = -1;  // made without a display: the runtime derives the character
+  return e;
+}
+
+Event pointer_event(EventType type, int x, int y, int button) {
+  Event e;
+  e.type = type;
+  e.x = e.root_x = x;
+  e.y = e.root_y = y;
+  e.button = button;
+  return e;
+}
+
+bool parse_key(std::string_view name, std::vector<Event>& events) {
+  unsigned modifiers = 0;
+  for (;;) {
+    if (starts_with_nocase(name, "ctrl+") && name.size() > 5) {
+      modifiers |= display::kControlModifier;
+      name.remove_prefix(5);
+    } else if (starts_with_nocase(name, "shift+") && name.size() > 6) {
+      modifiers |= display::kShiftModifier;
+      name.remove_prefix(6);
+    } else if (starts_with_nocase(name, "alt+") && name.size() > 4) {
+      modifiers |= display::kAltModifier;
+      name.remove_prefix(4);
+    } else {
+      break;
+    }
+  }
+  const std::uint32_t keysym = display::keysym::keysym_from_name(name);
+  if (keysym == 0) return false;
+  events.push_back(key_event(keysym, modifiers));
+  return true;
+}
+
+// Each character of UTF-8 text as a key; a byte that is not UTF-8 stands for itself (Latin-1).
+void parse_text(std::string_view text, std::vector<Event>& events) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    int length = byte < 0x80           ? 1
+                 : (byte >> 5) == 0x6  ? 2
+                 : (byte >> 4) == 0xe  ? 3
+                 : (byte >> 3) == 0x1e ? 4
+                                       : 0;
+    int code_point = length == 1   ? byte
+                     : length == 2 ? byte & 0x1f
+                     : length == 3 ? byte & 0x0f
+                                   : byte & 0x07;
+    bool valid = length > 0 && i + length <= text.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xc0) == 0x80;
+      code_point = (code_point << 6) | (next & 0x3f);
+    }
+    if (!valid || code_point > 0x10ffff) {
+      code_point = byte;
+      length = 1;
+    }
+    events.push_back(key_event(display::keysym::keysym_from_unicode(code_point), 0));
+    i += length;
+  }
+}
+
+bool parse_token(std::string_view token, std::vector<PlaybackStep>& steps, std::string& reason) {
+  PlaybackStep step;
+  const std::size_t colon = token.find(':');
+  const std::string_view word = token.substr(0, colon);
+  const std::string_view value =
+      colon == std::string_view::npos ? std::string_view{} : token.substr(colon + 1);
+  const bool has_value = colon != std::string_view::npos;
+  int x = 0, y = 0;
+
+  if (token.front() == '@') {
+    step.kind = PlaybackStep::Kind::kTarget;
+    if (!parse_int(token.substr(1), step.number) || step.number < 0) {
+      reason = "a window number must follow @";
+      return false;
+    }
+  } else if (word == "wait" && has_value) {
+    step.kind = PlaybackStep::Kind::kWait;
+    if (!parse_int(value, step.number) || step.number < 0 || step.number > kLongestWait) {
+      reason = "wait needs milliseconds from 0 to " + std::to_string(kLongestWait);
+      return false;
+    }
+  } else if (word == "key" && has_value) {
+    step.kind = PlaybackStep::Kind::kEvents;
+    if (!parse_key(value, step.events)) {
+      reason = "no such key name";
+      return false;
+    }
+  } else if (word == "text" && has_value) {
+    step.kind = PlaybackStep::Kind::kEvents;
+    parse_text(value, step.events);
+  } else if ((word == "click" || word == "rclick" || word == "dblclick" || word == "move") &&
+             has_value) {
+    step.kind = PlaybackStep::Kind::kEvents;
+    if (!parse_point(value, x, y)) {
+      reason = "the position must be X,Y";
+      return false;
+    }
+    if (word == "move") {
+      step.events.push_back(pointer_event(EventType::kMotion, x, y, 0));
+    } else {
+      const int button = word == "rclick" ? 3 : 1;
+      const int clicks = word == "dblclick" ? 2 : 1;
+      for (int i = 0; i < clicks; ++i) {
+        step.events.push_back(pointer_event(EventType::kButtonPress, x, y, button));
+        step.events.push_back(pointer_event(EventType::kButtonRelease, x, y, button));
+      }
+    }
+  } else if (token == "close") {
+    step.kind = PlaybackStep::Kind::kEvents;
+    Event e;
+    e.type = EventType::kClose;
+    step.events.push_back(e);
+  } else if (word == "snap" && has_value) {
+    step.kind = PlaybackStep::Kind::kSnap;
+    step.path = std::string(value);
+    if (step.path.empty()) {
+      reason = "snap needs a file name";
+      return false;
+    }
+  } else {
+    reason = "unknown token";
+    return false;
+  }
+  steps.push_back(std::move(step));
+  return true;
+}
+
+// The host of window `number`, waiting up to kWindowWait for a number not given yet; null when
+// the window was closed or did not come.
+std::shared_ptr<WindowHost> wait_for_window(int number) {
+  const auto deadline = std::chrono::steady_clock::now() + kWindowWait;
+  for (;;) {
+    if (std::shared_ptr<WindowHost> host = host_registry().find(number)) return host;
+    if (number < BGI__WindowCount.load() || std::chrono::steady_clock::now() >= deadline)
+      return nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void play(std::vector<PlaybackStep> steps) {
+  int target = 0;
+  for (const PlaybackStep& step : steps) {
+    switch (step.kind) {
+      case PlaybackStep::Kind::kWait:
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.number));
+        break;
+      case PlaybackStep::Kind::kTarget:
+        target = step.number;
+        break;
+      case PlaybackStep::Kind::kEvents:
+      case PlaybackStep::Kind::kSnap: {
+        const std::shared_ptr<WindowHost> host = wait_for_window(target);
+        if (host == nullptr) {
+          std::fprintf(stderr, "rastelle: RASTELLE_INPUT: window %d is not open; input dropped\n",
+                       target);
+          break;
+        }
+        if (step.kind == PlaybackStep::Kind::kSnap) {
+          write_screen_picture_file(*host, step.path);
+        } else {
+          for (const Event& e : step.events)
+            inject_event(*host, e);
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<PlaybackStep> parse_input_script(std::string_view script,
+                                             std::vector<std::string>& complaints) {
+  std::vector<PlaybackStep> steps;
+  std::size_t i = 0;
+  while (i < script.size()) {
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (i < script.size() && is_space(script[i]))
+      ++i;
+    std::size_t end = i;
+    while (end < script.size() && !is_space(script[end]))
+      ++end;
+    if (end == i) break;
+    const std::string_view token = script.substr(i, end - i);
+    std::string reason;
+    if (!parse_token(token, steps, reason))
+      complaints.push_back("RASTELLE_INPUT: skipping \"" + std::string(token) + "\": " + reason);
+    i = end;
+  }
+  return steps;
+}
+
+void start_input_playback() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const char* script = std::getenv("RASTELLE_INPUT");
+    if (script == nullptr || *script == '\0') return;
+    std::vector<std::string> complaints;
+    std::vector<PlaybackStep> steps = parse_input_script(script, complaints);
+    for (const std::string& line : complaints)
+      std::fprintf(stderr, "rastelle: %s\n", line.c_str());
+    if (steps.empty()) return;
+    try {
+      std::thread(play, std::move(steps)).detach();
+    } catch (const std::system_error&) {
+      std::fprintf(stderr, "rastelle: RASTELLE_INPUT: cannot start the playback thread\n");
+    }
+  });
+}
+
+}  // namespace rastelle

@@ -1,0 +1,41 @@
+// RASTELLE_INPUT: input played into the windows as if the user gave it, for automated runs.
+// Tokens are separated by spaces:
+//   wait:MS        pause MS milliseconds after the previous token
+//   key:NAME       press the key of X keysym NAME (a, Escape, Up, F1, Return, space); the
+//                  prefixes ctrl+, shift+ and alt+ hold those keys (key:ctrl+c)
+//   text:STRING    type each character of STRING (UTF-8)
+//   click:X,Y      left button down and up at X,Y of the drawing area
+//   rclick:X,Y     the same with the right button
+//   dblclick:X,Y   two left clicks in quick succession
+//   move:X,Y       move the pointer to X,Y
+//   close          the close button
+//   snap:PATH      write the target window's screen picture to PATH (.bmp, or .png)
+//   @N             aim the following tokens at window N (window 0 at first)
+// A malformed token is reported on stderr and skipped.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/backend.h"
+
+namespace rastelle {
+
+struct PlaybackStep {
+  enum class Kind { kWait, kTarget, kEvents, kSnap };
+  Kind kind = Kind::kWait;
+  int number = 0;                      // kWait: milliseconds; kTarget: window number
+  std::vector<display::Event> events;  // kEvents
+  std::string path;                    // kSnap
+};
+
+// The steps of a script; every malformed token adds a line to `complaints` and is skipped.
+std::vector<PlaybackStep> parse_input_script(std::string_view script,
+                                             std::vector<std::string>& complaints);
+
+// Starts playing RASTELLE_INPUT on a thread of its own, once per process; called when the first
+// window exists.
+void start_input_playback();
+
+}  // namespace rastelle

@@ -1,0 +1,29 @@
+// What the user sees: a window's screen picture after every pending repaint. With the headless
+// backend this is how tests check drawing; the automation's snapshots use it too.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/raster/surface.h"
+
+namespace rastelle {
+
+struct WindowHost;
+
+// Copies window `number`'s screen picture (drawing area only) into `out` after waiting (at
+// most `timeout`) for the repaints pending now. False, `out` untouched, when there is no such
+// open window.
+bool read_screen_picture(int number, raster::Surface& out,
+                         std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+bool read_screen_picture(WindowHost& host, raster::Surface& out, std::chrono::milliseconds timeout);
+
+// The colour the user sees at (x, y) of window `number`, as 0x00RRGGBB; raster::kInvalidColor
+// outside the window or when there is no such window.
+std::uint32_t screen_pixel(int number, int x, int y);
+
+// How many repaints window `number` has made (0 when there is no such window).
+std::uint64_t repaint_count(int number);
+
+}  // namespace rastelle

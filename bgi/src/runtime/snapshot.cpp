@@ -1,0 +1,69 @@
+#include "runtime/snapshot.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/display/picture_file.h"
+#include "runtime/screen_picture.h"
+#include "runtime/window_host.h"
+#include "runtime/window_table.h"
+
+namespace rastelle {
+namespace {
+
+constexpr std::chrono::milliseconds kSnapshotFlushWait{2000};
+
+// The snapshot path of a window; empty when RASTELLE_SNAPSHOT is not set. Only "%d" is
+// replaced (the path is never used as a format string).
+std::string snapshot_path(int number) {
+  const char* pattern = std::getenv("RASTELLE_SNAPSHOT");
+  if (pattern == nullptr || *pattern == '\0') return {};
+  std::string path;
+  for (const char* p = pattern; *p != '\0'; ++p) {
+    if (p[0] == '%' && p[1] == 'd') {
+      path += std::to_string(number);
+      ++p;
+    } else {
+      path += *p;
+    }
+  }
+  return path;
+}
+
+std::atomic<bool> exit_snapshots_written{false};
+
+}  // namespace
+
+bool write_screen_picture_file(WindowHost& host, const std::string& path) {
+  raster::Surface picture;
+  if (!read_screen_picture(host, picture, kSnapshotFlushWait)) {
+    std::fprintf(stderr, "rastelle: cannot write %s: the window is gone\n", path.c_str());
+    return false;
+  }
+  std::string error;
+  if (!display::write_picture_file(path, picture, error)) {
+    std::fprintf(stderr, "rastelle: cannot write %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+void write_snapshot_of(WindowHost& host) {
+  const std::string path = snapshot_path(host.number.load());
+  if (!path.empty()) write_screen_picture_file(host, path);
+}
+
+void write_snapshots_of_open_windows() {
+  if (exit_snapshots_written.exchange(true)) return;
+  for (const std::shared_ptr<WindowHost>& host : host_registry().all())
+    write_snapshot_of(*host);
+}
+
+void register_exit_snapshots() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::atexit(write_snapshots_of_open_windows); });
+}
+
+}  // namespace rastelle

@@ -1,0 +1,25 @@
+// RASTELLE_SNAPSHOT=PATH: when a window is taken down, or at program exit, its screen picture
+// (after every pending repaint) is written to PATH, "%d" there becoming the window number;
+// ".png" gives PNG, anything else BMP.
+#pragma once
+
+#include <string>
+
+namespace rastelle {
+
+struct WindowHost;
+
+// Writes the window's screen picture to `path` after its pending repaints; a failure is
+// reported on stderr. False when nothing was written.
+bool write_screen_picture_file(WindowHost& host, const std::string& path);
+
+// The snapshot of a window being taken down (on its own thread), when RASTELLE_SNAPSHOT is set.
+void write_snapshot_of(WindowHost& host);
+
+// Writes the snapshots of every open window, once per process; for exit handlers.
+void write_snapshots_of_open_windows();
+
+// Arranges for the snapshots to be written at program exit (when RASTELLE_SNAPSHOT is set).
+void register_exit_snapshots();
+
+}  // namespace rastelle

@@ -1,0 +1,85 @@
+// The runtime's record of a window on the screen (what a window handle points to): the window
+// thread, the backend window it owns, and the small messaging state between the caller's thread
+// and the window thread — damage to repaint, flush requests, events played in, lifecycle.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/display/backend.h"
+#include "platform/raster/geometry.h"
+#include "runtime/window_data.h"
+
+namespace rastelle {
+
+enum class WindowState : std::uint8_t {
+  kStarting,   // thread started, window not made yet
+  kReady,      // window and pages exist; the thread serves the window
+  kFailed,     // the thread could not make the window and has ended its work
+  kDestroyed,  // taken down; the thread frees the record and ends
+};
+
+struct WindowHost {
+  WindowHost();
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  const display::Backend* backend = nullptr;
+  int width = 0;  // the drawing area, fixed for the window's life
+  int height = 0;
+  std::atomic<WindowData*> data{nullptr};  // null once the thread has freed the record
+  std::atomic<int> number{-1};             // window number once entered in the table
+  std::thread thread;
+  std::atomic<std::thread::id> thread_id{};
+  int wake_fd = -1;  // eventfd: written to wake the window thread from poll
+
+  // Written by the window thread only; read by it and (for tests) through repaint_count().
+  display::BackendWindow* backend_window = nullptr;
+  std::atomic<std::uint64_t> repaints{0};
+
+  // The messaging state, under `mutex`; `changed` is notified on every state change and
+  // completed flush.
+  std::mutex mutex;
+  std::condition_variable changed;
+  WindowState state = WindowState::kStarting;
+  bool destroy_requested = false;
+  bool close_requested = false;  // a close event played in for a window thread to handle
+  raster::Rect damage{};         // drawing-area pixels to repaint (empty: none)
+  std::uint64_t flushes_requested = 0;
+  std::uint64_t flushes_done = 0;
+  std::deque<display::Event> injected;  // events played in, handled as the display's own
+
+  // The screen picture, readable from other threads while the window thread writes it.
+  std::mutex picture_mutex;
+};
+
+// Marks drawing-area pixels (already in window coordinates) for repainting. Safe from any
+// thread; wakes the window thread only when the window had no damage pending, so a burst of
+// reports costs one wake-up and one repaint.
+void report_damage(WindowHost& host, const raster::Rect& rect);
+// Marks the whole drawing area.
+void report_whole_damage(WindowHost& host);
+
+// Waits until every repaint pending now has reached the screen (at most `timeout`). From the
+// window thread itself the repaint is done at once. False when the window went away or the
+// time ran out.
+bool flush_repaints(WindowHost& host, std::chrono::milliseconds timeout);
+
+// Puts an event into the window's input as if the display had sent it.
+void inject_event(WindowHost& host, const display::Event& event);
+
+// Wakes the window thread.
+void wake_window_thread(WindowHost& host);
+
+}  // namespace rastelle
+
+// The window thread's routine: makes the window and its pages, signals readiness, serves the
+// window until it is taken down, then frees the record. Returns 0.
+std::uint32_t BGI__ThreadInitWindow(void* record);

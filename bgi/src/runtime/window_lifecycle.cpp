@@ -1,0 +1,160 @@
+// initwindow and closegraph: a window is made on a thread of its own, entered in the window
+// table and made current; closing takes it down on its thread and empties its table entry.
+#include <graphics.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "runtime/backend_choice.h"
+#include "runtime/default_state.h"
+#include "runtime/input_playback.h"
+#include "runtime/snapshot.h"
+#include "runtime/window_host.h"
+#include "runtime/window_table.h"
+
+namespace rastelle {
+namespace {
+
+// Window sides are 16-bit numbers on the display, as are mouse coordinates.
+constexpr int kMaxWindowSide = std::numeric_limits<std::int16_t>::max();
+
+int open_window(int width, int height, const char* title, int left, int top, bool double_buffer,
+                bool close_exits) {
+  std::string error;
+  const display::Backend* backend = chosen_backend(error);
+  if (backend == nullptr) {
+    showerrorbox(error.c_str());
+    return -1;
+  }
+  if (width < 0 || height < 0 || width > kMaxWindowSide || height > kMaxWindowSide) {
+    const std::string message = "cannot open a window of " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels: each side must be 0 to " +
+                                std::to_string(kMaxWindowSide);
+    showerrorbox(message.c_str());
+    return -1;
+  }
+
+  auto host = std::make_shared<WindowHost>();
+  if (host->wake_fd < 0) {
+    showerrorbox(nullptr);  // the system's reason why no eventfd could be made
+    return -1;
+  }
+  host->backend = backend;
+  host->width = width;
+  host->height = height;
+
+  auto record = std::make_unique<WindowData>();
+  record->client_width = width;
+  record->client_height = height;
+  record->start_left = left;
+  record->start_top = top;
+  record->caption = title != nullptr ? title : "";
+  // Stored before the thread starts, so that a close request that comes at once is answered
+  // as the caller asked.
+  record->close_exits.store(close_exits);
+  record->double_buffered.store(double_buffer);
+  record->window_handle = host.get();
+  host->data.store(record.get());
+
+  try {
+    // The thread keeps the host alive until it ends, also when a mouse handler closes the window.
+    host->thread = std::thread([keep = host, data = record.get()] { BGI__ThreadInitWindow(data); });
+  } catch (const std::system_error& e) {
+    host->data.store(nullptr);
+    const std::string message = std::string("cannot start the window thread: ") + e.what();
+    showerrorbox(message.c_str());
+    return -1;
+  }
+
+  {
+    std::unique_lock lock(host->mutex);
+    host->changed.wait(lock, [&] { return host->state != WindowState::kStarting; });
+    if (host->state == WindowState::kFailed) {
+      lock.unlock();
+      host->thread.join();
+      host->data.store(nullptr);
+      return -1;  // the thread has said why; the record goes with `record`
+    }
+  }
+  WindowData* data = record.release();  // the window thread owns it from here
+
+  const int number = BGI__WindowTable.append(host.get());
+  if (number < 0) {
+    {
+      std::lock_guard lock(host->mutex);
+      host->destroy_requested = true;
+    }
+    wake_window_thread(*host);
+    host->thread.join();
+    showerrorbox("cannot open another window: the window table is full");
+    return -1;
+  }
+  host->number.store(number);
+  host_registry().add(number, host);
+  BGI__CurrentWindow.store(number);
+
+  put_default_drawing_state(*data);
+  register_exit_snapshots();
+  start_input_playback();
+  return number;
+}
+
+void close_window(int number) {
+  if (BGI__WindowTable.at(number) == nullptr) return;
+  const std::shared_ptr<WindowHost> host = host_registry().find(number);
+  if (host == nullptr) return;
+  {
+    std::lock_guard lock(host->mutex);
+    host->destroy_requested = true;
+  }
+  wake_window_thread(*host);
+  const bool own_thread = host->thread_id.load() == std::this_thread::get_id();
+  if (!own_thread) {
+    std::unique_lock lock(host->mutex);
+    host->changed.wait(lock, [&] { return host->state == WindowState::kDestroyed; });
+  }
+  BGI__WindowTable.clear(number);
+  int current = number;
+  BGI__CurrentWindow.compare_exchange_strong(current, WIN_SELECT_NONE);
+  host_registry().remove(number);
+  if (own_thread) {
+    // A mouse handler closed its own window: the thread takes the window down when the handler
+    // returns, and ends on its own.
+    host->thread.detach();
+  } else {
+    host->thread.join();
+  }
+}
+
+}  // namespace
+}  // namespace rastelle
+
+int initwindow(int width, int height, const char* title, int left, int top, bool double_buffer,
+               bool close_exits) {
+  try {
+    return rastelle::open_window(width, height, title, left, top, double_buffer, close_exits);
+  } catch (const std::bad_alloc&) {
+    showerrorbox("not enough memory to open a window");
+    return -1;
+  } catch (...) {
+    showerrorbox("cannot open a window");
+    return -1;
+  }
+}
+
+void closegraph(int window) {
+  try {
+    if (window == WIN_SELECT_CURRENT) window = BGI__CurrentWindow.load();
+    if (window == WIN_SELECT_ALL) {
+      for (int i = 0; i < BGI__WindowCount.load(); ++i)
+        rastelle::close_window(i);
+      return;
+    }
+    rastelle::close_window(window);
+  } catch (...) {
+    // Nothing that closing does throws but a failing lock; the window then stays open.
+  }
+}

@@ -1,0 +1,275 @@
+// The window thread: makes the window and its pages, then serves the window — display events,
+// events played in, repaints and flush requests — sleeping in poll while there is nothing to
+// do, until the window is taken down.
+#include <graphics.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/key_queue.h"
+#include "runtime/snapshot.h"
+#include "runtime/system_metrics.h"
+#include "runtime/window_host.h"
+#include "runtime/window_procedure.h"
+
+namespace rastelle {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The shortest time between two repaints of a window: well above any screen's refresh rate,
+// and it keeps the window thread from competing with a drawing loop for the drawing lock.
+// Flush requests repaint at once.
+constexpr std::chrono::milliseconds kRepaintInterval{4};
+constexpr std::chrono::milliseconds kTakeDownLockWait{5000};
+
+struct ThreadState {
+  ClickTracker clicks;
+  Clock::time_point last_paint{};
+  bool display_lost = false;
+  bool pages_released = false;
+};
+
+// Copies the damaged rectangle of the visual page into the screen picture and presents it.
+void paint(WindowHost& host, WindowData& window) {
+  raster::Rect rect;
+  {
+    std::lock_guard lock(host.mutex);
+    rect = host.damage;
+    host.damage = raster::Rect{};
+  }
+  if (rect.empty() || host.backend_window == nullptr) return;
+  const display::Picture picture = host.backend->picture(host.backend_window);
+  {
+    // Painting waits for the drawing lock without limit: a drawing frame is short.
+    std::lock_guard pages(window.page_lock);
+    const raster::Surface& page =
+        window.page_surface[window.visual_page.load(std::memory_order_relaxed)];
+    rect = raster::intersect(
+        rect, raster::intersect(page.bounds(), raster::Rect{0, 0, picture.width, picture.height}));
+    if (rect.empty()) return;
+    std::lock_guard shown(host.picture_mutex);
+    const std::size_t bytes = static_cast<std::size_t>(rect.width()) * sizeof(raster::Pixel);
+    for (int y = rect.top; y < rect.bottom; ++y)
+      std::memcpy(picture.row(y) + rect.left, page.row(y) + rect.left, bytes);
+  }
+  host.backend->present(host.backend_window, rect);
+  host.repaints.fetch_add(1, std::memory_order_relaxed);
+}
+
+void set_state(WindowHost& host, WindowState state) {
+  {
+    std::lock_guard lock(host.mutex);
+    host.state = state;
+  }
+  host.changed.notify_all();
+}
+
+// Taking the window down: the last repaint and the snapshot, then the pages (unless another
+// thread still draws after 5000 ms: they are then left to the end of the thread), then the
+// display's window.
+void take_down(WindowHost& host, WindowData& window, ThreadState& ts) {
+  paint(host, window);
+  write_snapshot_of(host);
+  if (window.page_lock.try_lock_for(kTakeDownLockWait)) {
+    for (int i = 0; i < kPageCount; ++i) {
+      window.page_dc[i].surface = nullptr;
+      window.page_surface[i].release();
+    }
+    window.page_lock.unlock();
+    ts.pages_released = true;
+  }
+  display::BackendWindow* gone = host.backend_window;
+  {
+    std::lock_guard shown(host.picture_mutex);
+    host.backend_window = nullptr;
+  }
+  host.backend->destroy(gone);
+  set_state(host, WindowState::kDestroyed);
+}
+
+// Milliseconds until a repaint is due, 0 for now, -1 when none is pending.
+int repaint_wait_ms(WindowHost& host, const ThreadState& ts, Clock::time_point now) {
+  std::lock_guard lock(host.mutex);
+  if (host.damage.empty()) return -1;
+  const auto due = ts.last_paint + kRepaintInterval;
+  if (now >= due) return 0;
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count() +
+                          1);
+}
+
+void drain_wake_fd(int fd) {
+  std::uint64_t count;
+  while (read(fd, &count, sizeof count) < 0 && errno == EINTR) {
+  }
+}
+
+void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
+  const int display_fd = host.backend->connection_fd(host.backend_window);
+  for (;;) {
+    bool worked = false;
+    display::Event event;
+    while (!ts.display_lost && host.backend->next_event(host.backend_window, event)) {
+      worked = true;
+      if (event.type == display::EventType::kLost) ts.display_lost = true;
+      handle_event(host, window, ts.clicks, event);
+    }
+
+    std::deque<display::Event> injected;
+    bool destroy;
+    std::uint64_t flush_target;
+    {
+      std::lock_guard lock(host.mutex);
+      injected.swap(host.injected);
+      destroy = host.destroy_requested;
+      flush_target = host.flushes_requested;
+    }
+    for (const display::Event& e : injected)
+      handle_event(host, window, ts.clicks, e);
+    worked = worked || !injected.empty();
+    if (destroy) {
+      take_down(host, window, ts);
+      return;
+    }
+
+    const Clock::time_point now = Clock::now();
+    bool flush_due;
+    {
+      std::lock_guard lock(host.mutex);
+      flush_due = host.flushes_done < flush_target;
+    }
+    if (flush_due || repaint_wait_ms(host, ts, now) == 0) {
+      const std::uint64_t before = host.repaints.load(std::memory_order_relaxed);
+      paint(host, window);
+      if (host.repaints.load(std::memory_order_relaxed) != before) {
+        ts.last_paint = now;
+        worked = true;
+      }
+    }
+    if (flush_due) {
+      {
+        std::lock_guard lock(host.mutex);
+        host.flushes_done = flush_target;
+      }
+      host.changed.notify_all();
+    }
+    // Whatever was done may have let more arrive (a repaint reads the display's replies and
+    // the events queued behind them): look again before sleeping.
+    if (worked) continue;
+
+    pollfd fds[2] = {{host.wake_fd, POLLIN, 0}, {ts.display_lost ? -1 : display_fd, POLLIN, 0}};
+    const int timeout = repaint_wait_ms(host, ts, Clock::now());
+    if (poll(fds, 2, timeout) < 0 && errno != EINTR) {
+      // poll itself failed (out of kernel memory): do not spin, try again shortly.
+      usleep(1000);
+    }
+    if ((fds[0].revents & POLLIN) != 0) drain_wake_fd(host.wake_fd);
+    if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !ts.display_lost) {
+      // The backend reports the loss through next_event; make sure it is asked.
+      continue;
+    }
+  }
+}
+
+void fail(WindowHost& host, const std::string& message) {
+  showerrorbox(message.c_str());
+  set_state(host, WindowState::kFailed);
+}
+
+}  // namespace
+
+bool flush_repaints(WindowHost& host, std::chrono::milliseconds timeout) {
+  if (host.thread_id.load() == std::this_thread::get_id()) {
+    if (WindowData* window = host.data.load()) paint(host, *window);
+    return true;
+  }
+  std::unique_lock lock(host.mutex);
+  if (host.state != WindowState::kReady || host.destroy_requested) return false;
+  const std::uint64_t target = ++host.flushes_requested;
+  lock.unlock();
+  wake_window_thread(host);
+  lock.lock();
+  host.changed.wait_for(lock, timeout, [&] {
+    return host.flushes_done >= target || host.state != WindowState::kReady;
+  });
+  return host.flushes_done >= target;
+}
+
+}  // namespace rastelle
+
+std::uint32_t BGI__ThreadInitWindow(void* record) {
+  using namespace rastelle;
+  WindowData& window = *static_cast<WindowData*>(record);
+  WindowHost& host = *window.window_handle;
+  host.thread_id.store(std::this_thread::get_id());
+
+  // The outer window: the drawing area, plus a frame of our own when there is no caption bar.
+  const SystemMetrics metrics = system_metrics();
+  display::WindowSpec spec;
+  spec.client_width = window.client_width;
+  spec.client_height = window.client_height;
+  spec.left = window.start_left;
+  spec.top = window.start_top;
+  spec.caption = window.caption;
+  if (window.caption.empty()) {
+    spec.frame_x = metrics.frame_x;
+    spec.frame_y = metrics.frame_y;
+  }
+  std::string error;
+  display::BackendWindow* shown = host.backend->create(spec, error);
+  if (shown == nullptr) {
+    fail(host, error);
+    return 0;
+  }
+
+  // The four pages, zero-filled (black), each with its device context.
+  bool pages_made = true;
+  {
+    std::lock_guard pages(window.page_lock);
+    for (int i = 0; i < kPageCount; ++i) {
+      pages_made =
+          pages_made && window.page_surface[i].allocate(spec.client_width, spec.client_height);
+      window.page_dc[i].surface = &window.page_surface[i];
+    }
+    if (!pages_made) {
+      for (int i = 0; i < kPageCount; ++i) {
+        window.page_dc[i].surface = nullptr;
+        window.page_surface[i].release();
+      }
+    }
+  }
+  if (!pages_made) {
+    host.backend->destroy(shown);
+    fail(host, "not enough memory for the pages of a " + std::to_string(spec.client_width) + " x " +
+                   std::to_string(spec.client_height) + " window");
+    return 0;
+  }
+  window.visual_page.store(0);
+  window.active_page.store(0);
+
+  {
+    std::lock_guard lock(host.picture_mutex);
+    host.backend_window = shown;
+  }
+  host.backend->show(shown);
+  report_whole_damage(host);
+  paint(host, window);  // the window shows its visual page at once
+
+  ThreadState ts;
+  ts.last_paint = std::chrono::steady_clock::now();
+  set_state(host, WindowState::kReady);
+  serve(host, window, ts);
+
+  // Taken down: let any getch waiting on this window go, then free the record once no other
+  // thread holds its drawing lock.
+  release_key_waiters(window);
+  if (!ts.pages_released) {
+    window.page_lock.lock();
+    window.page_lock.unlock();
+  }
+  host.data.store(nullptr);
+  delete &window;
+  return 0;
+}

@@ -1,0 +1,158 @@
+// Pages and the refresh rule, checked on the headless screen picture.
+#include <graphics.h>
+
+#include <chrono>
+
+#include "runtime/window_host.h"
+#include "runtime_fixture.h"
+
+namespace rastelle::testing {
+namespace {
+
+constexpr raster::Pixel kRed = 0x00FF0000;
+constexpr raster::Pixel kGreen = 0x0000FF00;
+
+using PagesTest = HeadlessTest;
+
+TEST_F(PagesTest, PageNumbersOutsideZeroToThreeAreIgnored) {
+  initwindow(20, 20, "pages");
+  for (int page : {0, 1, 2, 3}) {
+    setactivepage(page);
+    setvisualpage(3 - page);
+    EXPECT_EQ(getactivepage(), page);
+    EXPECT_EQ(getvisualpage(), 3 - page);
+  }
+  for (int bad : {4, -1, 100, -2147483647 - 1}) {
+    setactivepage(bad);
+    setvisualpage(bad);
+    EXPECT_EQ(getactivepage(), 3);
+    EXPECT_EQ(getvisualpage(), 0);
+  }
+}
+
+TEST_F(PagesTest, SwapBuffersAlternatesPagesZeroAndOne) {
+  initwindow(20, 20, "swap");
+  struct Case {
+    int active_before, active_after, visual_after;
+  };
+  for (const Case c : {Case{0, 1, 0}, Case{1, 0, 1}, Case{2, 0, 1}, Case{3, 0, 1}}) {
+    setactivepage(c.active_before);
+    swapbuffers();
+    EXPECT_EQ(getactivepage(), c.active_after) << "from active " << c.active_before;
+    EXPECT_EQ(getvisualpage(), c.visual_after) << "from active " << c.active_before;
+  }
+}
+
+TEST_F(PagesTest, HiddenPageAppearsOnlyWhenMadeVisual) {
+  initwindow(20, 20, "hidden");
+  setactivepage(1);
+  draw_pixel(3, 4, kRed);
+  EXPECT_EQ(seen(3, 4), 0u);
+  setvisualpage(1);
+  EXPECT_EQ(seen(3, 4), kRed);
+  setvisualpage(0);
+  EXPECT_EQ(seen(3, 4), 0u);  // switching pages keeps their contents
+  swapbuffers();              // active 1 -> visual 1
+  EXPECT_EQ(getvisualpage(), 1);
+  EXPECT_EQ(seen(3, 4), kRed);
+}
+
+using RefreshTest = HeadlessTest;
+
+TEST_F(RefreshTest, DrawingOnTheVisualPageIsShown) {
+  initwindow(30, 20, "shown");
+  draw_pixel(0, 0, kRed);
+  draw_pixel(29, 19, kGreen);
+  EXPECT_EQ(seen(0, 0), kRed);
+  EXPECT_EQ(seen(29, 19), kGreen);
+  EXPECT_EQ(seen(1, 0), 0u);
+}
+
+TEST_F(RefreshTest, AutomaticRefreshOffWaitsForAnExplicitRefresh) {
+  initwindow(30, 20, "manual");
+  setrefreshingbgi(false);
+  EXPECT_FALSE(getrefreshingbgi());
+  draw_pixel(5, 5, kRed);
+  EXPECT_EQ(seen(5, 5), 0u);
+  refreshallbgi();
+  EXPECT_EQ(seen(5, 5), kRed);
+
+  draw_pixel(6, 6, kGreen);
+  refreshbgi(7, 7, 6, 6);  // either order of the corners
+  EXPECT_EQ(seen(6, 6), kGreen);
+
+  // A whole-page refresh (no rectangle) ignores the setting.
+  draw_pixel(8, 8, kGreen);
+  RefreshWindow(nullptr);
+  EXPECT_EQ(seen(8, 8), kGreen);
+  setrefreshingbgi(true);
+  EXPECT_TRUE(getrefreshingbgi());
+}
+
+TEST_F(RefreshTest, RefreshRectangleExcludesRightAndBottom) {
+  initwindow(30, 20, "edges");
+  setrefreshingbgi(false);
+  draw_pixel(9, 9, kRed);
+  draw_pixel(10, 9, kRed);
+  draw_pixel(9, 10, kRed);
+  refreshbgi(10, 10, 0, 0);
+  EXPECT_EQ(seen(9, 9), kRed);
+  EXPECT_EQ(seen(10, 9), 0u);
+  EXPECT_EQ(seen(9, 10), 0u);
+}
+
+TEST_F(RefreshTest, ViewportOriginMovesTheMarkedArea) {
+  initwindow(200, 100, "viewport");
+  set_origin(100, 50);
+  draw_pixel(0, 0, kRed);  // page pixel (100, 50)
+  EXPECT_EQ(seen(100, 50), kRed);
+  raster::Rect rect{0, 0, 1, 1};
+  RefreshWindow(&rect);
+  EXPECT_EQ(rect, (raster::Rect{100, 50, 101, 51}));  // written back converted
+}
+
+TEST_F(RefreshTest, RefreshOfAHiddenActivePageMarksNothing) {
+  initwindow(30, 20, "nothing");
+  setrefreshingbgi(false);
+  draw_pixel(1, 1, kRed);  // on page 0, visual, not refreshed
+  setactivepage(1);
+  refreshallbgi();
+  refreshbgi(0, 0, 30, 20);
+  EXPECT_EQ(seen(1, 1), 0u);
+  setactivepage(0);
+  refreshbgi(0, 0, 30, 20);
+  EXPECT_EQ(seen(1, 1), kRed);
+}
+
+TEST_F(RefreshTest, HugeRectanglesAreClippedToTheWindow) {
+  initwindow(30, 20, "huge");
+  draw_pixel(29, 0, kRed);
+  refreshbgi(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647);
+  set_origin(2000000000, 2000000000);
+  raster::Rect far{2000000000, 2000000000, 2147483647, 2147483647};
+  RefreshWindow(&far);  // saturates instead of overflowing
+  EXPECT_EQ(seen(29, 0), kRed);
+}
+
+TEST_F(RefreshTest, ABurstOfDamageCostsFewRepaints) {
+  const int w = initwindow(64, 64, "burst");
+  flush_repaints(*current_window().window_handle, std::chrono::seconds(5));
+  const std::uint64_t before = repaint_count(w);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1000000; ++i) {
+    raster::Rect r{i % 64, (i / 64) % 64, i % 64 + 1, (i / 64) % 64 + 1};
+    RefreshWindow(&r);
+  }
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+  const std::uint64_t repaints = repaint_count(w) - before;
+  // At most one repaint per 4 ms repaint interval (plus the one in flight), never per call.
+  EXPECT_LE(repaints, static_cast<std::uint64_t>(elapsed / 4 + 2)) << elapsed << " ms";
+  // All the damage still arrives.
+  draw_pixel(63, 63, kGreen);
+  EXPECT_EQ(seen(63, 63), kGreen);
+}
+
+}  // namespace
+}  // namespace rastelle::testing
