@@ -25,7 +25,7 @@ std::string clrscr_output(int fd, int read_fd) {
   char buffer[64];
   fcntl(read_fd, F_SETFL, O_NONBLOCK);
   pollfd ready{read_fd, POLLIN, 0};
-  while (poll(&ready, 1, 200) > 0) {
+  while (poll(&ready, 1, 100) > 0) {
     const ssize_t n = read(read_fd, buffer, sizeof buffer);
     if (n <= 0) break;
     out.append(buffer, static_cast<std::size_t>(n));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace rastelle::test {
 
 inline constexpr int kWidth = 320;
 inline constexpr int kHeight = 240;
+
+// The RGB value of a colour value, as the raster layer's type.
+inline raster::Rgb rgb_of(int colour) {
+  return static_cast<raster::Rgb>(converttorgb(colour));
+}
 
 // The colour of a page pixel (device coordinates) as 0x00BBGGRR.
 raster::Rgb page_rgb(int page, int x, int y);

@@ -44,7 +44,7 @@ TEST_F(FillTest, EveryStylePaintsItsPatternTiledFromThePageCorner) {
     for (int y = 6; y < 17; ++y) {
       for (int x = 13; x < 50; ++x) {
         const raster::Rgb expected =
-            in_fill_colour(c.fill_pixels, x, y) ? converttorgb(RED) : converttorgb(BLUE);
+            in_fill_colour(c.fill_pixels, x, y) ? rgb_of(RED) : rgb_of(BLUE);
         ASSERT_EQ(page_rgb(0, x, y), expected) << "style " << c.style << " at " << x << "," << y;
       }
     }
@@ -79,7 +79,7 @@ TEST_F(FillTest, EmptyFillTakesTheBackgroundColourOfTheMomentOfTheCall) {
   setfillstyle(EMPTY_FILL, RED);
   setbkcolor(BLUE);  // a brush already made keeps its colour
   bar(0, 0, 4, 4);
-  EXPECT_EQ(page_rgb(0, 1, 1), converttorgb(GREEN));
+  EXPECT_EQ(page_rgb(0, 1, 1), rgb_of(GREEN));
   fillsettingstype s{};
   getfillsettings(&s);
   EXPECT_EQ(s.pattern, EMPTY_FILL);
@@ -96,11 +96,12 @@ TEST_F(FillTest, FillStyleReachesTheActivePageOnly) {
   setfillstyle(SOLID_FILL, RED);  // page 0 only; the stored settings follow the last call
   setactivepage(1);
   bar(0, 0, 8, 8);
-  EXPECT_EQ(page_rgb(1, 0, 0), converttorgb(GREEN));  // slash row 0 starts with fill pixels
-  EXPECT_EQ(page_rgb(1, 7, 0), converttorgb(BLACK));
+  // Page 1 keeps its slash brush; a pattern takes the stored fill colour when it paints.
+  EXPECT_EQ(page_rgb(1, 0, 0), rgb_of(RED));
+  EXPECT_EQ(page_rgb(1, 7, 0), rgb_of(BLACK));
   setactivepage(2);
   bar(0, 0, 8, 8);  // the white brush that opening the window left
-  EXPECT_EQ(page_rgb(2, 7, 0), converttorgb(WHITE));
+  EXPECT_EQ(page_rgb(2, 7, 0), rgb_of(WHITE));
 }
 
 TEST_F(FillTest, UserPatternReachesAllPagesAndReadsBack) {
@@ -121,8 +122,7 @@ TEST_F(FillTest, UserPatternReachesAllPagesAndReadsBack) {
     bar(0, 0, 16, 16);
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
-        ASSERT_EQ(page_rgb(page, x, y),
-                  in_fill_colour(rows, x, y) ? converttorgb(YELLOW) : converttorgb(BLACK))
+        ASSERT_EQ(page_rgb(page, x, y), in_fill_colour(rows, x, y) ? rgb_of(YELLOW) : rgb_of(BLACK))
             << page << ": " << x << "," << y;
       }
     }
@@ -135,14 +135,14 @@ TEST_F(FillTest, UserPatternOfAllOnesOrAllZeros) {
   const char zeros[8] = {};
   setfillpattern(ones, RED);
   bar(0, 0, 8, 8);
-  EXPECT_EQ(count_page_pixels(0, {0, 0, 8, 8},
-                              [](int, int, raster::Rgb c) { return c == converttorgb(RED); }),
-            64);
+  EXPECT_EQ(
+      count_page_pixels(0, {0, 0, 8, 8}, [](int, int, raster::Rgb c) { return c == rgb_of(RED); }),
+      64);
   setfillpattern(zeros, RED);
   bar(0, 0, 8, 8);
-  EXPECT_EQ(count_page_pixels(0, {0, 0, 8, 8},
-                              [](int, int, raster::Rgb c) { return c == converttorgb(BLUE); }),
-            64);
+  EXPECT_EQ(
+      count_page_pixels(0, {0, 0, 8, 8}, [](int, int, raster::Rgb c) { return c == rgb_of(BLUE); }),
+      64);
   setfillpattern(nullptr, GREEN);  // ignored
   getfillpattern(nullptr);
   fillsettingstype s{};

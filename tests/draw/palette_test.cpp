@@ -15,7 +15,7 @@ TEST(EgaColours, DefaultNumbersGiveTheDefaultColoursAndOthersTheEgaMix) {
     EXPECT_EQ(ega_colour_rgb(defaults->colors[n]), kDefaultPaletteRgb[n]) << n;
   }
   EXPECT_EQ(defaults->colors[BROWN], EGA_BROWN);
-  EXPECT_EQ(ega_colour_rgb(6), 0x0055AAu);     // the EGA's dark yellow: red and green 0xAA, blue 0
+  EXPECT_EQ(ega_colour_rgb(6), 0x00AAAAu);     // the EGA's dark yellow: red and green 0xAA, blue 0
   EXPECT_EQ(ega_colour_rgb(0x24), 0x0000FFu);  // high and low red
   EXPECT_EQ(ega_colour_rgb(0x08), 0x550000u);  // low blue
 }
@@ -40,7 +40,7 @@ TEST_F(PaletteTest, SetpaletteRecoloursEveryPageOfEveryWindowAndTheScreen) {
 
   setpalette(BLUE, EGA_LIGHTRED);
   const raster::Rgb light_red = kDefaultPaletteRgb[LIGHTRED];
-  EXPECT_EQ(static_cast<raster::Rgb>(converttorgb(BLUE)), light_red);
+  EXPECT_EQ(rgb_of(BLUE), light_red);
   EXPECT_EQ(page_rgb(0, 1, 1), light_red);
   EXPECT_EQ(page_rgb(3, 1, 1), light_red);
   EXPECT_EQ(page_rgb(0, 2, 1), kDefaultPaletteRgb[GREEN]);
@@ -100,8 +100,8 @@ TEST_F(PaletteTest, SetallpaletteChangesEveryEntryInOnePass) {
   short_palette.colors[0] = EGA_WHITE;
   short_palette.colors[1] = EGA_WHITE;  // beyond size: not read
   setallpalette(&short_palette);
-  EXPECT_EQ(converttorgb(BLACK), 0xFFFFFF);
-  EXPECT_EQ(static_cast<raster::Rgb>(converttorgb(BLUE)), kDefaultPaletteRgb[GREEN]);
+  EXPECT_EQ(rgb_of(BLACK), 0xFFFFFF);
+  EXPECT_EQ(rgb_of(BLUE), kDefaultPaletteRgb[GREEN]);
   setallpalette(nullptr);
 }
 
@@ -119,8 +119,8 @@ TEST_F(PaletteTest, InvalidArgumentsChangeNothingAndReportGrError) {
   for (std::size_t i = 0; i < std::size(calls); ++i) {
     calls[i]();
     EXPECT_EQ(graphresult(), grError) << i;
-    EXPECT_EQ(converttorgb(BLACK), 0) << i;
-    EXPECT_EQ(static_cast<raster::Rgb>(converttorgb(BLUE)), kDefaultPaletteRgb[BLUE]) << i;
+    EXPECT_EQ(rgb_of(BLACK), 0) << i;
+    EXPECT_EQ(rgb_of(BLUE), kDefaultPaletteRgb[BLUE]) << i;
     EXPECT_EQ(getpixel(1, 1), BLUE);
   }
 }
@@ -131,7 +131,7 @@ TEST_F(PaletteTest, SetrgbpaletteTakesAnEntryOrAnEgaNumber) {
   EXPECT_EQ(page_rgb(0, 1, 1), 0x030201u);
   setrgbpalette(EGA_BROWN, 300, 0, 0);  // the entry getpalette reports as 20; low 8 bits
   EXPECT_EQ(page_rgb(0, 1, 1), 0x00002Cu);
-  EXPECT_EQ(converttorgb(BROWN), 0x00002C);
+  EXPECT_EQ(rgb_of(BROWN), 0x00002C);
   palettetype p{};
   getpalette(&p);
   EXPECT_EQ(p.colors[BROWN], EGA_BROWN);  // the number stays; only the colour changed
@@ -158,7 +158,7 @@ TEST_F(PaletteTest, GraphdefaultsRestoresThePaletteWithoutRecolouring) {
   putpixel(1, 1, BLUE);
   setpalette(BLUE, EGA_WHITE);
   graphdefaults();
-  EXPECT_EQ(static_cast<raster::Rgb>(converttorgb(BLUE)), kDefaultPaletteRgb[BLUE]);
+  EXPECT_EQ(rgb_of(BLUE), kDefaultPaletteRgb[BLUE]);
   EXPECT_EQ(page_rgb(0, 1, 1), 0xFFFFFFu);
   palettetype p{};
   getpalette(&p);

@@ -10,7 +10,7 @@ namespace {
 using ShapeTest = DrawTest;
 
 bool is(raster::Rgb c, int colour) {
-  return c == static_cast<raster::Rgb>(converttorgb(colour));
+  return c == rgb_of(colour);
 }
 
 TEST(ArcGeometry, PointsAtAnglesAndBoxes) {

@@ -53,12 +53,12 @@ TEST_F(ViewportTest, ClearviewportPaintsExactlyTheViewport) {
   clearviewport();
   EXPECT_EQ(getx(), 0);
   EXPECT_EQ(gety(), 0);
-  const int green = count_page_pixels(
-      0, {0, 0, kWidth, kHeight}, [](int, int, raster::Rgb c) { return c == converttorgb(GREEN); });
+  const int green = count_page_pixels(0, {0, 0, kWidth, kHeight},
+                                      [](int, int, raster::Rgb c) { return c == rgb_of(GREEN); });
   EXPECT_EQ(green, 100 * 100);
-  EXPECT_EQ(page_rgb(0, 100, 100), converttorgb(GREEN));
-  EXPECT_EQ(page_rgb(0, 199, 199), converttorgb(GREEN));
-  EXPECT_EQ(page_rgb(0, 200, 199), converttorgb(RED));
+  EXPECT_EQ(page_rgb(0, 100, 100), rgb_of(GREEN));
+  EXPECT_EQ(page_rgb(0, 199, 199), rgb_of(GREEN));
+  EXPECT_EQ(page_rgb(0, 200, 199), rgb_of(RED));
 }
 
 TEST_F(ViewportTest, CleardevicePaintsTheWholePageAndKeepsTheClip) {
@@ -66,14 +66,14 @@ TEST_F(ViewportTest, CleardevicePaintsTheWholePageAndKeepsTheClip) {
   setbkcolor(BLUE);
   cleardevice();
   EXPECT_EQ(count_page_pixels(0, {0, 0, kWidth, kHeight},
-                              [](int, int, raster::Rgb c) { return c == converttorgb(BLUE); }),
+                              [](int, int, raster::Rgb c) { return c == rgb_of(BLUE); }),
             kWidth * kHeight);
   EXPECT_EQ(getx(), -100);
   EXPECT_EQ(gety(), -100);
   putpixel(150, 0, RED);  // page (250, 100): outside the clip
-  EXPECT_EQ(page_rgb(0, 250, 100), converttorgb(BLUE));
+  EXPECT_EQ(page_rgb(0, 250, 100), rgb_of(BLUE));
   putpixel(0, 0, RED);
-  EXPECT_EQ(page_rgb(0, 100, 100), converttorgb(RED));
+  EXPECT_EQ(page_rgb(0, 100, 100), rgb_of(RED));
 }
 
 TEST_F(ViewportTest, CurrentPositionBelongsToEachPage) {
@@ -170,7 +170,7 @@ TEST_F(ViewportTest, RepaintedAreaFollowsTheViewportOrigin) {
   setviewport(100, 50, 200, 100, 1);
   putpixel(0, 0, RED);
   flush_screen();
-  EXPECT_EQ(screen_rgb(100, 50), converttorgb(RED));
+  EXPECT_EQ(screen_rgb(100, 50), rgb_of(RED));
 }
 
 TEST_F(ViewportTest, NothingReachesTheScreenWithoutRefreshOrFromAHiddenPage) {
@@ -199,7 +199,7 @@ TEST_F(ViewportTest, WholePageOperationsRepaintWithoutAutomaticRefresh) {
   setbkcolor(GREEN);
   cleardevice();
   flush_screen();
-  EXPECT_EQ(screen_rgb(kWidth - 1, kHeight - 1), converttorgb(GREEN));
+  EXPECT_EQ(screen_rgb(kWidth - 1, kHeight - 1), rgb_of(GREEN));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The console calls of conio.h and dos.h that are not about the graphics windows.
+// clrscr: the terminal's own clearing, for programs that mix console output and graphics.
 #include <conio.h>
-#include <dos.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,8 +10,3 @@ void clrscr() {
   std::fputs("\x1b[H\x1b[2J", stdout);
   std::fflush(stdout);
 }
-
-// There is no PC speaker to drive: sound and nosound are accepted and do nothing.
-void sound(unsigned /*frequency*/) {}
-
-void nosound() {}

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "runtime/drawing_frame.h"
+#include "runtime/system_metrics.h"
 
 using namespace rastelle;
 
@@ -161,6 +162,30 @@ void setaspectratio(int x, int y) {
   WindowData& window = current_window();
   window.aspect_x = x;
   window.aspect_y = y;
+}
+
+// The widest and tallest drawing areas whose framed, captioned window fits on the screen, and
+// the outer size of the current window (with a caption bar, whether it has one or not).
+int getmaxwidth() {
+  const SystemMetrics m = system_metrics();
+  return m.screen_width - 2 * m.frame_x;
+}
+
+int getmaxheight() {
+  const SystemMetrics m = system_metrics();
+  return m.screen_height - m.caption_height - 2 * m.frame_y;
+}
+
+int getwindowwidth() {
+  const WindowData& window = current_window();
+  const SystemMetrics m = system_metrics();
+  return window.client_width + 2 * m.frame_x;
+}
+
+int getwindowheight() {
+  const WindowData& window = current_window();
+  const SystemMetrics m = system_metrics();
+  return window.client_height + m.caption_height + 2 * m.frame_y;
 }
 
 // ---- Loadable drivers and fonts: built in here, so nothing is ever loaded ------------------
