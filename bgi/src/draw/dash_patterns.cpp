@@ -22,21 +22,19 @@ DashStyle user_dash_style(std::uint32_t pattern) {
   }
   const int lowest = std::countr_zero(bits);
   const int highest = 31 - std::countl_zero(bits);
-  const std::uint32_t zeros_below = static_cast<std::uint32_t>(lowest);
-  const std::uint32_t zeros_above = static_cast<std::uint32_t>(15 - highest);
+  const auto zeros_below = static_cast<std::uint32_t>(lowest);
+  const auto zeros_above = static_cast<std::uint32_t>(15 - highest);
 
+  // The runs alternate, starting and ending with 1 bits; at most eight of each kind fit.
   std::uint32_t count = 0;
-  int bit = lowest;
-  while (bit <= highest) {
-    // The runs alternate, starting and ending with 1 bits; at most eight of each kind fit.
-    const bool ones = ((bits >> bit) & 1u) != 0;
-    int run = 0;
-    while (bit <= highest && (((bits >> bit) & 1u) != 0) == ones) {
-      ++run;
-      ++bit;
-    }
-    style.entries[count++] =
-        ones ? static_cast<std::uint32_t>(run - 1) : static_cast<std::uint32_t>(run + 1);
+  for (std::uint32_t rest = bits >> lowest; rest != 0;) {
+    const int ones = std::countr_one(rest);
+    style.entries[count++] = static_cast<std::uint32_t>(ones - 1);
+    rest >>= ones;
+    if (rest == 0) break;
+    const int zeros = std::countr_zero(rest);
+    style.entries[count++] = static_cast<std::uint32_t>(zeros + 1);
+    rest >>= zeros;
   }
   if (zeros_above > 0) {
     style.entries[count++] = zeros_above + 1 + zeros_below;
