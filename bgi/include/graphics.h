@@ -317,7 +317,9 @@ BGI_API void setrgbpalette(int colornum, int red, int green, int blue);
    given either way. */
 BGI_API void setlinestyle(int linestyle, unsigned upattern, int thickness);
 BGI_API void getlinesettings(struct linesettingstype* settings);
-/* COPY_PUT or XOR_PUT for the lines and shapes drawn on the active page; other values ignored. */
+/* COPY_PUT or XOR_PUT for the outlines and shapes drawn on the active page from now on (other
+   pages keep their own mode; graphdefaults keeps it). bar, floodfill, putpixel, clearing, text
+   and images always copy. Other values are ignored. */
 BGI_API void setwritemode(int mode);
 /* Fill styles EMPTY_FILL ... CLOSE_DOT_FILL for the active page only. USER_FILL comes from
    setfillpattern alone and is ignored here; any other style changes nothing and makes
@@ -351,10 +353,12 @@ BGI_API void rectangle(int left, int top, int right, int bottom);
 /* An open polyline through n points given as 2n ints. */
 BGI_API void drawpoly(int n, const int* points);
 BGI_API void circle(int x, int y, int radius);
-/* Angles in degrees, counter-clockwise from the positive x axis. */
+/* Angles in degrees, counter-clockwise from the positive x axis; equal angles, or 0 and 360,
+   give the whole circle. arc keeps its centre and end points for getarccoords. */
 BGI_API void arc(int x, int y, int start_angle, int end_angle, int radius);
 BGI_API void ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
 BGI_API void getarccoords(struct arccoordstype* coords);
+/* Fills left <= x < right, top <= y < bottom with the fill style; no outline. */
 BGI_API void bar(int left, int top, int right, int bottom);
 BGI_API void bar3d(int left, int top, int right, int bottom, int depth, int top_flag);
 BGI_API void fillellipse(int x, int y, int x_radius, int y_radius);
@@ -362,6 +366,9 @@ BGI_API void fillellipse(int x, int y, int x_radius, int y_radius);
 BGI_API void fillpoly(int n, const int* points);
 BGI_API void pieslice(int x, int y, int start_angle, int end_angle, int radius);
 BGI_API void sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
+/* Fills, with the fill style, everything reachable from (x, y) through left, right, upper and
+   lower neighbours up to pixels of the border colour; nothing when (x, y) has that colour or
+   lies outside the page or clip. */
 BGI_API void floodfill(int x, int y, int border);
 BGI_API void putpixel(int x, int y, int color);
 /* -1 outside the page or the clipping viewport. */

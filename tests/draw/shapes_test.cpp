@@ -214,3 +214,49 @@ TEST_F(ShapeTest, DrawingReachesTheScreenWithinItsRepaintRectangle) {
 
 }  // namespace
 }  // namespace rastelle::test
+
+namespace rastelle::test {
+namespace {
+
+// Arguments anywhere in the int range give a defined picture: no fault, no hang, no wrap.
+TEST_F(ShapeTest, ExtremeArgumentsAreDrawnWithoutFault) {
+  constexpr int kMax = INT32_MAX, kMin = INT32_MIN;
+  const int far_points[] = {kMin, kMin, kMax, kMax, kMin, kMax, 5, 5};
+  const std::function<void()> calls[] = {
+      [] { line(kMin, kMin, kMax, kMax); },
+      [] { rectangle(kMin, kMin, kMax, kMax); },
+      [] { circle(kMax, kMin, kMax); },
+      [] { circle(100, 100, kMin); },
+      [] { arc(0, 0, kMin, kMax, kMax); },
+      [] { ellipse(kMin, kMax, 0, 360, kMax, kMin); },
+      [] { fillellipse(100, 100, kMax, kMax); },
+      [] { pieslice(100, 100, kMax, kMin, kMax); },
+      [] { sector(kMax, kMax, 0, 90, kMin, kMin); },
+      [] { bar(kMin, kMin, kMax, kMax); },
+      [] { bar3d(kMin, kMin, kMax, kMax, kMax, 1); },
+      [] { bar3d(10, 10, 20, 20, kMin, 1); },
+      [&] { fillpoly(4, far_points); },
+      [&] { drawpoly(4, far_points); },
+      [] { floodfill(kMax, kMin, WHITE); },
+      [] {
+        moveto(kMax, kMax);
+        linerel(kMax, kMax);
+        lineto(kMin, kMin);
+      },
+      [] { putpixel(kMax, kMax, RED); },
+  };
+  for (int thickness : {int{NORM_WIDTH}, 1000}) {
+    setlinestyle(SOLID_LINE, 0, thickness);
+    for (const auto& call : calls) call();
+  }
+  setviewport(kMax, kMax, kMin, kMin, 0);
+  for (const auto& call : calls) call();
+  setviewport(kMin, kMin, kMax, kMax, 1);
+  for (const auto& call : calls) call();
+  cleardevice();
+  EXPECT_EQ(getx(), kMax);  // the page corner, clamped into range
+  clearviewport();
+}
+
+}  // namespace
+}  // namespace rastelle::test

@@ -164,6 +164,24 @@ TEST(GraphdefaultsPages, DoubleBufferedWindowDrawsIntoPageOne) {
   closegraph(ALL_WINDOWS);
 }
 
+TEST(NewWindow, StartsFromTheDefaultsWithBlackPagesAndWhiteColours) {
+  ASSERT_GE(initwindow(64, 48, "fresh", 0, 0, true, true), 0);
+  EXPECT_EQ(getcolor(), WHITE);
+  EXPECT_EQ(getbkcolor(), BLACK);
+  fillsettingstype f{};
+  getfillsettings(&f);
+  EXPECT_EQ(f.pattern, SOLID_FILL);
+  EXPECT_EQ(f.color, WHITE);
+  EXPECT_EQ(getactivepage(), 1);
+  WindowData& window = current_window();
+  for (int page = 0; page < kPageCount; ++page) {
+    EXPECT_EQ(window.page_dc[page].pen, (raster::Pen{1, 0x00FFFFFF, DashStyle{}})) << page;
+    EXPECT_EQ(window.page_dc[page].brush, raster::Brush::solid(0x00FFFFFF)) << page;
+    EXPECT_EQ(painted_bounds(page, 0), raster::Rect{}) << page;
+  }
+  closegraph(ALL_WINDOWS);
+}
+
 // What drawing calls mark for repainting, checked on the screen picture.
 TEST_F(ViewportTest, RepaintedAreaFollowsTheViewportOrigin) {
   flush_screen();
