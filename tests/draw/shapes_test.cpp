@@ -197,17 +197,29 @@ TEST_F(ShapeTest, EveryPenShapeDrawnTwiceInXorModeLeavesThePageAsItWas) {
   }
 }
 
-TEST_F(ShapeTest, DrawingReachesTheScreenWithinItsRepaintRectangle) {
-  flush_screen();
-  rectangle(100, 100, 50, 50);  // reversed corners are repainted too
-  circle(200, 60, 20);
+TEST_F(ShapeTest, EverythingDrawnReachesTheScreenWithItsOwnRepaint) {
+  // Wide pens too: their caps and corners reach beyond the figure's geometric extent.
   setfillstyle(SOLID_FILL, RED);
-  bar3d(20, 150, 60, 200, 12, 1);
-  fillellipse(250, 180, 30, 20);
-  flush_screen();
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      ASSERT_EQ(screen_rgb(x, y), page_rgb(0, x, y)) << x << "," << y;
+  for (int thickness : {1, 3, 9}) {
+    cleardevice();
+    flush_screen();
+    setlinestyle(SOLID_LINE, 0, thickness);
+    line(20, 20, 60, 35);
+    moveto(300, 10);
+    lineto(280, 40);
+    linerel(-15, 0);
+    rectangle(100, 100, 50, 50);  // reversed corners are repainted too
+    circle(200, 60, 20);
+    arc(150, 200, 10, 170, 25);
+    ellipse(250, 120, 200, 340, 30, 12);
+    bar3d(20, 150, 60, 200, 12, 1);
+    fillellipse(250, 180, 30, 20);
+    sector(120, 150, 30, 120, 25, 15);
+    flush_screen();
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        ASSERT_EQ(screen_rgb(x, y), page_rgb(0, x, y)) << x << "," << y << " width " << thickness;
+      }
     }
   }
 }
@@ -247,12 +259,15 @@ TEST_F(ShapeTest, ExtremeArgumentsAreDrawnWithoutFault) {
   };
   for (int thickness : {int{NORM_WIDTH}, 1000}) {
     setlinestyle(SOLID_LINE, 0, thickness);
-    for (const auto& call : calls) call();
+    for (const auto& call : calls)
+      call();
   }
   setviewport(kMax, kMax, kMin, kMin, 0);
-  for (const auto& call : calls) call();
+  for (const auto& call : calls)
+    call();
   setviewport(kMin, kMin, kMax, kMax, 1);
-  for (const auto& call : calls) call();
+  for (const auto& call : calls)
+    call();
   cleardevice();
   EXPECT_EQ(getx(), kMax);  // the page corner, clamped into range
   clearviewport();

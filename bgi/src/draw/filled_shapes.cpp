@@ -71,6 +71,7 @@ void bar3d(int left, int top, int right, int bottom, int depth, int top_flag) {
     }
     if (depth != 0) raster::polyline(page, side, 4);
     if (top_flag != 0) raster::polyline(page, top_face, 3);
+    touched = widen_for_pen(touched, frame.page().pen.width);
   }
   RefreshWindow(&touched);
 }
@@ -83,6 +84,7 @@ void fillellipse(int x, int y, int x_radius, int y_radius) {
     FillColour fill(frame.page(), frame.window());
     raster::ellipse(frame.page(), Point{x, y}, radius_magnitude(x_radius),
                     radius_magnitude(y_radius));
+    touched = widen_for_pen(touched, frame.page().pen.width);
   }
   RefreshWindow(&touched);
 }
@@ -110,6 +112,7 @@ void sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_ra
     FillColour fill(frame.page(), frame.window());
     raster::pie(frame.page(), Point{x, y}, radius_magnitude(x_radius), radius_magnitude(y_radius),
                 start, end);
+    touched = widen_for_pen(touched, frame.page().pen.width);
   }
   RefreshWindow(&touched);
 }

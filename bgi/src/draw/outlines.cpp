@@ -19,6 +19,7 @@ void line(int x1, int y1, int x2, int y2) {
     raster::move_to(frame.page(), from, &saved);
     raster::line_to(frame.page(), to);
     raster::move_to(frame.page(), saved);
+    touched = widen_for_pen(touched, frame.page().pen.width);
   }
   RefreshWindow(&touched);
 }
@@ -31,6 +32,7 @@ void lineto(int x, int y) {
     if (!frame.locked()) return;
     touched = bounding_rect({frame.page().position, to});
     raster::line_to(frame.page(), to);
+    touched = widen_for_pen(touched, frame.page().pen.width);
   }
   RefreshWindow(&touched);
 }
@@ -44,6 +46,7 @@ void linerel(int dx, int dy) {
     const Point to{add_clamped(from.x, dx), add_clamped(from.y, dy)};
     touched = bounding_rect({from, to});
     raster::line_to(frame.page(), to);
+    touched = widen_for_pen(touched, frame.page().pen.width);
   }
   RefreshWindow(&touched);
 }
@@ -57,6 +60,7 @@ void rectangle(int left, int top, int right, int bottom) {
     DrawingFrame frame;
     if (!frame.locked()) return;
     raster::polyline(frame.page(), corners, 5);
+    touched = widen_for_pen(touched, frame.page().pen.width);
   }
   RefreshWindow(&touched);
 }
@@ -82,6 +86,7 @@ void circle(int x, int y, int radius) {
     DrawingFrame frame;
     if (!frame.locked()) return;
     raster::arc(frame.page(), centre, r, r, east, east);
+    touched = widen_for_pen(touched, frame.page().pen.width);
   }
   RefreshWindow(&touched);
 }
@@ -96,6 +101,7 @@ void arc(int x, int y, int start_angle, int end_angle, int radius) {
     DrawingFrame frame(window);
     if (!frame.locked()) return;
     raster::arc(frame.page(), Point{x, y}, r, r, start, end);
+    touched = widen_for_pen(touched, frame.page().pen.width);
   }
   RefreshWindow(&touched);
   window.arc_coords = ArcCoords{x, y, start.x, start.y, end.x, end.y};
@@ -110,6 +116,7 @@ void ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_r
     if (!frame.locked()) return;
     raster::arc(frame.page(), Point{x, y}, radius_magnitude(x_radius), radius_magnitude(y_radius),
                 start, end);
+    touched = widen_for_pen(touched, frame.page().pen.width);
   }
   RefreshWindow(&touched);
 }
