@@ -25,6 +25,8 @@ GOALS = {
     ("XorBlit", "xor_loop"): 0.8,
     ("AndBlit", "and_loop"): 0.8,
     ("FloodFill", "wmemset"): 0.1,
+    ("BannerText", "cairo"): 2.0,
+    ("BannerOuttextxy", "cairo"): 2.0,
 }
 
 OURS = "ours"

@@ -35,7 +35,7 @@ TEST(BitBlt, EachOperationCombinesAllThirtyTwoBits) {
       {BlitOp::kAnd, 0x2481000A},  {BlitOp::kNotSource, 0xC3660FF0},
   };
   for (bool fast : {true, false}) {
-    set_fast_paths_enabled(fast);
+    const testing::FastPaths path(fast);
     for (const Case& c : cases) {
       // Wide enough that the vector loops run, with a tail.
       Canvas canvas(40, 2, kDst);
@@ -49,7 +49,6 @@ TEST(BitBlt, EachOperationCombinesAllThirtyTwoBits) {
       }
     }
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(BitBlt, ClipsToSurfaceAndClipAndAppliesTheOrigin) {
@@ -85,7 +84,7 @@ TEST(BitBlt, ClipsToSurfaceAndClipAndAppliesTheOrigin) {
   Canvas source(3, 3);
   paint(source.surface, "rgb\ngb#\nb#r");
   for (bool fast : {true, false}) {
-    set_fast_paths_enabled(fast);
+    const testing::FastPaths path(fast);
     for (const auto& c : cases) {
       Canvas canvas(6, 4);
       canvas.dc.origin = c.origin;
@@ -95,7 +94,6 @@ TEST(BitBlt, ClipsToSurfaceAndClipAndAppliesTheOrigin) {
       EXPECT_EQ(art(canvas.surface), c.expected) << c.name << (fast ? " fast" : " general");
     }
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(BitBlt, EmptyOrMissingSourceDrawsNothing) {
@@ -117,7 +115,7 @@ TEST(BitBlt, EmptyOrMissingSourceDrawsNothing) {
 TEST(BitBlt, OverlappingSourceActsAsIfCopiedFirst) {
   const Rect source_rect{3, 2, 12, 9};
   for (bool fast : {true, false}) {
-    set_fast_paths_enabled(fast);
+    const testing::FastPaths path(fast);
     for (BlitOp op : kAllOps) {
       for (int dy = -3; dy <= 3; ++dy) {
         for (int dx = -4; dx <= 4; ++dx) {
@@ -139,7 +137,6 @@ TEST(BitBlt, OverlappingSourceActsAsIfCopiedFirst) {
       }
     }
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(BitBlt, FastPathsGiveTheGeneralResult) {
@@ -154,7 +151,7 @@ TEST(BitBlt, FastPathsGiveTheGeneralResult) {
     const std::uint32_t page_seed = rng();
     std::vector<Pixel> results[2];
     for (int fast = 0; fast < 2; ++fast) {
-      set_fast_paths_enabled(fast == 1);
+      const testing::FastPaths path(fast == 1);
       Canvas canvas(64, 20);
       testing::fill_random(canvas.surface, page_seed);
       canvas.dc.has_clip = clip;
@@ -165,7 +162,6 @@ TEST(BitBlt, FastPathsGiveTheGeneralResult) {
     }
     ASSERT_EQ(results[0], results[1]) << "round " << round;
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(BitBlt, XorTwiceRestoresAndMaskThenSpriteLeavesTheSurround) {

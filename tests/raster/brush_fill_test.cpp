@@ -204,7 +204,7 @@ TEST(FillRect, ExcludesRightAndBottomAndHonoursOriginClipAndAbsurdCoordinates) {
        "......\n......\n......\n......"},
   };
   for (bool fast : {true, false}) {
-    set_fast_paths_enabled(fast);
+    const testing::FastPaths path(fast);
     for (const FillCase& c : cases) {
       Canvas canvas(6, 4);
       canvas.dc.origin = c.origin;
@@ -214,7 +214,6 @@ TEST(FillRect, ExcludesRightAndBottomAndHonoursOriginClipAndAbsurdCoordinates) {
       EXPECT_EQ(art(canvas.surface), c.expected) << c.name << (fast ? " fast" : " general");
     }
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(FillRect, CopiesWhateverTheRasterOperation) {
@@ -243,7 +242,7 @@ TEST(FillRect, FastPathsPaintExactlyWhatTheGeneralPathPaints) {
     const Point origin{coord(6), coord(6)};
     std::vector<Pixel> results[2];
     for (int fast = 0; fast < 2; ++fast) {
-      set_fast_paths_enabled(fast == 1);
+      const testing::FastPaths path(fast == 1);
       Canvas canvas(45, 23);
       testing::fill_random(canvas.surface, static_cast<std::uint32_t>(round));
       canvas.dc.origin = origin;
@@ -256,7 +255,6 @@ TEST(FillRect, FastPathsPaintExactlyWhatTheGeneralPathPaints) {
     }
     ASSERT_EQ(results[0], results[1]) << "round " << round;
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(Pixels, SetAndGetAcrossTheSurfaceEdgesAndTheUnusedByte) {

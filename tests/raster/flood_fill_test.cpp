@@ -193,13 +193,12 @@ TEST(FloodFill, MatchesABreadthFirstWalkOnRandomMazesWithEveryBrush) {
         reference_fill(canvas, canvas.dc, seed, kWhite, &expect_painted);
     const std::vector<Pixel> before = canvas.pixels();
     for (bool fast : {true, false}) {
-      set_fast_paths_enabled(fast);
+      const testing::FastPaths path(fast);
       std::copy(before.begin(), before.end(), canvas.surface.data());
       ASSERT_EQ(flood_fill(canvas.dc, seed, kWhite), expect_painted) << "round " << round;
       ASSERT_EQ(canvas.pixels(), expected) << "round " << round << (fast ? " fast" : " general");
     }
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(FloodFill, PatternBrushInsideAnOutlineTerminatesAndStaysInside) {

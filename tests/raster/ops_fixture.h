@@ -77,11 +77,14 @@ inline void paint(Surface& s, const std::string& text,
   }
 }
 
-// Turns the fast paths off for the life of the object, and back on after.
-class GeneralPathOnly {
+// Turns the fast paths on or off for the life of the object, and back on after, so that a
+// failed assertion leaves the next test with the default.
+class FastPaths {
  public:
-  GeneralPathOnly() { set_fast_paths_enabled(false); }
-  ~GeneralPathOnly() { set_fast_paths_enabled(true); }
+  explicit FastPaths(bool enabled) { set_fast_paths_enabled(enabled); }
+  ~FastPaths() { set_fast_paths_enabled(true); }
+  FastPaths(const FastPaths&) = delete;
+  FastPaths& operator=(const FastPaths&) = delete;
 };
 
 inline void fill_random(Surface& s, std::uint32_t seed) {

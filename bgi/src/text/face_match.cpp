@@ -1,0 +1,164 @@
+#include "text/face_match.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "text/font_engine.h"
+
+namespace rastelle::text {
+namespace {
+
+struct FaceAlias {
+  const char* name;                // the face name of a request, compared without case
+  std::vector<std::string> faces;  // installed families with the same metrics, best first
+};
+
+const std::vector<FaceAlias>& face_aliases() {
+  static const auto* const aliases = new std::vector<FaceAlias>{
+      {"Console", {"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS", "monospace"}},
+      {"Times New Roman", {"Liberation Serif", "Nimbus Roman", "DejaVu Serif", "serif"}},
+      {"Arial", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans", "sans-serif"}},
+      {"MS Sans Serif", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans", "sans-serif"}},
+      {"Courier New", {"Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono", "monospace"}},
+      {"Courier New Bold", {"Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono", "monospace"}},
+      {"Small Fonts",
+       {"DejaVu Sans Condensed", "Liberation Sans Narrow", "DejaVu Sans", "sans-serif"}},
+      {"Script", {"Z003", "URW Chancery L", "cursive", "serif"}},
+  };
+  return *aliases;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+bool is_generic(std::string_view family) {
+  return same_name(family, "serif") || same_name(family, "sans-serif") ||
+         same_name(family, "monospace") || same_name(family, "cursive");
+}
+
+const char* generic_for(int pitch_and_family) {
+  switch (pitch_and_family & 0xF0) {
+    case kFamilyRoman:
+      return "serif";
+    case kFamilyModern:
+      return "monospace";
+    case kFamilyScript:
+      return "cursive";
+    default:
+      return (pitch_and_family & 3) == kFixedPitch ? "monospace" : "sans-serif";
+  }
+}
+
+struct PatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// fontconfig's best scalable face for one family; kNone when the family is not installed (a
+// generic family accepts whatever fontconfig substitutes). Call with engine_mutex held.
+FaceChoice match_family(const std::string& family, const FontRequest& request, bool want_bold) {
+  FaceChoice choice;
+  Pattern pattern(FcPatternCreate());
+  if (!pattern) return choice;
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, want_bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return choice;
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+  if (!match || result != FcResultMatch) return choice;
+
+  FcChar8* matched_family = nullptr;
+  FcChar8* file = nullptr;
+  int index = 0;
+  FcBool scalable = FcFalse;
+  int weight = FC_WEIGHT_REGULAR;
+  if (FcPatternGetString(match.get(), FC_FAMILY, 0, &matched_family) != FcResultMatch ||
+      FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+    return choice;
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+  FcPatternGetBool(match.get(), FC_SCALABLE, 0, &scalable);
+  FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+  // fontconfig marks a regular face that it would embolden for a bold request.
+  FcBool synthetic_bold = FcFalse;
+  FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &synthetic_bold);
+  if (!scalable) return choice;
+  const std::string_view got(reinterpret_cast<const char*>(matched_family));
+  if (!is_generic(family) && !same_name(got, family)) {
+    // A family may carry several names ("DejaVu Sans,DejaVu Sans Condensed"): accept any.
+    bool named = false;
+    FcChar8* other = nullptr;
+    for (int i = 1; FcPatternGetString(match.get(), FC_FAMILY, i, &other) == FcResultMatch; ++i)
+      named = named || same_name(reinterpret_cast<const char*>(other), family);
+    if (!named) return choice;
+  }
+  choice.kind = FaceChoice::Kind::kOutline;
+  choice.file = reinterpret_cast<const char*>(file);
+  choice.index = index;
+  choice.family = std::string(got);
+  choice.bold = weight >= FC_WEIGHT_DEMIBOLD && !synthetic_bold;
+  return choice;
+}
+
+}  // namespace
+
+bool is_console_face(std::string_view face_name) {
+  return same_name(face_name, "Console");
+}
+
+std::vector<std::string> family_candidates(std::string_view face_name, int pitch_and_family) {
+  std::vector<std::string> out;
+  for (const FaceAlias& alias : face_aliases()) {
+    if (same_name(face_name, alias.name)) {
+      out = alias.faces;
+      break;
+    }
+  }
+  if (out.empty() && !face_name.empty()) out.emplace_back(face_name);
+  const std::string generic = generic_for(pitch_and_family);
+  if (std::none_of(out.begin(), out.end(), [](const std::string& f) { return is_generic(f); }))
+    out.push_back(generic);
+  if (std::none_of(out.begin(), out.end(), [](const std::string& f) { return f == "sans-serif"; }))
+    out.emplace_back("sans-serif");
+  return out;
+}
+
+FaceChoice choose_face(const FontRequest& request) {
+  const bool console_wanted = is_console_face(request.face_name);
+  if (console_wanted && console_font() != nullptr) {
+    FaceChoice choice;
+    choice.kind = FaceChoice::Kind::kConsole;
+    choice.family = "Console";
+    choice.bold = true;  // the console glyphs are drawn with heavy strokes
+    return choice;
+  }
+  const bool want_bold = request.weight >= 600 || same_name(request.face_name, "Courier New Bold");
+  {
+    std::lock_guard lock(engine_mutex());
+    if (fontconfig_ready()) {
+      for (const std::string& family :
+           family_candidates(request.face_name, request.pitch_and_family)) {
+        FaceChoice choice = match_family(family, request, want_bold);
+        if (choice.kind != FaceChoice::Kind::kNone) return choice;
+      }
+    }
+  }
+  // No scalable face at all: the console font still draws every size.
+  FaceChoice last;
+  if (console_font() != nullptr) {
+    last.kind = FaceChoice::Kind::kConsole;
+    last.family = "Console";
+    last.bold = true;
+  }
+  return last;
+}
+
+}  // namespace rastelle::text

@@ -1,0 +1,91 @@
+#include "text/font_engine.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <cstdint>
+
+namespace rastelle::text {
+namespace {
+
+// 8 x 8 console fonts with a Unicode table, best match for Windows-1252 first.
+constexpr std::array<const char*, 4> kConsoleFontFiles = {
+    "/usr/share/consolefonts/Lat15-VGA8.psf.gz",
+    "/usr/share/consolefonts/Uni2-VGA8.psf.gz",
+    "/usr/share/consolefonts/Uni1-VGA8.psf.gz",
+    "/usr/share/consolefonts/Lat15-VGA8.psf",
+};
+
+// Characters of Windows-1252 that the console fonts lack, drawn for this library in the same
+// heavy 8 x 8 style: ellipsis, dagger, double dagger, circumflex accent, per mille sign.
+struct ExtraGlyph {
+  char32_t character;
+  std::uint8_t rows[8];
+};
+constexpr ExtraGlyph kExtraGlyphs[] = {
+    {0x2026, {0x00, 0x00, 0x00, 0x00, 0x00, 0xDB, 0xDB, 0x00}},
+    {0x2020, {0x18, 0x18, 0x7E, 0x18, 0x18, 0x18, 0x18, 0x00}},
+    {0x2021, {0x18, 0x7E, 0x18, 0x18, 0x18, 0x7E, 0x18, 0x00}},
+    {0x02C6, {0x10, 0x38, 0x6C, 0x00, 0x00, 0x00, 0x00, 0x00}},
+    {0x2030, {0x00, 0x62, 0x64, 0x08, 0x10, 0x2D, 0x4D, 0x00}},
+};
+
+void add_extra_glyphs(BitmapFontData& font) {
+  if (font.width != 8 || font.height != 8) return;
+  for (const ExtraGlyph& extra : kExtraGlyphs) {
+    if (font.find(extra.character) >= 0 || font.glyph_count >= kMaxPsfGlyphs) continue;
+    font.bits.insert(font.bits.end(), std::begin(extra.rows), std::end(extra.rows));
+    font.glyphs.emplace(extra.character, font.glyph_count++);
+  }
+}
+
+}  // namespace
+
+std::mutex& engine_mutex() {
+  static std::mutex* const mutex = new std::mutex;
+  return *mutex;
+}
+
+FT_Library freetype_library() {
+  static FT_Library const library = [] {
+    FT_Library made = nullptr;
+    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+  }();
+  return library;
+}
+
+bool fontconfig_ready() {
+  static const bool ready = FcInit() == FcTrue;
+  return ready;
+}
+
+const BitmapFontData* console_font() {
+  static const BitmapFontData* const font = []() -> const BitmapFontData* {
+    for (const char* path : kConsoleFontFiles) {
+      auto loaded = load_psf_file(path);
+      if (!loaded) continue;
+      add_extra_glyphs(*loaded);
+      return new BitmapFontData(std::move(*loaded));
+    }
+    return nullptr;
+  }();
+  return font;
+}
+
+}  // namespace rastelle::text
+
+// fontconfig 2.14 loses a few hundred bytes while it parses its configuration files, once per
+// process. Leak checking in sanitizer builds is told to expect that; every other leak still
+// fails the run. This file is linked whenever text is drawn, so the hook comes with it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RASTELLE_LEAK_CHECKED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define RASTELLE_LEAK_CHECKED 1
+#endif
+#ifdef RASTELLE_LEAK_CHECKED
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif

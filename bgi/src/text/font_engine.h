@@ -1,0 +1,28 @@
+// The process-wide font machinery: FreeType and fontconfig, used under one lock, and the bitmap
+// console font. Nothing here is ever torn down: fonts may be released from any thread at exit.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <mutex>
+
+#include "text/psf_font.h"
+
+namespace rastelle::text {
+
+// The lock around every FreeType and fontconfig call.
+std::mutex& engine_mutex();
+
+// The FreeType library, started on first use; null when it cannot start. Call with
+// engine_mutex held.
+FT_Library freetype_library();
+
+// Whether fontconfig has its configuration; starts it on first use. Call with engine_mutex held.
+bool fontconfig_ready();
+
+// The bitmap console font behind the "Console" face, read once from the system's console fonts;
+// null when none is installed.
+const BitmapFontData* console_font();
+
+}  // namespace rastelle::text

@@ -1,0 +1,131 @@
+// The BGI text calls: choosing font, direction, size and justification, reading them back,
+// drawing text at a point or at the current position, and measuring it.
+//
+// A null string is taken as the empty string: nothing is drawn, the position does not move,
+// textwidth answers 0 and textheight the cell height.
+#include <graphics.h>
+
+#include <string_view>
+
+#include "runtime/drawing_frame.h"
+#include "text/text_output.h"
+#include "text/text_render.h"
+
+namespace rastelle {
+namespace {
+
+std::string_view text_or_empty(const char* text) {
+  return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+// Draws under the drawing frame: the alignment switched to the mode the call needs first.
+void draw_with_mode(std::string_view text, int mode, raster::Point at) {
+  WindowData& window = current_window();
+  {
+    DrawingFrame frame(window);
+    if (!frame.locked()) return;
+    if (window.text_cp_mode != mode) {
+      window.text_cp_mode = mode;
+      set_text_alignment(window, mode == 1);
+    }
+    text::draw_text(frame.page(), at, text);
+  }
+  refresh_whole_window(window);
+}
+
+text::TextExtent measure(const char* text) {
+  DrawingFrame frame;
+  if (!frame.locked()) return text::TextExtent{};
+  return text::measure_text(frame.page(), text_or_empty(text));
+}
+
+}  // namespace
+
+text::BgiTextStyle text_style_of(const WindowData& window) {
+  text::BgiTextStyle style;
+  style.font = window.text_font;
+  style.direction = window.text_direction;
+  style.char_size = window.text_char_size;
+  style.mult_x = window.char_mult_x;
+  style.div_x = window.char_div_x;
+  style.mult_y = window.char_mult_y;
+  style.div_y = window.char_div_y;
+  return style;
+}
+
+void out_text(std::string_view text) {
+  draw_with_mode(text, 1, raster::Point{});
+}
+
+void set_font(WindowData& window) {
+  const auto font = text::Font::create(text::bgi_font_request(text_style_of(window)));
+  for (raster::DeviceContext& page : window.page_dc)
+    page.font = font;
+}
+
+void set_text_alignment(WindowData& window, bool update_cp) {
+  std::uint32_t flags =
+      text::bgi_text_alignment(window.text_direction, window.text_horiz, window.text_vert);
+  if (update_cp) flags |= text::kAlignUpdateCp;
+  for (raster::DeviceContext& page : window.page_dc)
+    page.text_align = flags;
+}
+
+}  // namespace rastelle
+
+using namespace rastelle;
+
+void settextstyle(int font, int direction, int charsize) {
+  WindowData& window = current_window();
+  window.text_font = font;
+  window.text_direction = direction;
+  window.text_char_size = charsize;
+  PagesLock lock(window);
+  if (lock.locked()) set_font(window);
+}
+
+void setusercharsize(int multx, int divx, int multy, int divy) {
+  WindowData& window = current_window();
+  window.char_mult_x = multx;
+  window.char_div_x = divx;
+  window.char_mult_y = multy;
+  window.char_div_y = divy;
+  PagesLock lock(window);
+  if (lock.locked()) set_font(window);
+}
+
+void settextjustify(int horiz, int vert) {
+  WindowData& window = current_window();
+  window.text_horiz = horiz;
+  window.text_vert = vert;
+  PagesLock lock(window);
+  if (lock.locked()) set_text_alignment(window, window.text_cp_mode == 1);
+}
+
+void gettextsettings(textsettingstype* settings) {
+  if (settings == nullptr) return;
+  const WindowData& window = current_window();
+  settings->font = window.text_font;
+  settings->direction = window.text_direction;
+  settings->charsize = window.text_char_size;
+  settings->horiz = window.text_horiz;
+  settings->vert = window.text_vert;
+}
+
+void outtextxy(int x, int y, const char* text) {
+  draw_with_mode(text_or_empty(text), 0, raster::Point{x, y});
+}
+
+// Under the update-position flag the page's current position is the reference point and the
+// coordinates are not used.
+void outtext(const char* text) {
+  out_text(text_or_empty(text));
+}
+
+int textwidth(const char* text) {
+  return measure(text).cx;
+}
+
+int textheight(const char* text) {
+  return measure(text).cy;
+}
