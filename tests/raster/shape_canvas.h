@@ -1,0 +1,94 @@
+// A small surface and device context for shape tests, with a text-art picture of the surface:
+// one character per pixel, rows separated by newlines.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/raster/device_context.h"
+#include "platform/raster/draw.h"
+#include "platform/raster/fast_paths.h"
+
+namespace rastelle::raster::testing {
+
+inline constexpr Pixel kPen = 0x00FF0000;    // '#'
+inline constexpr Pixel kBrush = 0x0000FF00;  // 'o'
+
+struct Canvas {
+  Surface surface;
+  DeviceContext dc;
+
+  Canvas(int width, int height) {
+    surface.allocate(width, height);
+    dc.surface = &surface;
+    dc.pen.color = kPen;
+    dc.brush = Brush::solid(kBrush);
+  }
+
+  Pixel at(int x, int y) const { return surface.row(y)[x]; }
+  void clear(Pixel p = 0) {
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = 0; x < surface.width(); ++x)
+        surface.row(y)[x] = p;
+  }
+  std::vector<Pixel> pixels() const {
+    return std::vector<Pixel>(surface.data(), surface.data() + surface.width() * surface.height());
+  }
+  std::int64_t count(Pixel p) const {
+    std::int64_t n = 0;
+    for (Pixel q : pixels())
+      n += q == p;
+    return n;
+  }
+
+  // '.' for 0, '#' for the pen colour, 'o' for the brush colour, '?' for anything else.
+  std::string picture() const {
+    std::string out;
+    for (int y = 0; y < surface.height(); ++y) {
+      for (int x = 0; x < surface.width(); ++x) {
+        const Pixel p = at(x, y);
+        out += p == 0 ? '.' : p == kPen ? '#' : p == kBrush ? 'o' : '?';
+      }
+      out += '\n';
+    }
+    return out;
+  }
+};
+
+// Joins rows into the picture form, so expected pictures read as a block in the test.
+inline std::string rows(std::initializer_list<const char*> lines) {
+  std::string out;
+  for (const char* line : lines) {
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+// Turns the fast paths off for its lifetime.
+class GeneralPathOnly {
+ public:
+  GeneralPathOnly() : saved_(fast_paths_enabled()) { set_fast_paths_enabled(false); }
+  ~GeneralPathOnly() { set_fast_paths_enabled(saved_); }
+  GeneralPathOnly(const GeneralPathOnly&) = delete;
+  GeneralPathOnly& operator=(const GeneralPathOnly&) = delete;
+
+ private:
+  bool saved_;
+};
+
+inline Pen make_pen(int width, std::initializer_list<std::uint32_t> entries = {16, 0}) {
+  Pen pen;
+  pen.width = width;
+  pen.color = kPen;
+  pen.dash.count = static_cast<std::uint32_t>(entries.size());
+  pen.dash.entries = {};
+  std::size_t i = 0;
+  for (std::uint32_t e : entries)
+    pen.dash.entries[i++] = e;
+  return pen;
+}
+
+}  // namespace rastelle::raster::testing
