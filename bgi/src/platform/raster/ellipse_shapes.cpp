@@ -8,9 +8,8 @@
 
 namespace rastelle::raster {
 
-EllipseGeometry ellipse_geometry(Point64 centre, const EllipseRows& rows) {
-  return EllipseGeometry{static_cast<double>(centre.x), static_cast<double>(centre.y),
-                         static_cast<double>(rows.rx()), static_cast<double>(rows.ry())};
+EllipseGeometry ellipse_geometry(const EllipseRows& rows) {
+  return EllipseGeometry{0, 0, static_cast<double>(rows.rx()), static_cast<double>(rows.ry())};
 }
 
 void sector_parameters(const EllipseGeometry& e, const Sector& sector, double& t_start,
@@ -42,11 +41,11 @@ void add_arc_stroke(Coverage& stroke, const Pen& pen, const DashSequence& dash, 
         [&](std::int64_t y, std::int64_t x0, std::int64_t x1) { stroke.add(y, x0, x1); });
     return;
   }
-  const EllipseGeometry e = ellipse_geometry(centre, rows);
+  const EllipseGeometry e = ellipse_geometry(rows);
   double t0 = 0, t1 = 0;
   sector_parameters(e, sector, t0, t1);
-  StrokePath path;
-  append_ellipse_arc(path, e, t0, t1, stroke_reach(stroke.area(), pen.width), false,
+  StrokePath path(centre);
+  append_ellipse_arc(path, e, t0, t1, stroke_reach(stroke.area(), centre, pen.width), false,
                      sector.is_whole());
   if (sector.is_whole()) path.close();
   stroke_thick_path(stroke, path, pen.width, dash);

@@ -28,9 +28,10 @@ void add_arc_stroke(Coverage& stroke, const Pen& pen, const DashSequence& dash, 
 void add_ellipse_area(Coverage& area, Point64 centre, const EllipseRows& rows, const Sector& sector,
                       const Sector* also = nullptr);
 
-// The geometry of the ellipse for wide pens, and the parameters of the sector's rays on it
-// (t_end > t_start; a whole sector gives one full turn).
-EllipseGeometry ellipse_geometry(Point64 centre, const EllipseRows& rows);
+// The geometry of the ellipse for wide pens, centred on (0, 0) (paths about the ellipse take
+// its centre as their origin), and the parameters of the sector's rays on it (t_end > t_start;
+// a whole sector gives one full turn).
+EllipseGeometry ellipse_geometry(const EllipseRows& rows);
 void sector_parameters(const EllipseGeometry& e, const Sector& sector, double& t_start,
                        double& t_end);
 

@@ -38,12 +38,12 @@ void thin_pie(Coverage& stroke, Coverage& inside, const DashSequence& dash, Poin
 // back along the second radius.
 void thick_pie(Coverage& stroke, Coverage& inside, const Pen& pen, const DashSequence& dash,
                Point64 c, const EllipseRows& rows, const Sector& sector) {
-  const EllipseGeometry e = ellipse_geometry(c, rows);
+  const EllipseGeometry e = ellipse_geometry(rows);
   double t0 = 0, t1 = 0;
   sector_parameters(e, sector, t0, t1);
-  StrokePath path;
-  path.move_to(e.cx, e.cy, 0);
-  append_ellipse_arc(path, e, t0, t1, stroke_reach(stroke.area(), pen.width), true,
+  StrokePath path(c);
+  path.move_to(0, 0, 0);
+  append_ellipse_arc(path, e, t0, t1, stroke_reach(stroke.area(), c, pen.width), true,
                      sector.is_whole());
   path.close();
   stroke_thick_path(stroke, path, pen.width, dash);

@@ -14,10 +14,12 @@ void add_polyline_stroke(Coverage& stroke, const Pen& pen, const DashSequence& d
         [&](std::int64_t y, std::int64_t x0, std::int64_t x1) { stroke.add(y, x0, x1); });
     return;
   }
-  StrokePath path;
-  path.move_to(static_cast<double>(points[0].x), static_cast<double>(points[0].y), 0);
-  for (std::size_t i = 1; i < count; ++i)
-    path.line_to(static_cast<double>(points[i].x), static_cast<double>(points[i].y));
+  StrokePath path(points[0]);
+  path.move_to(0, 0, 0);
+  for (std::size_t i = 1; i < count; ++i) {
+    path.line_to(static_cast<double>(points[i].x - points[0].x),
+                 static_cast<double>(points[i].y - points[0].y));
+  }
   if (closed) path.close();
   stroke_thick_path(stroke, path, pen.width, dash);
 }

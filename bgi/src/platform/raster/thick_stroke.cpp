@@ -71,32 +71,35 @@ bool clip_segment(const Segment& seg, const BoxD& box, double& t0, double& t1) {
 }
 
 // The rectangle around the segment's part from t0 to t1, half_width to either side.
-void add_segment_quad(Coverage& coverage, const Segment& seg, double t0, double t1,
+void add_segment_quad(Coverage& coverage, Point64 origin, const Segment& seg, double t0, double t1,
                       double half_width) {
   const double nx = -seg.uy * half_width, ny = seg.ux * half_width;
   const double ax = seg.ax + seg.ux * t0, ay = seg.ay + seg.uy * t0;
   const double bx = seg.ax + seg.ux * t1, by = seg.ay + seg.uy * t1;
   const double quad[4][2] = {
       {ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
-  add_convex_hull(coverage, quad, 4);
+  add_convex_hull(coverage, origin, quad, 4);
 }
 
 // The bevel where the path turns from segment a into segment b: the hull of the ends of both
 // segments' rectangles at the corner.
-void add_bevel(Coverage& coverage, const Segment& a, const Segment& b, double half_width) {
+void add_bevel(Coverage& coverage, Point64 origin, const Segment& a, const Segment& b,
+               double half_width) {
   const double cx = b.ax, cy = b.ay;
   const double n1x = -a.uy * half_width, n1y = a.ux * half_width;
   const double n2x = -b.uy * half_width, n2y = b.ux * half_width;
   const double hull[4][2] = {
       {cx + n1x, cy + n1y}, {cx - n1x, cy - n1y}, {cx + n2x, cy + n2y}, {cx - n2x, cy - n2y}};
-  add_convex_hull(coverage, hull, 4);
+  add_convex_hull(coverage, origin, hull, 4);
 }
 
 }  // namespace
 
-BoxD stroke_reach(const Rect& area, double width) {
+BoxD stroke_reach(const Rect& area, Point64 origin, double width) {
   const double margin = width + 2;
-  return BoxD{area.left - margin, area.top - margin, area.right + margin, area.bottom + margin};
+  const auto ox = static_cast<double>(origin.x), oy = static_cast<double>(origin.y);
+  return BoxD{area.left - ox - margin, area.top - oy - margin, area.right - ox + margin,
+              area.bottom - oy + margin};
 }
 
 void StrokePath::move_to(double x, double y, double s) {
@@ -112,21 +115,24 @@ void StrokePath::line_to(double x, double y) {
   vertices_.push_back(StrokeVertex{x, y, last.s + std::hypot(x - last.x, y - last.y), true});
 }
 
-void add_convex_hull(Coverage& coverage, const double (*points)[2], int count) {
-  const Rect& area = coverage.area();
+void add_convex_hull(Coverage& coverage, Point64 origin, const double (*points)[2], int count) {
+  // Work relative to origin; rows and columns of the area, too.
+  const Rect& abs_area = coverage.area();
+  const auto ox = static_cast<double>(origin.x), oy = static_cast<double>(origin.y);
+  const BoxD area{abs_area.left - ox, abs_area.top - oy, abs_area.right - ox, abs_area.bottom - oy};
   double y_min = points[0][1], y_max = points[0][1];
   for (int i = 1; i < count; ++i) {
     y_min = std::min(y_min, points[i][1]);
     y_max = std::max(y_max, points[i][1]);
   }
   // Rows y_min <= y < y_max, within the area.
-  const double row_first = std::max(std::ceil(y_min), static_cast<double>(area.top));
-  const double row_end = std::min(std::ceil(y_max), static_cast<double>(area.bottom));
+  const double row_first = std::max(std::ceil(y_min), area.top);
+  const double row_end = std::min(std::ceil(y_max), area.bottom);
   if (!(row_first < row_end)) return;
   const auto first = static_cast<std::int64_t>(row_first);
   const auto end = static_cast<std::int64_t>(row_end);
-  const double lo_limit = static_cast<double>(area.left) - 1;
-  const double hi_limit = static_cast<double>(area.right) + 1;
+  const double lo_limit = area.left - 1;
+  const double hi_limit = area.right + 1;
   for (std::int64_t y = first; y < end; ++y) {
     const double fy = static_cast<double>(y);
     double x_lo = std::numeric_limits<double>::infinity();
@@ -152,7 +158,8 @@ void add_convex_hull(Coverage& coverage, const double (*points)[2], int count) {
     // Pixels x_lo <= x < x_hi.
     const double x0 = std::clamp(std::ceil(x_lo), lo_limit, hi_limit);
     const double x1 = std::clamp(std::ceil(x_hi), lo_limit, hi_limit);
-    coverage.add(y, static_cast<std::int64_t>(x0), static_cast<std::int64_t>(x1));
+    coverage.add(origin.y + y, origin.x + static_cast<std::int64_t>(x0),
+                 origin.x + static_cast<std::int64_t>(x1));
   }
 }
 
@@ -160,7 +167,8 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
                        const DashSequence& dash) {
   if (path.empty() || coverage.area().empty()) return;
   const double half = width / 2;
-  const BoxD keep = stroke_reach(coverage.area(), width);
+  const Point64 origin = path.origin();
+  const BoxD keep = stroke_reach(coverage.area(), origin, width);
   const std::vector<Segment> segments = build_segments(path, dash.solid());
 
   if (segments.empty()) {
@@ -170,7 +178,7 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
                                  {p.x + half, p.y - half},
                                  {p.x + half, p.y + half},
                                  {p.x - half, p.y + half}};
-    add_convex_hull(coverage, square, 4);
+    add_convex_hull(coverage, origin, square, 4);
     return;
   }
 
@@ -194,11 +202,11 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
       // Square caps where the dash ends, or where it is cut by the path's own end.
       const bool cap_before = ca == qa && (pa >= sa || !seg.joined_before);
       const bool cap_after = cb == qb && (pb <= sb || !seg.joined_after);
-      add_segment_quad(coverage, seg, ca - (cap_before ? half : 0), cb + (cap_after ? half : 0),
-                       half);
+      add_segment_quad(coverage, origin, seg, ca - (cap_before ? half : 0),
+                       cb + (cap_after ? half : 0), half);
       if (pa < sb && pb > sb && seg.joined_after) {
         const Segment& next = segments[(i + 1) % count];
-        if (keep.contains(next.ax, next.ay)) add_bevel(coverage, seg, next, half);
+        if (keep.contains(next.ax, next.ay)) add_bevel(coverage, origin, seg, next, half);
       }
     };
 

@@ -4,6 +4,10 @@
 // is bevelled. Dash lengths are measured along the path. A pixel is covered when its centre
 // (its integer coordinates) lies in the stroke, left and top edges included, right and bottom
 // edges excluded.
+//
+// A path keeps its points relative to an origin of whole pixels, so that the same figure
+// drawn at any place, and clipped in any way, has the same pixels: the arithmetic sees the same
+// numbers wherever the figure lies.
 #pragma once
 
 #include <cstddef>
@@ -11,10 +15,11 @@
 
 #include "platform/raster/coverage.h"
 #include "platform/raster/dash.h"
+#include "platform/raster/geometry.h"
 
 namespace rastelle::raster {
 
-// A box in device coordinates with real edges, all of them included.
+// A box with real edges, all of them included.
 struct BoxD {
   double left, top, right, bottom;
   bool contains(double x, double y) const {
@@ -22,8 +27,9 @@ struct BoxD {
   }
 };
 
-// The box outside which a path's points cannot put a pixel of a `width` wide stroke into area.
-BoxD stroke_reach(const Rect& area, double width);
+// The box (relative to origin) outside which a path's points cannot put a pixel of a `width`
+// wide stroke into the area.
+BoxD stroke_reach(const Rect& area, Point64 origin, double width);
 
 struct StrokeVertex {
   double x = 0;
@@ -34,6 +40,10 @@ struct StrokeVertex {
 
 class StrokePath {
  public:
+  // Points are given relative to origin (device coordinates).
+  explicit StrokePath(Point64 origin) : origin_(origin) {}
+  Point64 origin() const { return origin_; }
+
   // Starts a new piece of path; `s` is its position along the path.
   void move_to(double x, double y, double s);
   // Continues the path with a straight segment.
@@ -47,6 +57,7 @@ class StrokePath {
   double end_position() const { return vertices_.empty() ? 0 : vertices_.back().s; }
 
  private:
+  Point64 origin_;
   std::vector<StrokeVertex> vertices_;
   bool closed_ = false;
 };
@@ -56,7 +67,8 @@ class StrokePath {
 void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
                        const DashSequence& dash);
 
-// Adds the pixels whose centres lie in the convex hull of the points (see above for edges).
-void add_convex_hull(Coverage& coverage, const double (*points)[2], int count);
+// Adds the pixels whose centres lie in the convex hull of the points, given relative to origin
+// (see above for the edges).
+void add_convex_hull(Coverage& coverage, Point64 origin, const double (*points)[2], int count);
 
 }  // namespace rastelle::raster
