@@ -196,12 +196,15 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
           pa < sb || (pa == sb && !seg.joined_after);  // else the next segment draws it
       const bool reaches = zero ? pa >= sa : pb > sa;  // a dash ending at sa belongs before
       if (!starts_in || !reaches) return;
-      const double qa = std::max(pa, sa) - sa, qb = std::min(pb, sb) - sa;
+      // The dash's part of the segment, then the visible part of that.
+      const double qa = pa <= sa ? 0 : pa - sa;
+      const double qb = pb >= sb ? seg.length : pb - sa;
       const double ca = std::max(qa, v0), cb = std::min(qb, v1);
       if (ca > cb) return;
-      // Square caps where the dash ends, or where it is cut by the path's own end.
-      const bool cap_before = ca == qa && (pa >= sa || !seg.joined_before);
-      const bool cap_after = cb == qb && (pb <= sb || !seg.joined_after);
+      // Square caps where the dash ends, or where it is cut by the path's own end; none where
+      // the visible part is cut short (there the cap lies outside the area anyway).
+      const bool cap_before = qa >= v0 && (pa >= sa || !seg.joined_before);
+      const bool cap_after = qb <= v1 && (pb <= sb || !seg.joined_after);
       add_segment_quad(coverage, origin, seg, ca - (cap_before ? half : 0),
                        cb + (cap_after ? half : 0), half);
       if (pa < sb && pb > sb && seg.joined_after) {
