@@ -13,6 +13,7 @@ namespace rastelle::raster {
 namespace {
 
 using testing::Canvas;
+using testing::expect_clipping_keeps_pixels;
 using testing::kPen;
 using testing::make_pen;
 using testing::rows;
@@ -251,20 +252,6 @@ TEST(WidePen, EveryDashIsCappedAtBothEnds) {
   const std::string dot_row = ".###..###..###..###.";
   EXPECT_EQ(dots.picture(), rows({"....................", dot_row.c_str(), dot_row.c_str(),
                                   dot_row.c_str(), "...................."}));
-}
-
-// Draws on a small canvas and on a large one whose origin puts the same logical figure in its
-// middle: clipping must leave exactly the large drawing's pixels in the small window.
-template <class Draw>
-void expect_clipping_keeps_pixels(const Pen& pen, Draw&& draw) {
-  Canvas small(30, 24), large(130, 124);
-  small.dc.pen = large.dc.pen = pen;
-  large.dc.origin = {50, 50};
-  draw(small.dc);
-  draw(large.dc);
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 30; ++x)
-      ASSERT_EQ(small.at(x, y), large.at(x + 50, y + 50)) << "pixel " << x << "," << y;
 }
 
 TEST(Clipping, ClippedLinesKeepTheirPixelsAndDashPhase) {

@@ -2,6 +2,8 @@
 // one character per pixel, rows separated by newlines.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,8 +40,9 @@ struct Canvas {
   }
   std::int64_t count(Pixel p) const {
     std::int64_t n = 0;
-    for (Pixel q : pixels())
-      n += q == p;
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = 0; x < surface.width(); ++x)
+        n += at(x, y) == p;
     return n;
   }
 
@@ -89,6 +92,20 @@ inline Pen make_pen(int width, std::initializer_list<std::uint32_t> entries = {1
   for (std::uint32_t e : entries)
     pen.dash.entries[i++] = e;
   return pen;
+}
+
+// Draws on a small canvas and on a large one whose origin puts the same logical figure in its
+// middle: clipping must leave exactly the large drawing's pixels in the small window.
+template <class Draw>
+void expect_clipping_keeps_pixels(const Pen& pen, Draw&& draw) {
+  Canvas small(30, 24), large(130, 124);
+  small.dc.pen = large.dc.pen = pen;
+  large.dc.origin = {50, 50};
+  draw(small.dc);
+  draw(large.dc);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 30; ++x)
+      ASSERT_EQ(small.at(x, y), large.at(x + 50, y + 50)) << "pixel " << x << "," << y;
 }
 
 }  // namespace rastelle::raster::testing
