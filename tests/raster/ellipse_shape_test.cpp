@@ -10,11 +10,11 @@
 namespace rastelle::raster {
 namespace {
 
-using testing::Canvas;
-using testing::kBrush;
-using testing::kPen;
-using testing::make_pen;
-using testing::rows;
+using shape_testing::Canvas;
+using shape_testing::kBrush;
+using shape_testing::kPen;
+using shape_testing::make_pen;
+using shape_testing::rows;
 
 void circle(DeviceContext& dc, Point c, int r) {
   arc(dc, c, r, r, {c.x + r, c.y}, {c.x + r, c.y});

@@ -10,11 +10,12 @@
 namespace rastelle::raster {
 namespace {
 
-using testing::Canvas;
-using testing::kBrush;
-using testing::kPen;
-using testing::make_pen;
-using testing::rows;
+using shape_testing::Canvas;
+using shape_testing::FastPathSetting;
+using shape_testing::kBrush;
+using shape_testing::kPen;
+using shape_testing::make_pen;
+using shape_testing::rows;
 
 TEST(Rectangle, GoldenOutlineThroughTheCornersInAnyOrder) {
   const std::string expected = rows({
@@ -33,13 +34,12 @@ TEST(Rectangle, GoldenOutlineThroughTheCornersInAnyOrder) {
       {{2, 2}, {10, 8}}, {{10, 8}, {2, 2}}, {{10, 2}, {2, 8}}, {{2, 8}, {10, 2}}};
   for (const auto& c2 : corners) {
     for (bool fast : {true, false}) {
-      set_fast_paths_enabled(fast);
+      const FastPathSetting setting(fast);
       Canvas c(13, 10);
       rectangle(c.dc, c2[0], c2[1]);
       EXPECT_EQ(c.picture(), expected);
     }
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(Rectangle, DegenerateBoxesAndPens) {
@@ -64,14 +64,13 @@ TEST(Rectangle, DegenerateBoxesAndPens) {
   };
   for (const Case& k : cases) {
     for (bool fast : {true, false}) {
-      set_fast_paths_enabled(fast);
+      const FastPathSetting setting(fast);
       Canvas c(9, 5);
       c.dc.pen = k.pen;
       rectangle(c.dc, k.a, k.b);
       EXPECT_EQ(c.picture(), k.picture) << k.a.x << "," << k.a.y << " " << k.b.x << "," << k.b.y;
     }
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(Rectangle, WidePenBevelsTheCorners) {
@@ -95,7 +94,7 @@ TEST(Rectangle, WidePenBevelsTheCorners) {
 
 TEST(Polygon, StarInOneStrokeLeavesThePentagonUnfilled) {
   for (bool fast : {true, false}) {
-    set_fast_paths_enabled(fast);
+    const FastPathSetting setting(fast);
     Canvas c(21, 21);
     const Point star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
     polygon(c.dc, star, 5);
@@ -110,7 +109,6 @@ TEST(Polygon, StarInOneStrokeLeavesThePentagonUnfilled) {
                   "....###.......###....", "....#...........#....", ".....................",
               }));
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(Polygon, GoldenShapes) {
@@ -140,14 +138,13 @@ TEST(Polygon, GoldenShapes) {
   };
   for (const Case& k : cases) {
     for (bool fast : {true, false}) {
-      set_fast_paths_enabled(fast);
+      const FastPathSetting setting(fast);
       Canvas c(13, 9);
       c.dc.pen = k.pen;
       polygon(c.dc, k.points.data(), k.points.size());
       EXPECT_EQ(c.picture(), k.picture) << k.points.size() << " points";
     }
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(Polygon, HatchBrushTilesFromTheSurfaceCorner) {

@@ -12,11 +12,11 @@
 namespace rastelle::raster {
 namespace {
 
-using testing::Canvas;
-using testing::expect_clipping_keeps_pixels;
-using testing::kPen;
-using testing::make_pen;
-using testing::rows;
+using shape_testing::Canvas;
+using shape_testing::expect_clipping_keeps_pixels;
+using shape_testing::kPen;
+using shape_testing::make_pen;
+using shape_testing::rows;
 
 void line(DeviceContext& dc, Point a, Point b) {
   move_to(dc, a);

@@ -13,7 +13,7 @@
 #include "platform/raster/draw.h"
 #include "platform/raster/fast_paths.h"
 
-namespace rastelle::raster::testing {
+namespace rastelle::raster::shape_testing {
 
 inline constexpr Pixel kPen = 0x00FF0000;    // '#'
 inline constexpr Pixel kBrush = 0x0000FF00;  // 'o'
@@ -70,13 +70,16 @@ inline std::string rows(std::initializer_list<const char*> lines) {
   return out;
 }
 
-// Turns the fast paths off for its lifetime.
-class GeneralPathOnly {
+// Sets the fast paths on or off for its lifetime, then restores the previous setting (also
+// when an assertion ends the test early).
+class FastPathSetting {
  public:
-  GeneralPathOnly() : saved_(fast_paths_enabled()) { set_fast_paths_enabled(false); }
-  ~GeneralPathOnly() { set_fast_paths_enabled(saved_); }
-  GeneralPathOnly(const GeneralPathOnly&) = delete;
-  GeneralPathOnly& operator=(const GeneralPathOnly&) = delete;
+  explicit FastPathSetting(bool enabled) : saved_(fast_paths_enabled()) {
+    set_fast_paths_enabled(enabled);
+  }
+  ~FastPathSetting() { set_fast_paths_enabled(saved_); }
+  FastPathSetting(const FastPathSetting&) = delete;
+  FastPathSetting& operator=(const FastPathSetting&) = delete;
 
  private:
   bool saved_;
@@ -108,4 +111,4 @@ void expect_clipping_keeps_pixels(const Pen& pen, Draw&& draw) {
       ASSERT_EQ(small.at(x, y), large.at(x + 50, y + 50)) << "pixel " << x << "," << y;
 }
 
-}  // namespace rastelle::raster::testing
+}  // namespace rastelle::raster::shape_testing

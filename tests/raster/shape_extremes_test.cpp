@@ -12,10 +12,11 @@
 namespace rastelle::raster {
 namespace {
 
-using testing::Canvas;
-using testing::kBrush;
-using testing::kPen;
-using testing::make_pen;
+using shape_testing::Canvas;
+using shape_testing::FastPathSetting;
+using shape_testing::kBrush;
+using shape_testing::kPen;
+using shape_testing::make_pen;
 
 constexpr int kMin = INT32_MIN;
 constexpr int kMax = INT32_MAX;
@@ -27,7 +28,7 @@ void line(DeviceContext& dc, Point a, Point b) {
 
 TEST(Extremes, LinesAcrossTheWholeCoordinateRange) {
   for (bool fast : {true, false}) {
-    set_fast_paths_enabled(fast);
+    const FastPathSetting setting(fast);
     Canvas c(40, 30);
     line(c.dc, {kMin, 5}, {kMax, 5});
     for (int x = 0; x < 40; ++x)
@@ -54,7 +55,6 @@ TEST(Extremes, LinesAcrossTheWholeCoordinateRange) {
       EXPECT_EQ(e.at(i, i), kPen);
     EXPECT_EQ(e.count(kPen), 30);
   }
-  set_fast_paths_enabled(true);
 }
 
 // Where a one-pixel line from a to b crosses column (or row) `major`, computed directly.
@@ -181,14 +181,13 @@ TEST(Extremes, HugeEllipsesAreExactWhereTheyCrossTheSurface) {
   };
   for (const Case& k : cases) {
     for (bool fast : {true, false}) {
-      set_fast_paths_enabled(fast);
+      const FastPathSetting setting(fast);
       Canvas c(40, 30);
       ellipse(c.dc, k.centre, static_cast<std::int32_t>(k.rx), static_cast<std::int32_t>(k.ry));
       expect_filled_ellipse(c, {k.centre.x, k.centre.y}, k.rx, k.ry);
       ASSERT_FALSE(HasFatalFailure()) << k.rx << " x " << k.ry;
     }
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(Extremes, RadiusOfTwoToTheThirtyOne) {
@@ -242,7 +241,7 @@ TEST(Extremes, WideAndDashedArcsOfHugeRadius) {
 
 TEST(Extremes, PolygonsFarOutside) {
   for (bool fast : {true, false}) {
-    set_fast_paths_enabled(fast);
+    const FastPathSetting setting(fast);
     Canvas all(40, 30);
     const Point around[] = {{kMin, kMin}, {kMax, kMin}, {kMax, kMax}, {kMin, kMax}};
     polygon(all.dc, around, 4);
@@ -271,7 +270,6 @@ TEST(Extremes, PolygonsFarOutside) {
     EXPECT_GT(wide_rect.count(kPen), 0);
     EXPECT_GT(wide_rect.count(kBrush), 0);
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(WideMath, ProductsPastOneHundredTwentyEightBits) {

@@ -12,9 +12,10 @@
 namespace rastelle::raster {
 namespace {
 
-using testing::Canvas;
-using testing::expect_clipping_keeps_pixels;
-using testing::make_pen;
+using shape_testing::Canvas;
+using shape_testing::expect_clipping_keeps_pixels;
+using shape_testing::FastPathSetting;
+using shape_testing::make_pen;
 
 struct Figure {
   const char* name;
@@ -101,7 +102,7 @@ TEST(RasterOperation, XorOnBlackEqualsCopyAndASecondXorRestores) {
                            Brush::hatched(Hatch::kDiagonalCross, 0x00A0B0C0)};
   std::mt19937 rng(3);
   for (bool fast : {true, false}) {
-    set_fast_paths_enabled(fast);
+    const FastPathSetting setting(fast);
     for (const Figure& f : figures()) {
       for (const Pen& pen : pens()) {
         for (const Brush& brush : brushes) {
@@ -129,7 +130,6 @@ TEST(RasterOperation, XorOnBlackEqualsCopyAndASecondXorRestores) {
       }
     }
   }
-  set_fast_paths_enabled(true);
 }
 
 TEST(Clipping, EveryFigureKeepsItsPixelsWhenClippedOrMoved) {
