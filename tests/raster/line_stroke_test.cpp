@@ -219,6 +219,18 @@ TEST(WidePen, GoldenStrokes) {
   }
 }
 
+TEST(WidePen, GapsNoLongerThanTheWidthDrawSolid) {
+  // The caps of neighbouring dashes meet across gaps up to the width.
+  Canvas solid(40, 12), dense(40, 12), sparse(40, 12);
+  solid.dc.pen = make_pen(4);
+  dense.dc.pen = make_pen(4, {2, 4, 0, 3});
+  sparse.dc.pen = make_pen(4, {2, 5});
+  for (Canvas* c : {&solid, &dense, &sparse})
+    line(c->dc, {3, 2}, {36, 9});
+  EXPECT_EQ(dense.pixels(), solid.pixels());
+  EXPECT_NE(sparse.pixels(), solid.pixels());
+}
+
 TEST(WidePen, BevelledCornerAndCappedEnds) {
   Canvas c(14, 9);
   c.dc.pen = make_pen(3);

@@ -134,6 +134,14 @@ TEST(Extremes, WideLinesAcrossTheWholeRange) {
   e.dc.pen = make_pen(kMax);
   line(e.dc, {kMin, -(1 << 29)}, {kMax, -(1 << 29)});
   EXPECT_EQ(e.count(kPen), 40 * 30);
+  // ... also when dashed finely, and with gaps longer than the width.
+  Canvas f(40, 30), g(40, 30);
+  f.dc.pen = make_pen(kMax, {0, 1});
+  line(f.dc, {kMin, -(1 << 29)}, {kMax, -(1 << 29)});
+  EXPECT_EQ(f.count(kPen), 40 * 30);
+  g.dc.pen = make_pen(1 << 20, {0, 1, 0, 0xFFFFFFFFu});
+  line(g.dc, {-100, 0}, {kMax, 0});  // squares 2^20 wide at x = -100 and -99, then nothing
+  EXPECT_EQ(g.count(kPen), 40 * 30);
 }
 
 // In-ellipse test computed independently: 4 dx^2 B^2 + 4 dy^2 A^2 <= A^2 B^2, for radii below

@@ -93,8 +93,9 @@ std::vector<Figure> figures() {
 }
 
 std::vector<Pen> pens() {
-  return {make_pen(1),         make_pen(1, {3, 4}), make_pen(1, {0, 2}), make_pen(3),
-          make_pen(4, {2, 3}), make_pen(5, {0, 6}), make_pen(7, {1, 1}), make_pen(2, {3, 4, 7, 4})};
+  return {make_pen(1),         make_pen(1, {3, 4}), make_pen(1, {0, 2}),
+          make_pen(3),         make_pen(4, {2, 5}), make_pen(5, {0, 6}),
+          make_pen(7, {1, 1}), make_pen(7, {1, 9}), make_pen(2, {3, 4, 7, 4})};
 }
 
 TEST(RasterOperation, XorOnBlackEqualsCopyAndASecondXorRestores) {

@@ -8,19 +8,21 @@ namespace rastelle::raster {
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
-// Largest distance allowed between the arc and its segments, in pixels.
+// Largest distance allowed between the arc and its segments, in pixels, for pens up to 51
+// pixels wide; wider pens allow width / 256, so that huge widths do not cut arcs finely.
 constexpr double kFlatness = 0.2;
 constexpr int kMaxDepth = 48;
 
 class ArcFlattener {
  public:
   ArcFlattener(StrokePath& path, const EllipseGeometry& e, const BoxD& keep,
-               const ArcMeasure* measure, double s_offset)
+               const ArcMeasure* measure, double s_offset, double flatness)
       : path_(path),
         e_(e),
         keep_(keep),
         measure_(measure),
         s_offset_(s_offset),
+        flatness_(flatness),
         radius_(std::max(e.rx, e.ry)) {}
 
   double position(double t) const {
@@ -40,7 +42,7 @@ class ArcFlattener {
       path_.move_to(bx, by, position(tb));
       return;
     }
-    if (sag <= kFlatness || depth >= kMaxDepth) {
+    if (sag <= flatness_ || depth >= kMaxDepth) {
       path_.line_to(bx, by, position(tb));
       return;
     }
@@ -55,6 +57,7 @@ class ArcFlattener {
   const BoxD& keep_;
   const ArcMeasure* measure_;
   double s_offset_;
+  double flatness_;
   double radius_;
 };
 
@@ -106,7 +109,7 @@ double ArcMeasure::at(double t) const {
 }
 
 void append_ellipse_arc(StrokePath& path, const EllipseGeometry& ellipse, double t0, double t1,
-                        const BoxD& keep, bool connect, bool closing, bool measure) {
+                        const BoxD& keep, double width, bool connect, bool closing, bool measure) {
   const double x0 = ellipse.x_at(t0), y0 = ellipse.y_at(t0);
   if (connect && !path.empty()) {
     path.line_to(x0, y0);
@@ -115,7 +118,8 @@ void append_ellipse_arc(StrokePath& path, const EllipseGeometry& ellipse, double
   }
   const ArcMeasure measure_of(ellipse);
   const double s_offset = measure ? path.end_position() - measure_of.at(t0) : path.end_position();
-  ArcFlattener flattener(path, ellipse, keep, measure ? &measure_of : nullptr, s_offset);
+  ArcFlattener flattener(path, ellipse, keep, measure ? &measure_of : nullptr, s_offset,
+                         std::max(kFlatness, width / 256));
   // Quarter turns at most, so that the bound on the sag holds.
   const int pieces = std::max(1, static_cast<int>(std::ceil((t1 - t0) / (std::numbers::pi / 2))));
   const double step = (t1 - t0) / pieces;

@@ -40,11 +40,12 @@ class ArcMeasure {
   std::array<double, kPieces + 1> cumulative_{};  // length up to the start of each piece
 };
 
-// Appends the arc from t0 to t1 >= t0; starts a new piece of path at t0 unless connect is true
-// (then a segment leads from the path's last vertex to it). With closing true the arc is a whole
-// turn and ends exactly on its first point. With measure false the positions are left at the
-// path's current position (enough for solid pens, which do not use them).
+// Appends the arc from t0 to t1 >= t0, for a pen `width` wide; starts a new piece of path at t0
+// unless connect is true (then a segment leads from the path's last vertex to it). With closing
+// true the arc is a whole turn and ends exactly on its first point. With measure false the
+// positions are left at the path's current position (enough for solid pens, which do not use
+// them).
 void append_ellipse_arc(StrokePath& path, const EllipseGeometry& ellipse, double t0, double t1,
-                        const BoxD& keep, bool connect, bool closing, bool measure);
+                        const BoxD& keep, double width, bool connect, bool closing, bool measure);
 
 }  // namespace rastelle::raster

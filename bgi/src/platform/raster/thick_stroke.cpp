@@ -182,7 +182,10 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
   const double half = width / 2;
   const Point64 origin = path.origin();
   const BoxD keep = stroke_reach(coverage.area(), origin, width);
-  const std::vector<Segment> segments = build_segments(path, dash.solid());
+  // Where no gap is longer than the width, the caps of neighbouring dashes meet and the stroke
+  // is drawn as solid; this also keeps the work bounded for wide pens with dense patterns.
+  const bool solid = dash.solid() || static_cast<double>(dash.longest_gap()) <= width;
+  const std::vector<Segment> segments = build_segments(path, solid);
 
   if (segments.empty()) {
     // A path that never moves: a square of the pen's width, as a dash of length 0 draws.
@@ -228,7 +231,7 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
       }
     };
 
-    if (dash.solid()) {
+    if (solid) {
       const double inf = std::numeric_limits<double>::infinity();
       draw_piece(-inf, inf);
     } else {

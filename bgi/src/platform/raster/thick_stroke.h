@@ -3,7 +3,8 @@
 // width past both of its ends (square caps); where a dash runs on through a corner, the corner
 // is bevelled. Dash lengths are measured along the path. A pixel is covered when its centre
 // (its integer coordinates) lies in the stroke, left and top edges included, right and bottom
-// edges excluded.
+// edges excluded. Where no gap of the pattern is longer than the width, the caps of neighbouring
+// dashes meet and the stroke is drawn solid (bevelled at every corner).
 //
 // A path keeps its points relative to an origin of whole pixels, so that the same figure
 // drawn at any place, and clipped in any way, has the same pixels: the arithmetic sees the same
