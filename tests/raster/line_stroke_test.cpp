@@ -12,10 +12,11 @@
 namespace rastelle::raster {
 namespace {
 
-using testing::Canvas;
-using testing::kPen;
-using testing::make_pen;
-using testing::rows;
+using shape_testing::Canvas;
+using shape_testing::expect_clipping_keeps_pixels;
+using shape_testing::kPen;
+using shape_testing::make_pen;
+using shape_testing::rows;
 
 void line(DeviceContext& dc, Point a, Point b) {
   move_to(dc, a);
@@ -218,6 +219,18 @@ TEST(WidePen, GoldenStrokes) {
   }
 }
 
+TEST(WidePen, GapsNoLongerThanTheWidthDrawSolid) {
+  // The caps of neighbouring dashes meet across gaps up to the width.
+  Canvas solid(40, 12), dense(40, 12), sparse(40, 12);
+  solid.dc.pen = make_pen(4);
+  dense.dc.pen = make_pen(4, {2, 4, 0, 3});
+  sparse.dc.pen = make_pen(4, {2, 5});
+  for (Canvas* c : {&solid, &dense, &sparse})
+    line(c->dc, {3, 2}, {36, 9});
+  EXPECT_EQ(dense.pixels(), solid.pixels());
+  EXPECT_NE(sparse.pixels(), solid.pixels());
+}
+
 TEST(WidePen, BevelledCornerAndCappedEnds) {
   Canvas c(14, 9);
   c.dc.pen = make_pen(3);
@@ -251,20 +264,6 @@ TEST(WidePen, EveryDashIsCappedAtBothEnds) {
   const std::string dot_row = ".###..###..###..###.";
   EXPECT_EQ(dots.picture(), rows({"....................", dot_row.c_str(), dot_row.c_str(),
                                   dot_row.c_str(), "...................."}));
-}
-
-// Draws on a small canvas and on a large one whose origin puts the same logical figure in its
-// middle: clipping must leave exactly the large drawing's pixels in the small window.
-template <class Draw>
-void expect_clipping_keeps_pixels(const Pen& pen, Draw&& draw) {
-  Canvas small(30, 24), large(130, 124);
-  small.dc.pen = large.dc.pen = pen;
-  large.dc.origin = {50, 50};
-  draw(small.dc);
-  draw(large.dc);
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 30; ++x)
-      ASSERT_EQ(small.at(x, y), large.at(x + 50, y + 50)) << "pixel " << x << "," << y;
 }
 
 TEST(Clipping, ClippedLinesKeepTheirPixelsAndDashPhase) {

@@ -2,6 +2,8 @@
 // one character per pixel, rows separated by newlines.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,7 +13,7 @@
 #include "platform/raster/draw.h"
 #include "platform/raster/fast_paths.h"
 
-namespace rastelle::raster::testing {
+namespace rastelle::raster::shape_testing {
 
 inline constexpr Pixel kPen = 0x00FF0000;    // '#'
 inline constexpr Pixel kBrush = 0x0000FF00;  // 'o'
@@ -38,8 +40,9 @@ struct Canvas {
   }
   std::int64_t count(Pixel p) const {
     std::int64_t n = 0;
-    for (Pixel q : pixels())
-      n += q == p;
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = 0; x < surface.width(); ++x)
+        n += at(x, y) == p;
     return n;
   }
 
@@ -67,13 +70,16 @@ inline std::string rows(std::initializer_list<const char*> lines) {
   return out;
 }
 
-// Turns the fast paths off for its lifetime.
-class GeneralPathOnly {
+// Sets the fast paths on or off for its lifetime, then restores the previous setting (also
+// when an assertion ends the test early).
+class FastPathSetting {
  public:
-  GeneralPathOnly() : saved_(fast_paths_enabled()) { set_fast_paths_enabled(false); }
-  ~GeneralPathOnly() { set_fast_paths_enabled(saved_); }
-  GeneralPathOnly(const GeneralPathOnly&) = delete;
-  GeneralPathOnly& operator=(const GeneralPathOnly&) = delete;
+  explicit FastPathSetting(bool enabled) : saved_(fast_paths_enabled()) {
+    set_fast_paths_enabled(enabled);
+  }
+  ~FastPathSetting() { set_fast_paths_enabled(saved_); }
+  FastPathSetting(const FastPathSetting&) = delete;
+  FastPathSetting& operator=(const FastPathSetting&) = delete;
 
  private:
   bool saved_;
@@ -91,4 +97,18 @@ inline Pen make_pen(int width, std::initializer_list<std::uint32_t> entries = {1
   return pen;
 }
 
-}  // namespace rastelle::raster::testing
+// Draws on a small canvas and on a large one whose origin puts the same logical figure in its
+// middle: clipping must leave exactly the large drawing's pixels in the small window.
+template <class Draw>
+void expect_clipping_keeps_pixels(const Pen& pen, Draw&& draw) {
+  Canvas small(30, 24), large(130, 124);
+  small.dc.pen = large.dc.pen = pen;
+  large.dc.origin = {50, 50};
+  draw(small.dc);
+  draw(large.dc);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 30; ++x)
+      ASSERT_EQ(small.at(x, y), large.at(x + 50, y + 50)) << "pixel " << x << "," << y;
+}
+
+}  // namespace rastelle::raster::shape_testing

@@ -9,8 +9,8 @@
 namespace rastelle::raster {
 namespace {
 
-using testing::Canvas;
-using testing::GeneralPathOnly;
+using shape_testing::Canvas;
+using shape_testing::FastPathSetting;
 
 struct Scene {
   int op;
@@ -91,7 +91,7 @@ TEST(ShapeFastPaths, MatchTheGeneralPathPixelForPixel) {
             static_cast<Pixel>(rng()) & 0x00FFFFFFu;
     draw(fast, scene);
     {
-      GeneralPathOnly off;
+      const FastPathSetting general_only(false);
       draw(general, scene);
     }
     ASSERT_EQ(fast.pixels(), general.pixels()) << "seed " << seed << " op " << scene.op;

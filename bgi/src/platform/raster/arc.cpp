@@ -5,7 +5,7 @@
 #include "platform/raster/ellipse_fast.h"
 #include "platform/raster/ellipse_shapes.h"
 #include "platform/raster/fast_paths.h"
-#include "platform/raster/span.h"
+#include "platform/raster/fast_writers.h"
 #include "platform/raster/stroke.h"
 
 namespace rastelle::raster {
@@ -26,11 +26,12 @@ void arc(DeviceContext& dc, Point centre, std::int32_t rx, std::int32_t ry, Poin
     const Pixel color = dc.pen.color;
     const LineRop rop = dc.rop;
     for_each_stepped_row(c, rows, [&](int y, int x, int w, int m) {
+      Pixel* row = surface.row(y);
       if (m <= 0) {
-        write_span_clipped(surface, y, x - w, x + w + 1, color, rop);
+        store_span(row, x - w, x + w + 1, color, rop);
       } else {
-        write_span_clipped(surface, y, x - w, x - m + 1, color, rop);
-        write_span_clipped(surface, y, x + m, x + w + 1, color, rop);
+        store_span(row, x - w, x - m + 1, color, rop);
+        store_span(row, x + m, x + w + 1, color, rop);
       }
     });
     return;

@@ -20,11 +20,13 @@ DashSequence::DashSequence(const DashPattern& pattern) {
     }
     pos += length + gap;
     if (gap > 0) any_gap = true;
+    longest_gap_ = std::max(longest_gap_, gap);
   }
   period_ = pos;
   solid_ = !any_gap || period_ == 0;
   if (solid_) {
     dash_count_ = 0;
+    longest_gap_ = 0;
     return;
   }
   // A pattern ending with a gap of 0: its last dash runs on into the first dash of the next

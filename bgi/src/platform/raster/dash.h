@@ -20,6 +20,8 @@ class DashSequence {
 
   bool solid() const { return solid_; }
   std::int64_t period() const { return period_; }
+  // The longest gap between two dashes (0 for a solid pattern).
+  std::int64_t longest_gap() const { return longest_gap_; }
 
   // One-pixel pens: calls visit(a, b) for the positions a..b (inclusive) within first..last that
   // lie on a dash, in increasing order. Runs may touch one another.
@@ -40,6 +42,7 @@ class DashSequence {
   };
   bool solid_ = true;
   std::int64_t period_ = 0;
+  std::int64_t longest_gap_ = 0;
   int dash_count_ = 0;
   std::array<Dash, DashPattern::kMaxEntries> dashes_{};
 };

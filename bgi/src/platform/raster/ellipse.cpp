@@ -5,6 +5,7 @@
 #include "platform/raster/ellipse_fast.h"
 #include "platform/raster/ellipse_shapes.h"
 #include "platform/raster/fast_paths.h"
+#include "platform/raster/fast_writers.h"
 #include "platform/raster/span.h"
 #include "platform/raster/stroke.h"
 
@@ -27,13 +28,18 @@ void ellipse(DeviceContext& dc, Point centre, std::int32_t rx, std::int32_t ry) 
     const bool one_colour =
         rop == LineRop::kCopy && brush.kind == Brush::Kind::kSolid && brush.color == color;
     for_each_stepped_row(c, rows, [&](int y, int x, int w, int m) {
+      Pixel* row = surface.row(y);
       if (one_colour || m <= 0) {
-        write_span_clipped(surface, y, x - w, x + w + 1, color, rop);
+        store_span(row, x - w, x + w + 1, color, rop);
         return;
       }
-      write_span_clipped(surface, y, x - w, x - m + 1, color, rop);
-      write_brush_span_clipped(dc, y, x - m + 1, x + m, brush, rop);
-      write_span_clipped(surface, y, x + m, x + w + 1, color, rop);
+      store_span(row, x - w, x - m + 1, color, rop);
+      if (brush.kind == Brush::Kind::kSolid) {
+        store_span(row, x - m + 1, x + m, brush.color, rop);
+      } else {
+        write_brush_span_clipped(dc, y, x - m + 1, x + m, brush, rop);
+      }
+      store_span(row, x + m, x + w + 1, color, rop);
     });
     return;
   }

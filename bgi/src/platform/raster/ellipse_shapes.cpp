@@ -45,8 +45,8 @@ void add_arc_stroke(Coverage& stroke, const Pen& pen, const DashSequence& dash, 
   double t0 = 0, t1 = 0;
   sector_parameters(e, sector, t0, t1);
   StrokePath path(centre);
-  append_ellipse_arc(path, e, t0, t1, stroke_reach(stroke.area(), centre, pen.width), false,
-                     sector.is_whole());
+  append_ellipse_arc(path, e, t0, t1, stroke_reach(stroke.area(), centre, pen.width), pen.width,
+                     false, sector.is_whole(), !dash.solid());
   if (sector.is_whole()) path.close();
   stroke_thick_path(stroke, path, pen.width, dash);
 }

@@ -43,8 +43,8 @@ void thick_pie(Coverage& stroke, Coverage& inside, const Pen& pen, const DashSeq
   sector_parameters(e, sector, t0, t1);
   StrokePath path(c);
   path.move_to(0, 0, 0);
-  append_ellipse_arc(path, e, t0, t1, stroke_reach(stroke.area(), c, pen.width), true,
-                     sector.is_whole());
+  append_ellipse_arc(path, e, t0, t1, stroke_reach(stroke.area(), c, pen.width), pen.width, true,
+                     sector.is_whole(), !dash.solid());
   path.close();
   stroke_thick_path(stroke, path, pen.width, dash);
   add_ellipse_area(inside, c, rows, sector);

@@ -5,6 +5,7 @@
 
 #include "platform/raster/draw.h"
 #include "platform/raster/fast_paths.h"
+#include "platform/raster/fast_writers.h"
 #include "platform/raster/polygon_fill.h"
 #include "platform/raster/span.h"
 #include "platform/raster/stroke.h"
@@ -21,17 +22,20 @@ void fill_polygon(DeviceContext& dc, const Point64* points, std::size_t count) {
   // it; a pixel written twice ends in the outline's colour, as when the inside leaves it out.
   if (fast_paths_enabled() && dc.rop == LineRop::kCopy && is_thin(dc.pen) &&
       dc.pen.dash.is_solid()) {
-    scanner.run([&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-      write_brush_span_clipped(dc, static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1),
-                               dc.brush, LineRop::kCopy);
-    });
+    const Brush& brush = dc.brush;
     Surface& surface = *dc.surface;
-    const Pixel color = dc.pen.color;
-    stroke_thin_polyline(points, count, true, DashSequence(dc.pen.dash), area,
-                         [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-                           write_span_clipped(surface, static_cast<int>(y), static_cast<int>(x0),
-                                              static_cast<int>(x1), color, LineRop::kCopy);
-                         });
+    scanner.run([&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+      const int row = static_cast<int>(y), a = static_cast<int>(x0), b = static_cast<int>(x1);
+      if (brush.kind == Brush::Kind::kSolid) {
+        store_span(surface.row(row), a, b, brush.color, LineRop::kCopy);
+      } else {
+        write_brush_span_clipped(dc, row, a, b, brush, LineRop::kCopy);
+      }
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+      write_thin_line(*dc.surface, points[i], points[(i + 1) % count], area, dc.pen.color,
+                      LineRop::kCopy);
+    }
     return;
   }
   Coverage stroke(area), inside(area);

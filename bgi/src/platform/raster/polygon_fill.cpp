@@ -34,6 +34,8 @@ PolygonScanner::PolygonScanner(const Point64* points, std::size_t count, const R
   }
   std::sort(edges_.begin(), edges_.end(),
             [](const Edge& a, const Edge& b) { return a.first_row < b.first_row; });
+  active_.reserve(edges_.size());
+  crossings_.resize(edges_.size());
 }
 
 }  // namespace rastelle::raster

@@ -47,28 +47,37 @@ class PolygonScanner {
 
 template <class Sink>
 void PolygonScanner::run(Sink&& sink) {
-  if (edges_.empty()) return;
   std::size_t next = 0;
-  std::int64_t y = edges_.front().first_row;
-  while (next < edges_.size() || !active_.empty()) {
-    if (active_.empty()) y = std::max(y, edges_[next].first_row);
+  std::int64_t y = INT64_MIN;
+  active_.clear();
+  for (;;) {
+    if (active_.empty()) {
+      if (next == edges_.size()) return;
+      y = std::max(y, edges_[next].first_row);
+    }
     while (next < edges_.size() && edges_[next].first_row == y)
       active_.push_back(edges_[next++]);
-    crossings_.clear();
-    for (const Edge& e : active_)
-      crossings_.push_back(e.x);
-    std::sort(crossings_.begin(), crossings_.end());
-    for (std::size_t i = 0; i + 1 < crossings_.size(); i += 2) {
+    // The crossings of the row in order (insertion sort: a row has few, mostly in order).
+    const std::size_t n = active_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::int64_t x = active_[i].x;
+      std::size_t j = i;
+      for (; j > 0 && crossings_[j - 1] > x; --j)
+        crossings_[j] = crossings_[j - 1];
+      crossings_[j] = x;
+    }
+    for (std::size_t i = 0; i + 1 < n; i += 2) {
       const std::int64_t x0 = std::max<std::int64_t>(crossings_[i], area_.left);
       const std::int64_t x1 = std::min<std::int64_t>(crossings_[i + 1], area_.right);
       if (x0 < x1) sink(y, x0, x1);
     }
     // Drop the edges that end on this row, step the others to the next.
     std::size_t kept = 0;
-    for (Edge& e : active_) {
-      if (e.last_row == y) continue;
-      e.advance();
-      active_[kept++] = e;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (active_[i].last_row == y) continue;
+      active_[i].advance();
+      if (kept != i) active_[kept] = active_[i];
+      ++kept;
     }
     active_.resize(kept);
     ++y;

@@ -12,7 +12,8 @@ struct Segment {
   double ax, ay;  // start
   double ux, uy;  // unit direction
   double length;
-  double s;            // path position of the start
+  double s_start;  // path positions of the ends
+  double s_end;
   bool joined_before;  // the path runs on into this segment from the previous one
   bool joined_after;   // ... and from this segment into the next one
 };
@@ -24,11 +25,12 @@ std::vector<Segment> build_segments(const StrokePath& path, bool solid) {
   const std::vector<StrokeVertex>& v = path.vertices();
   bool chain = false;            // the last segment runs on, unbroken, to the current vertex
   bool chain_from_start = true;  // no break between vertex 0 and the first segment
-  auto add = [&](const StrokeVertex& a, const StrokeVertex& b) {
+  auto add = [&](const StrokeVertex& a, const StrokeVertex& b, double s_end) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length = std::hypot(dx, dy);
     if (!(length > 0)) return;  // zero length: neither draws nor breaks the chain
-    segments.push_back(Segment{a.x, a.y, dx / length, dy / length, length, a.s, chain, false});
+    segments.push_back(
+        Segment{a.x, a.y, dx / length, dy / length, length, a.s, s_end, chain, false});
     chain = true;
   };
   for (std::size_t i = 1; i < v.size(); ++i) {
@@ -37,9 +39,12 @@ std::vector<Segment> build_segments(const StrokePath& path, bool solid) {
       if (segments.empty()) chain_from_start = false;
       continue;
     }
-    add(v[i - 1], v[i]);
+    add(v[i - 1], v[i], v[i].s);
   }
-  if (path.closed() && v.size() > 1) add(v.back(), v.front());
+  if (path.closed() && v.size() > 1) {
+    add(v.back(), v.front(),
+        v.back().s + std::hypot(v.front().x - v.back().x, v.front().y - v.back().y));
+  }
   const bool wraps = path.closed() && solid && chain && chain_from_start && segments.size() > 1;
   if (wraps) segments.front().joined_before = true;
   for (std::size_t i = 0; i + 1 < segments.size(); ++i)
@@ -112,7 +117,15 @@ void StrokePath::line_to(double x, double y) {
     return;
   }
   const StrokeVertex& last = vertices_.back();
-  vertices_.push_back(StrokeVertex{x, y, last.s + std::hypot(x - last.x, y - last.y), true});
+  line_to(x, y, last.s + std::hypot(x - last.x, y - last.y));
+}
+
+void StrokePath::line_to(double x, double y, double s) {
+  if (vertices_.empty()) {
+    move_to(x, y, s);
+    return;
+  }
+  vertices_.push_back(StrokeVertex{x, y, s, true});
 }
 
 void add_convex_hull(Coverage& coverage, Point64 origin, const double (*points)[2], int count) {
@@ -169,7 +182,10 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
   const double half = width / 2;
   const Point64 origin = path.origin();
   const BoxD keep = stroke_reach(coverage.area(), origin, width);
-  const std::vector<Segment> segments = build_segments(path, dash.solid());
+  // Where no gap is longer than the width, the caps of neighbouring dashes meet and the stroke
+  // is drawn as solid; this also keeps the work bounded for wide pens with dense patterns.
+  const bool solid = dash.solid() || static_cast<double>(dash.longest_gap()) <= width;
+  const std::vector<Segment> segments = build_segments(path, solid);
 
   if (segments.empty()) {
     // A path that never moves: a square of the pen's width, as a dash of length 0 draws.
@@ -187,7 +203,9 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
     const Segment& seg = segments[i];
     double v0 = 0, v1 = 0;
     if (!clip_segment(seg, keep, v0, v1)) continue;
-    const double sa = seg.s, sb = seg.s + seg.length;
+    const double sa = seg.s_start, sb = seg.s_end;
+    // Length along the segment per unit of path position.
+    const double scale = sb > sa ? seg.length / (sb - sa) : 1;
 
     // Draws the dash pa..pb (path positions) where it meets this segment.
     auto draw_piece = [&](double pa, double pb) {
@@ -196,12 +214,15 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
           pa < sb || (pa == sb && !seg.joined_after);  // else the next segment draws it
       const bool reaches = zero ? pa >= sa : pb > sa;  // a dash ending at sa belongs before
       if (!starts_in || !reaches) return;
-      const double qa = std::max(pa, sa) - sa, qb = std::min(pb, sb) - sa;
+      // The dash's part of the segment, then the visible part of that.
+      const double qa = pa <= sa ? 0 : (pa - sa) * scale;
+      const double qb = pb >= sb ? seg.length : (pb - sa) * scale;
       const double ca = std::max(qa, v0), cb = std::min(qb, v1);
       if (ca > cb) return;
-      // Square caps where the dash ends, or where it is cut by the path's own end.
-      const bool cap_before = ca == qa && (pa >= sa || !seg.joined_before);
-      const bool cap_after = cb == qb && (pb <= sb || !seg.joined_after);
+      // Square caps where the dash ends, or where it is cut by the path's own end; none where
+      // the visible part is cut short (there the cap lies outside the area anyway).
+      const bool cap_before = qa >= v0 && (pa >= sa || !seg.joined_before);
+      const bool cap_after = qb <= v1 && (pb <= sb || !seg.joined_after);
       add_segment_quad(coverage, origin, seg, ca - (cap_before ? half : 0),
                        cb + (cap_after ? half : 0), half);
       if (pa < sb && pb > sb && seg.joined_after) {
@@ -210,11 +231,11 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
       }
     };
 
-    if (dash.solid()) {
+    if (solid) {
       const double inf = std::numeric_limits<double>::infinity();
       draw_piece(-inf, inf);
     } else {
-      dash.for_each_dash(sa + v0, sa + v1, draw_piece);
+      dash.for_each_dash(sa + v0 / scale, sa + v1 / scale, draw_piece);
     }
   }
 }

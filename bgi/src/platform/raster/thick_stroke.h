@@ -3,7 +3,8 @@
 // width past both of its ends (square caps); where a dash runs on through a corner, the corner
 // is bevelled. Dash lengths are measured along the path. A pixel is covered when its centre
 // (its integer coordinates) lies in the stroke, left and top edges included, right and bottom
-// edges excluded.
+// edges excluded. Where no gap of the pattern is longer than the width, the caps of neighbouring
+// dashes meet and the stroke is drawn solid (bevelled at every corner).
 //
 // A path keeps its points relative to an origin of whole pixels, so that the same figure
 // drawn at any place, and clipped in any way, has the same pixels: the arithmetic sees the same
@@ -34,7 +35,7 @@ BoxD stroke_reach(const Rect& area, Point64 origin, double width);
 struct StrokeVertex {
   double x = 0;
   double y = 0;
-  double s = 0;            // position along the path, for the dash pattern
+  double s = 0;            // position along the path, for the dash pattern (see line_to)
   bool connected = false;  // a segment joins the previous vertex to this one
 };
 
@@ -46,8 +47,11 @@ class StrokePath {
 
   // Starts a new piece of path; `s` is its position along the path.
   void move_to(double x, double y, double s);
-  // Continues the path with a straight segment.
+  // Continues the path with a straight segment; its length advances the position.
   void line_to(double x, double y);
+  // Continues the path with a straight segment that stands for a piece of curve ending at path
+  // position s: positions within the segment are spread evenly over its length.
+  void line_to(double x, double y, double s);
   // Closes the path from its last vertex back to its first (with a corner there).
   void close() { closed_ = true; }
 
