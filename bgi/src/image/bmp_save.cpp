@@ -1,6 +1,8 @@
 // Writing a packed DIB as a BMP file, and freeing DIBs.
 #include <dibutil.h>
 
+#include <new>
+
 #include "image/bmp_file_header.h"
 #include "image/dib_header.h"
 #include "image/file_replace.h"
@@ -48,8 +50,13 @@ uint16_t SaveDIB(HDIB dib, const char* file_name) {
   // A DIB that cannot be written is refused before any file is touched.
   const auto layout = prepare_bmp(block);
   if (!layout) return DIB_SAVE_BAD_DIB;
-  const bool written = replace_file(file_name, {layout->file_header, block.first(layout->dib_size)});
-  return written ? DIB_SAVE_OK : DIB_SAVE_NO_FILE;
+  try {
+    const bool written =
+        replace_file(file_name, {layout->file_header, block.first(layout->dib_size)});
+    return written ? DIB_SAVE_OK : DIB_SAVE_NO_FILE;
+  } catch (const std::bad_alloc&) {  // the file names are built in strings
+    return DIB_SAVE_NO_FILE;
+  }
 }
 
 uint16_t DestroyDIB(HDIB dib) {

@@ -1,6 +1,7 @@
 #include "image/colour_table.h"
 
 #include <algorithm>
+#include <new>
 
 #include "image/handles.h"
 
@@ -70,11 +71,13 @@ ColourTable make_colour_table(const RastellePalette* palette, unsigned bit_count
   return table;
 }
 
-NearestColour::NearestColour(const ColourTable& table) : table_(table), memory_(4096) {}
+NearestColour::NearestColour(const ColourTable& table) : table_(table) {}
 
 std::uint8_t NearestColour::index_of(raster::Pixel pixel) {
   const std::uint32_t rgb = pixel & 0x00FFFFFFu;
   const std::uint32_t key = rgb | 0x01000000u;
+  if (!memory_) memory_.reset(new (std::nothrow) Remembered[kRemembered]());  // zeroed: empty
+  if (!memory_) return search(rgb);
   Remembered& slot = memory_[(rgb * 2654435761u) >> 20];
   if (slot.key != key) {
     slot.key = key;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/raster/pixel.h"
@@ -42,11 +43,12 @@ class NearestColour {
   std::uint8_t search(raster::Pixel rgb) const;
 
   struct Remembered {
-    std::uint32_t key = 0;  // the colour with bit 24 set, 0 while empty
-    std::uint8_t index = 0;
+    std::uint32_t key;  // the colour with bit 24 set, 0 while empty
+    std::uint8_t index;
   };
+  static constexpr std::size_t kRemembered = 4096;
   const ColourTable& table_;
-  std::vector<Remembered> memory_;
+  std::unique_ptr<Remembered[]> memory_;  // allocated at the first pixel
 };
 
 }  // namespace rastelle::image

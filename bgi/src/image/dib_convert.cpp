@@ -80,7 +80,7 @@ HDIB alloc_room(BITMAPINFOHEADER header, const raster::Surface& surface,
 }
 
 // A new DIB of the surface in the format, its colour table from the palette (or the default).
-HDIB dib_of_surface(const raster::Surface& surface, Format format,
+HDIB encode_surface(const raster::Surface& surface, Format format,
                     const RastellePalette* palette) {
   BITMAPINFOHEADER header = header_for(surface, format);
   BlockOwner dib(alloc_room(header, surface, palette));
@@ -92,6 +92,16 @@ HDIB dib_of_surface(const raster::Surface& surface, Format format,
   }
   store_header(dib.block, header);
   return dib.release();
+}
+
+// The same, answering null where memory for the colour table or the encoding runs short.
+HDIB dib_of_surface(const raster::Surface& surface, Format format,
+                    const RastellePalette* palette) {
+  try {
+    return encode_surface(surface, format, palette);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 }  // namespace
@@ -158,7 +168,11 @@ HPALETTE GetSystemPalette(void) {
 HDIB AllocRoomForDIB(BITMAPINFOHEADER header, HBITMAP bitmap) {
   const raster::Surface* surface = bitmap_surface(bitmap);
   if (!surface) return nullptr;
-  return alloc_room(header, *surface, nullptr);
+  try {
+    return alloc_room(header, *surface, nullptr);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 HDIB ChangeDIBFormat(HDIB dib, uint16_t bit_count, uint32_t compression) {
