@@ -1,0 +1,58 @@
+// LoadDIB: reading by name, the busy cursor around it, and "File not found".
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "image/cursor_hook.h"
+#include "image/dib_test_support.h"
+
+namespace rastelle::image::test {
+namespace {
+
+std::string cursor_calls;
+void record_cursor(bool busy) { cursor_calls += busy ? "busy " : "arrow "; }
+
+class LoadDIBTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("RASTELLE_BACKEND", "headless", 0);  // the error box goes to stderr only
+    cursor_calls.clear();
+    set_busy_cursor_handler(&record_cursor);
+  }
+  void TearDown() override { set_busy_cursor_handler(nullptr); }
+  TempFolder folder;
+};
+
+TEST_F(LoadDIBTest, ReadsABmpFileWithTheBusyCursorShown) {
+  const Bytes bmp = bmp_file(dib_bytes(info(1, 1, 24, BI_RGB, 0, 4), {}, {1, 2, 3, 0}));
+  write_file(folder / "one.bmp", bmp);
+  testing::internal::CaptureStderr();
+  DibGuard dib{LoadDIB((folder / "one.bmp").c_str())};
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_NE(dib.dib, nullptr);
+  EXPECT_EQ(bytes_of(dib.dib), Bytes(bmp.begin() + 14, bmp.end()));
+  EXPECT_EQ(cursor_calls, "busy arrow ");
+}
+
+TEST_F(LoadDIBTest, AMissingFileShowsFileNotFoundOnce) {
+  for (const std::string& name : {(folder / "missing.bmp").string(), folder.path().string(),
+                                  std::string()}) {
+    cursor_calls.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadDIB(name.c_str()), nullptr) << name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: File not found\n") << name;
+    EXPECT_EQ(cursor_calls, "busy arrow ") << name;
+  }
+}
+
+TEST_F(LoadDIBTest, AFileThatIsNoBmpGivesNullWithoutAMessage) {
+  write_file(folder / "text.bmp", {'h', 'e', 'l', 'l', 'o'});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadDIB((folder / "text.bmp").c_str()), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(cursor_calls, "busy arrow ");
+}
+
+}  // namespace
+}  // namespace rastelle::image::test
