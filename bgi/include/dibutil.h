@@ -142,11 +142,11 @@ DIB_API uint16_t DIBNumColors(const void* dib);
    whose table does not fit in its block. */
 DIB_API HPALETTE CreateDIBPalette(HDIB dib);
 /* A bitmap of the DIB's picture, or NULL. Reads 1-, 4-, 8-, 16- (5-5-5), 24- and 32-bit BI_RGB
-   DIBs, top-down ones (negative height) too, BI_RLE8 and BI_RLE4 DIBs and core-form DIBs of 1,
-   4, 8 and 24 bits. Colour indexes beyond the colour table give black, and so do pixels that an
-   RLE stream skips or leaves out. The palette may be NULL: on a true-colour screen it does not
-   change the picture. NULL for a DIB whose sizes do not fit its block, a width or height of 0
-   or less, more than 2^28 pixels or another format. */
+   DIBs, top-down ones (negative height) too, bottom-up BI_RLE8 and BI_RLE4 DIBs, and core-form
+   DIBs of 1, 4, 8 and 24 bits. Colour indexes beyond the colour table give black, and so do
+   pixels that an RLE stream skips or leaves out. The palette may be NULL: on a true-colour
+   screen it does not change the picture. NULL for a DIB whose colour table or bits do not fit
+   its block, a width of 0 or less, a height of 0, more than 2^28 pixels, or another format. */
 DIB_API HBITMAP DIBToBitmap(HDIB dib, HPALETTE palette);
 /* A new 24-bit BI_RGB DIB of the bitmap (the screen's bitmaps have 32 bits per pixel), rows
    padded to 4 bytes, biSizeImage filled in; NULL for a null or empty bitmap. The palette may be
@@ -195,9 +195,9 @@ DIB_API HDIB ChangeBitmapFormat(HBITMAP bitmap, uint16_t bit_count, uint32_t com
 
 /* Result codes of SaveDIB. */
 #define DIB_SAVE_OK 0
-#define DIB_SAVE_BAD_DIB 3   /* the block holds no DIB that can be written; no file touched */
-#define DIB_SAVE_NO_FILE 4   /* the file cannot be created or written */
-#define DIB_SAVE_NO_DIB 20   /* the handle is NULL; no file touched */
+#define DIB_SAVE_BAD_DIB 3 /* the block holds no DIB that can be written; no file touched */
+#define DIB_SAVE_NO_FILE 4 /* the file cannot be created or written */
+#define DIB_SAVE_NO_DIB 20 /* the handle is NULL; no file touched */
 
 /* Writes the DIB as a BMP file: the 14-byte file header ("BM", file size, 0, 0, offset of the
    bits), then the DIB. Only DIBs with the 40-byte info header are written. For BI_RGB DIBs the
@@ -213,15 +213,17 @@ DIB_API uint16_t DestroyDIB(HDIB dib);
 DIB_API HDIBFILE OpenDIBFile(const char* file_name);
 /* Closes a file from OpenDIBFile; NULL is ignored. */
 DIB_API void CloseDIBFile(HDIBFILE file);
-/* Reads a BMP file from its current position (normally its start) into a new DIB with the
-   40-byte info header, or NULL. A biClrUsed of 0 comes back as the colour count (2, 16 or 256
-   for 1, 4 or 8 bits). Larger info headers (version 4 and 5) are read as the 40-byte form.
-   NULL for anything that is not a complete BMP file that the DIB calls can use: no "BM", a
-   core (12-byte) header, a bit count other than 1, 4, 8, 16, 24 or 32, a compression other than
-   BI_RGB, BI_RLE8 at 8 bits or BI_RLE4 at 4 bits, a negative width, a top-down RLE picture,
-   more colours than the bit count allows (more than 256 above 8 bits), or a colour table or
-   bits that the file does not hold in full. The file stays open; its position is left wherever
-   the reads ended. */
+/* Reads a BMP file from its current position (normally its start; bfOffBits counts from there)
+   into a new DIB with the 40-byte info header, or NULL. A biClrUsed of 0 comes back as the
+   colour count (2, 16 or 256 for 1, 4 or 8 bits), and a biSizeImage of 0 as the image size.
+   Larger info headers (version 4 and 5) are read as the 40-byte form, the colour table taken
+   from behind the whole header. NULL for anything that is not a complete BMP file that the DIB
+   calls can use: no "BM", a core (12-byte) or shorter header, a bit count other than 1, 4, 8,
+   16, 24 or 32, a compression other than BI_RGB, BI_RLE8 at 8 bits or BI_RLE4 at 4 bits, a
+   negative width, a top-down RLE picture, more colours than the bit count allows (more than
+   256 above 8 bits), a biSizeImage too small for the rows of a BI_RGB picture, or a colour
+   table or bits that the file does not hold in full. Nothing larger than the file is
+   allocated. The file stays open; its position is left wherever the reads ended. */
 DIB_API HDIB ReadDIBFile(HDIBFILE file);
 /* Opens the named file and reads it with ReadDIBFile, showing the busy cursor meanwhile. A file
    that cannot be opened shows "File not found" in an error box and gives NULL; a file that is

@@ -1,6 +1,6 @@
 // Compiled, not run: dibutil.h in C++ beside graphics.h.
-#include <graphics.h>
 #include <dibutil.h>
+#include <graphics.h>
 
 int dibutil_check_cxx();
 int dibutil_check_cxx() {

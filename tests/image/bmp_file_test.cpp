@@ -31,8 +31,8 @@ TEST(SaveDIB, WritesTheWorkedExamples) {
   ASSERT_EQ(file.size(), 70u);
   EXPECT_EQ(file[0], 'B');
   EXPECT_EQ(file[1], 'M');
-  EXPECT_EQ(u32_at(file, 2), 70u);  // bfSize
-  EXPECT_EQ(u32_at(file, 6), 0u);   // bfReserved1, bfReserved2
+  EXPECT_EQ(u32_at(file, 2), 70u);   // bfSize
+  EXPECT_EQ(u32_at(file, 6), 0u);    // bfReserved1, bfReserved2
   EXPECT_EQ(u32_at(file, 10), 54u);  // bfOffBits
   EXPECT_EQ(header_of(small.dib).biSizeImage, 16u);
   EXPECT_EQ(Bytes(file.begin() + 14, file.end()), bytes_of(small.dib));
@@ -82,7 +82,8 @@ TEST(SaveDIB, ResultCodesAndNoHarmDone) {
     Bytes dib;
   } refused[] = {
       {"core header", Bytes{12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 24, 0, 0, 0, 0, 0}},
-      {"larger info header", [] {
+      {"larger info header",
+       [] {
          Bytes b = dib_bytes(info(1, 1, 24), {}, {0, 0, 0, 0});
          b[0] = 108;
          return b;
@@ -102,7 +103,8 @@ TEST(SaveDIB, ResultCodesAndNoHarmDone) {
   }
   // No temporary file is left behind by any of this.
   int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path())) ++entries;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path()))
+    ++entries;
   EXPECT_EQ(entries, 1);
 
   // A writable file is replaced, keeping its permission bits.
@@ -142,14 +144,16 @@ TEST(SaveDIB, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(result, DIB_SAVE_NO_FILE);
   EXPECT_EQ(read_file(target), old_contents);
   int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path())) ++entries;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path()))
+    ++entries;
   EXPECT_EQ(entries, 1) << "the temporary file must be removed";
 }
 
 TEST(ReadDIBFile, ReadsWhatSaveDIBWrote) {
   TempFolder folder;
   Bytes with_table = header_bytes(info(3, 2, 4));
-  for (int i = 0; i < 16; ++i) with_table.insert(with_table.end(), {std::uint8_t(i), 1, 2, 0});
+  for (int i = 0; i < 16; ++i)
+    with_table.insert(with_table.end(), {std::uint8_t(i), 1, 2, 0});
   with_table.insert(with_table.end(), {0x12, 0x30, 0, 0, 0x45, 0x60, 0, 0});
   DibGuard dib{block_of(with_table)};
   ASSERT_EQ(SaveDIB(dib.dib, (folder / "four.bmp").c_str()), DIB_SAVE_OK);
@@ -164,7 +168,8 @@ TEST(ReadDIBFile, ReadsWhatSaveDIBWrote) {
 }
 
 TEST(ReadDIBFile, RefusesBadFiles) {
-  const Bytes good_dib = dib_bytes(info(2, 2, 8, BI_RGB, 2), {0, 0xFFFFFF}, {1, 0, 0, 0, 0, 1, 0, 0});
+  const Bytes good_dib =
+      dib_bytes(info(2, 2, 8, BI_RGB, 2), {0, 0xFFFFFF}, {1, 0, 0, 0, 0, 1, 0, 0});
   const Bytes good = bmp_file(good_dib);
   {
     DibGuard ok{read_bytes(good)};
@@ -172,7 +177,8 @@ TEST(ReadDIBFile, RefusesBadFiles) {
   }
   auto patched = [&](std::size_t at, std::initializer_list<std::uint8_t> bytes) {
     Bytes b = good;
-    for (std::uint8_t v : bytes) b.at(at++) = v;
+    for (std::uint8_t v : bytes)
+      b.at(at++) = v;
     return b;
   };
   auto with_info = [](const BITMAPINFOHEADER& h, const Bytes& rest, std::int64_t off = -1) {
@@ -193,7 +199,8 @@ TEST(ReadDIBFile, RefusesBadFiles) {
       {"truncated by one byte", Bytes(good.begin(), good.end() - 1)},
       {"colour table cut short", Bytes(good.begin(), good.begin() + 58)},
       {"bits offset beyond the end", patched(10, {0xFF, 0xFF, 0xFF, 0xFF})},
-      {"bits offset near the end", patched(10, {static_cast<std::uint8_t>(good.size() - 4), 0, 0, 0})},
+      {"bits offset near the end",
+       patched(10, {static_cast<std::uint8_t>(good.size() - 4), 0, 0, 0})},
       {"stated image size beyond the file", patched(14 + 20, {0, 0, 0, 1})},
       {"stated image size too small for the rows", patched(14 + 20, {4, 0, 0, 0})},
       {"absurd width", patched(14 + 4, {0xFF, 0xFF, 0xFF, 0x7F})},
@@ -208,10 +215,12 @@ TEST(ReadDIBFile, RefusesBadFiles) {
       {"RLE4 at 8 bits", patched(14 + 16, {2, 0, 0, 0})},
       {"more colours than 8 bits hold", patched(14 + 32, {0x01, 0x01, 0, 0})},
       {"colour count that overflows", patched(14 + 32, {0xFF, 0xFF, 0xFF, 0xFF})},
-      {"more colours than 24 bits may list", with_info(info(1, 1, 24, BI_RGB, 257), Bytes(257 * 4 + 4, 0))},
+      {"more colours than 24 bits may list",
+       with_info(info(1, 1, 24, BI_RGB, 257), Bytes(257 * 4 + 4, 0))},
       {"sixteen colours at 1 bit", with_info(info(1, 1, 1, BI_RGB, 16), Bytes(16 * 4 + 4, 0))},
       {"RLE top-down", with_info(info(2, -2, 8, BI_RLE8, 1, 2), {0, 0, 0, 0, 0, 1})},
-      {"RLE without its size and too short for raw rows", with_info(info(64, 64, 8, BI_RLE8, 1), {0, 0, 0, 0, 0, 1})},
+      {"RLE without its size and too short for raw rows",
+       with_info(info(64, 64, 8, BI_RLE8, 1), {0, 0, 0, 0, 0, 1})},
   };
   for (const Case& c : cases) {
     HDIB dib = read_bytes(c.file);
@@ -259,7 +268,8 @@ TEST(ReadDIBFile, AcceptsWhatTheFormatAllows) {
   }
   // A top-down picture, and the DIB's stated size larger than its rows.
   {
-    DibGuard dib{read_bytes(bmp_file(dib_bytes(info(1, -2, 24, BI_RGB, 0, 10), {}, {1, 2, 3, 0, 4, 5, 6, 0, 7, 7})))};
+    DibGuard dib{read_bytes(
+        bmp_file(dib_bytes(info(1, -2, 24, BI_RGB, 0, 10), {}, {1, 2, 3, 0, 4, 5, 6, 0, 7, 7})))};
     ASSERT_NE(dib.dib, nullptr);
     BitmapGuard picture{DIBToBitmap(dib.dib, nullptr)};
     EXPECT_EQ(pixels_of(picture.bitmap), (std::vector<std::uint32_t>{0x030201, 0x060504}));

@@ -30,8 +30,7 @@ TEST(DIBToBitmap, DecodesEveryUncompressedFormat) {
       {"4 bits, high nibble first",
        dib_bytes(info(3, 1, 4, BI_RGB, 3), {kRed, kGreen, kBlue}, {0x21, 0x00, 0, 0}),
        {kBlue, kGreen, kRed}},
-      {"8 bits", dib_bytes(info(2, 1, 8, BI_RGB, 2), {kRed, kWhite}, {1, 0, 0, 0}),
-       {kWhite, kRed}},
+      {"8 bits", dib_bytes(info(2, 1, 8, BI_RGB, 2), {kRed, kWhite}, {1, 0, 0, 0}), {kWhite, kRed}},
       {"16 bits, 5-5-5",
        dib_bytes(info(2, 1, 16), {}, {0x00, 0x7C, 0x1F, 0x00}),  // red, blue
        {kRed, kBlue}},
@@ -39,11 +38,14 @@ TEST(DIBToBitmap, DecodesEveryUncompressedFormat) {
        dib_bytes(info(2, 2, 24), {}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}),
        {0x090807, 0x0C0B0A, 0x030201, 0x060504}},
       {"32 bits, the fourth byte ignored",
-       dib_bytes(info(1, 1, 32), {}, {1, 2, 3, 0xEE}), {0x030201}},
+       dib_bytes(info(1, 1, 32), {}, {1, 2, 3, 0xEE}),
+       {0x030201}},
       {"24 bits, top-down",
-       dib_bytes(info(1, -2, 24), {}, {1, 2, 3, 0, 4, 5, 6, 0}), {0x030201, 0x060504}},
+       dib_bytes(info(1, -2, 24), {}, {1, 2, 3, 0, 4, 5, 6, 0}),
+       {0x030201, 0x060504}},
       {"index beyond the colour count is black",
-       dib_bytes(info(2, 1, 8, BI_RGB, 2), {kRed, kWhite}, {5, 1, 0, 0}), {0, kWhite}},
+       dib_bytes(info(2, 1, 8, BI_RGB, 2), {kRed, kWhite}, {5, 1, 0, 0}),
+       {0, kWhite}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,7 +93,8 @@ TEST(DIBToBitmap, RefusesDIBsThatDoNotFitTheirBlockOrFormat) {
       {"RLE8 top-down", dib_bytes(info(1, -1, 8, BI_RLE8, 1), {0}, {0, 1})},
       {"RLE8 at 4 bits", dib_bytes(info(1, 1, 4, BI_RLE8, 1), {0}, {0, 1})},
       {"RLE4 at 8 bits", dib_bytes(info(1, 1, 8, BI_RLE4, 1), {0}, {0, 1})},
-      {"more pixels than a surface holds", dib_bytes(info(1 << 15, 1 << 14, 8, BI_RLE8, 1), {0}, {0, 1})},
+      {"more pixels than a surface holds",
+       dib_bytes(info(1 << 15, 1 << 14, 8, BI_RLE8, 1), {0}, {0, 1})},
       {"widest width", dib_bytes(info(INT32_MAX, INT32_MIN, 32), {}, good_bits)},
       {"wrapped table puts bits at 40, too few of them",
        dib_bytes(info(64, 64, 8, BI_RGB, 16384), {}, Bytes(100, 0))},
@@ -99,13 +102,15 @@ TEST(DIBToBitmap, RefusesDIBsThatDoNotFitTheirBlockOrFormat) {
       {"shorter than a header", Bytes{40, 0, 0, 0, 1}},
       {"core form, shorter than a header", Bytes{12, 0, 0, 0, 1, 0}},
   };
-  for (const Case& c : cases) EXPECT_FALSE(decode(c.dib).has_value()) << c.name;
+  for (const Case& c : cases)
+    EXPECT_FALSE(decode(c.dib).has_value()) << c.name;
   EXPECT_EQ(DIBToBitmap(nullptr, nullptr), nullptr);
 }
 
 TEST(BitmapToDIB, MakesPaddedBottomUp24BitDIBs) {
   std::vector<std::uint32_t> pixels(641 * 2);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint32_t>(i * 0x010203) & 0x00FFFFFFu;
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint32_t>(i * 0x010203) & 0x00FFFFFFu;
   pixels[0] |= 0xAB000000u;  // the byte without colour is not written
   BitmapGuard bitmap{bitmap_of(641, 2, pixels)};
   DibGuard dib{BitmapToDIB(bitmap.bitmap, nullptr)};
@@ -135,7 +140,8 @@ TEST(BitmapToDIB, MakesPaddedBottomUp24BitDIBs) {
 }
 
 TEST(CreateDIBPalette, CopiesTheColourTable) {
-  DibGuard dib{block_of(dib_bytes(info(1, 1, 8, BI_RGB, 3), {kRed, 0x123456, kBlue}, {0, 0, 0, 0}))};
+  DibGuard dib{
+      block_of(dib_bytes(info(1, 1, 8, BI_RGB, 3), {kRed, 0x123456, kBlue}, {0, 0, 0, 0}))};
   PaletteGuard palette{CreateDIBPalette(dib.dib)};
   ASSERT_EQ(PaletteEntryCount(palette.palette), 3u);
   PALETTEENTRY e[3] = {};
@@ -164,15 +170,24 @@ TEST(ChangeDIBFormat, AcceptsOnlyTheListedPairs) {
     int new_bits;  // 0: refused
     std::uint32_t new_compression;
   } cases[] = {
-      {eight.dib, 1, BI_RGB, 1, BI_RGB},  {eight.dib, 4, BI_RGB, 4, BI_RGB},
-      {eight.dib, 4, BI_RLE4, 4, BI_RLE4}, {eight.dib, 8, BI_RGB, 8, BI_RGB},
-      {eight.dib, 8, BI_RLE8, 8, BI_RLE8}, {eight.dib, 24, BI_RGB, 24, BI_RGB},
-      {eight.dib, 0, BI_RLE8, 8, BI_RLE8}, {eight.dib, 0, BI_RGB, 8, BI_RGB},
-      {eight.dib, 0, BI_RLE4, 0, 0},       {four.dib, 0, BI_RLE4, 4, BI_RLE4},
-      {four.dib, 0, BI_RLE8, 0, 0},        {four.dib, 0, BI_RGB, 4, BI_RGB},
-      {eight.dib, 1, BI_RLE8, 0, 0},       {eight.dib, 24, BI_RLE8, 0, 0},
-      {eight.dib, 4, BI_RLE8, 0, 0},       {eight.dib, 8, BI_RLE4, 0, 0},
-      {eight.dib, 16, BI_RGB, 0, 0},       {eight.dib, 32, BI_RGB, 0, 0},
+      {eight.dib, 1, BI_RGB, 1, BI_RGB},
+      {eight.dib, 4, BI_RGB, 4, BI_RGB},
+      {eight.dib, 4, BI_RLE4, 4, BI_RLE4},
+      {eight.dib, 8, BI_RGB, 8, BI_RGB},
+      {eight.dib, 8, BI_RLE8, 8, BI_RLE8},
+      {eight.dib, 24, BI_RGB, 24, BI_RGB},
+      {eight.dib, 0, BI_RLE8, 8, BI_RLE8},
+      {eight.dib, 0, BI_RGB, 8, BI_RGB},
+      {eight.dib, 0, BI_RLE4, 0, 0},
+      {four.dib, 0, BI_RLE4, 4, BI_RLE4},
+      {four.dib, 0, BI_RLE8, 0, 0},
+      {four.dib, 0, BI_RGB, 4, BI_RGB},
+      {eight.dib, 1, BI_RLE8, 0, 0},
+      {eight.dib, 24, BI_RLE8, 0, 0},
+      {eight.dib, 4, BI_RLE8, 0, 0},
+      {eight.dib, 8, BI_RLE4, 0, 0},
+      {eight.dib, 16, BI_RGB, 0, 0},
+      {eight.dib, 32, BI_RGB, 0, 0},
       {eight.dib, 8, 3, 0, 0},
   };
   const Bytes eight_before = bytes_of(eight.dib);
@@ -222,20 +237,23 @@ TEST(ChangeBitmapFormat, DefaultPaletteTables) {
     DibGuard dib{ChangeBitmapFormat(bitmap.bitmap, bits, BI_RGB, nullptr)};
     const Bytes bytes = bytes_of(dib.dib);
     std::vector<std::uint32_t> table;
-    for (std::size_t i = 0; i < (1u << bits); ++i) table.push_back(u32_at(bytes, 40 + 4 * i));
+    for (std::size_t i = 0; i < (1u << bits); ++i)
+      table.push_back(u32_at(bytes, 40 + 4 * i));
     return table;
   };
   EXPECT_EQ(table_of(1), (std::vector<std::uint32_t>{0, kWhite}));
-  EXPECT_EQ(table_of(4), (std::vector<std::uint32_t>{0x000000, 0x800000, 0x008000, 0x808000,
-                                                     0x000080, 0x800080, 0x008080, 0xC0C0C0,
-                                                     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                                     0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF}));
+  EXPECT_EQ(table_of(4),
+            (std::vector<std::uint32_t>{0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                        0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                        0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF}));
   const std::vector<std::uint32_t> eight = table_of(8);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(eight[i], pixel_from_entry(kDefaultPalette[i])) << i;
-  for (int i = 10; i < 246; ++i) EXPECT_EQ(eight[i], 0u) << i;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(eight[i], pixel_from_entry(kDefaultPalette[i])) << i;
+  for (int i = 10; i < 246; ++i)
+    EXPECT_EQ(eight[i], 0u) << i;
   for (int i = 246; i < 256; ++i)
     EXPECT_EQ(eight[i], pixel_from_entry(kDefaultPalette[i - 236])) << i;
-  EXPECT_EQ(eight[8], 0xC0DCC0u);   // money green
+  EXPECT_EQ(eight[8], 0xC0DCC0u);    // money green
   EXPECT_EQ(eight[246], 0xFFFBF0u);  // cream
 }
 
@@ -247,8 +265,8 @@ TEST(ChangeBitmapFormat, PicksTheNearestColour) {
     std::vector<int> indexes;
   } cases[] = {
       {1, {1, 0, 0, 1}},
-      {4, {15, 1, 0, 15}},      // (64, 64, 64) is as near black as dark grey: the lower index
-      {8, {246, 1, 0, 255}},    // cream (255, 251, 240) is nearer to (240, 240, 240) than white
+      {4, {15, 1, 0, 15}},    // (64, 64, 64) is as near black as dark grey: the lower index
+      {8, {246, 1, 0, 255}},  // cream (255, 251, 240) is nearer to (240, 240, 240) than white
   };
   for (const Case& c : cases) {
     DibGuard dib{ChangeBitmapFormat(bitmap.bitmap, c.bits, BI_RGB, nullptr)};
@@ -275,9 +293,10 @@ TEST(ChangeBitmapFormat, UsesAGivenPaletteAndRefusesBadPairs) {
   EXPECT_EQ(u32_at(bytes, 40), kBlue);
   EXPECT_EQ(u32_at(bytes, 44), kRed);
   EXPECT_EQ(u32_at(bytes, 48), kGreen);
-  for (int i = 3; i < 16; ++i) EXPECT_EQ(u32_at(bytes, 40 + 4 * i), 0u);  // missing: black
-  EXPECT_EQ(bytes[40 + 64], 0x12);  // red is entry 1, green entry 2
-  EXPECT_EQ(bytes[40 + 65], 0x00);  // nearly blue is entry 0, never a black filler
+  for (int i = 3; i < 16; ++i)
+    EXPECT_EQ(u32_at(bytes, 40 + 4 * i), 0u);  // missing: black
+  EXPECT_EQ(bytes[40 + 64], 0x12);             // red is entry 1, green entry 2
+  EXPECT_EQ(bytes[40 + 65], 0x00);             // nearly blue is entry 0, never a black filler
 
   EXPECT_EQ(ChangeBitmapFormat(bitmap.bitmap, 0, BI_RGB, nullptr), nullptr);
   EXPECT_EQ(ChangeBitmapFormat(bitmap.bitmap, 1, BI_RLE8, nullptr), nullptr);

@@ -13,15 +13,15 @@ TEST(CreateDIB, MapsBitCountsAndSizesBlocks) {
     std::uint16_t bits;
     std::size_t block_size;
   } cases[] = {
-      {3, 2, 1, 1, 40 + 8 + 4 * 2},           // the worked 56-byte block
-      {3, 2, 24, 24, 40 + 12 * 2},            // the worked 64-byte block
-      {10, 10, 32, 4, 40 + 64 + 8 * 10},      // above 24 bits falls back to 4
-      {10, 10, 16, 24, 40 + 32 * 10},         // 9-24 give 24, no colour table
-      {10, 10, 0, 1, 40 + 8 + 4 * 10},        // 1 or less gives 1
+      {3, 2, 1, 1, 40 + 8 + 4 * 2},       // the worked 56-byte block
+      {3, 2, 24, 24, 40 + 12 * 2},        // the worked 64-byte block
+      {10, 10, 32, 4, 40 + 64 + 8 * 10},  // above 24 bits falls back to 4
+      {10, 10, 16, 24, 40 + 32 * 10},     // 9-24 give 24, no colour table
+      {10, 10, 0, 1, 40 + 8 + 4 * 10},    // 1 or less gives 1
       {10, 10, 2, 4, 40 + 64 + 8 * 10},
       {10, 10, 5, 8, 40 + 1024 + 12 * 10},
       {10, 10, 9, 24, 40 + 32 * 10},
-      {0, 0, 8, 8, 40 + 1024},                // an empty picture still has its table
+      {0, 0, 8, 8, 40 + 1024},  // an empty picture still has its table
       {641, 1, 24, 24, 40 + 1924},
   };
   for (const Case& c : cases) {
@@ -37,7 +37,8 @@ TEST(CreateDIB, MapsBitCountsAndSizesBlocks) {
     EXPECT_EQ(h.biPlanes, 1);
     EXPECT_EQ(h.biBitCount, c.bits);
     // biCompression .. biClrImportant, the colour table and the bits are all zero.
-    for (std::size_t i = 16; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
+    for (std::size_t i = 16; i < bytes.size(); ++i)
+      ASSERT_EQ(bytes[i], 0) << "byte " << i;
   }
 }
 
@@ -47,7 +48,7 @@ TEST(CreateDIB, RefusesSizesThatDoNotFit) {
   EXPECT_EQ(CreateDIB(0xFFFFFFFFu, 0xFFFFFFFFu, 24), nullptr);
   EXPECT_EQ(CreateDIB(0x80000000u, 0, 24), nullptr);  // would read as a negative width
   EXPECT_EQ(CreateDIB(1, 0x80000000u, 1), nullptr);
-  EXPECT_EQ(CreateDIB(40000, 40000, 8), nullptr);       // 1.6 GB, over the block limit
+  EXPECT_EQ(CreateDIB(40000, 40000, 8), nullptr);  // 1.6 GB, over the block limit
 }
 
 TEST(MeasuringCalls, ReadBothHeaderForms) {
@@ -89,11 +90,13 @@ TEST(MeasuringCalls, ColourCountsAndTheSixteenBitWrap) {
     std::uint32_t clr_used;
     std::uint16_t colours, palette_size;
   } cases[] = {
-      {1, 0, 2, 8},        {4, 0, 16, 64},         {8, 0, 256, 1024},
-      {24, 0, 0, 0},       {16, 0, 0, 0},          {32, 0, 0, 0},
-      {2, 0, 0, 0},        {8, 17, 17, 68},        {24, 3, 3, 12},
-      {8, 16383, 16383, 65532},  {8, 16384, 16384, 0},  {8, 16385, 16385, 4},
-      {8, 65536, 0, 0},    {8, 70000, 4464, 17856},
+      {1, 0, 2, 8},         {4, 0, 16, 64},
+      {8, 0, 256, 1024},    {24, 0, 0, 0},
+      {16, 0, 0, 0},        {32, 0, 0, 0},
+      {2, 0, 0, 0},         {8, 17, 17, 68},
+      {24, 3, 3, 12},       {8, 16383, 16383, 65532},
+      {8, 16384, 16384, 0}, {8, 16385, 16385, 4},
+      {8, 65536, 0, 0},     {8, 70000, 4464, 17856},
   };
   for (const Case& c : cases) {
     const Bytes h = header_bytes(info(1, 1, c.bits, BI_RGB, c.clr_used));
@@ -133,8 +136,8 @@ TEST(Handles, ResizingALockedBlockIsRefused) {
   ASSERT_TRUE(resize_block(dib.dib, 4096));
   EXPECT_EQ(DIBBlockSize(dib.dib), 4096u);
   const Bytes bytes = bytes_of(dib.dib);
-  EXPECT_EQ(bytes[0], 40);                 // kept
-  EXPECT_EQ(bytes[4095], 0);               // added bytes are zero
+  EXPECT_EQ(bytes[0], 40);    // kept
+  EXPECT_EQ(bytes[4095], 0);  // added bytes are zero
   EXPECT_FALSE(resize_block(dib.dib, kMaxBlockSize + 1));
   EXPECT_EQ(allocate_block(kMaxBlockSize + 1), nullptr);
 }
@@ -144,7 +147,8 @@ TEST(Bitmaps, CreateDDBAndItsLimits) {
   ASSERT_NE(b.bitmap, nullptr);
   EXPECT_EQ(DDBWidth(b.bitmap), 3);
   EXPECT_EQ(DDBHeight(b.bitmap), 2);
-  for (std::uint32_t p : pixels_of(b.bitmap)) EXPECT_EQ(p, 0u);
+  for (std::uint32_t p : pixels_of(b.bitmap))
+    EXPECT_EQ(p, 0u);
   EXPECT_EQ(CreateDDB(-1, 5), nullptr);
   EXPECT_EQ(CreateDDB(1 << 15, 1 << 14), nullptr);
   BitmapGuard empty{CreateDDB(0, 0)};

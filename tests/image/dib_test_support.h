@@ -91,7 +91,8 @@ inline Bytes bmp_file(const Bytes& dib, std::int64_t off_bits = -1) {
   w.u16(0);
   w.u32(off_bits >= 0 ? static_cast<std::uint32_t>(off_bits)
                       : static_cast<std::uint32_t>(54 + 4 * colours));
-  for (std::size_t i = 0; i < dib.size(); ++i) out[14 + i] = dib[i];
+  for (std::size_t i = 0; i < dib.size(); ++i)
+    out[14 + i] = dib[i];
   return out;
 }
 
@@ -114,7 +115,8 @@ inline Bytes read_file(const std::filesystem::path& path) {
 
 inline void write_file(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::uint32_t u32_at(const Bytes& b, std::size_t at) {

@@ -11,7 +11,9 @@ namespace rastelle::image::test {
 namespace {
 
 std::string cursor_calls;
-void record_cursor(bool busy) { cursor_calls += busy ? "busy " : "arrow "; }
+void record_cursor(bool busy) {
+  cursor_calls += busy ? "busy " : "arrow ";
+}
 
 class LoadDIBTest : public testing::Test {
  protected:
@@ -36,8 +38,8 @@ TEST_F(LoadDIBTest, ReadsABmpFileWithTheBusyCursorShown) {
 }
 
 TEST_F(LoadDIBTest, AMissingFileShowsFileNotFoundOnce) {
-  for (const std::string& name : {(folder / "missing.bmp").string(), folder.path().string(),
-                                  std::string()}) {
+  for (const std::string& name :
+       {(folder / "missing.bmp").string(), folder.path().string(), std::string()}) {
     cursor_calls.clear();
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadDIB(name.c_str()), nullptr) << name;

@@ -13,7 +13,8 @@ using Bytes = std::vector<std::uint8_t>;
 // Colour index i shows as pixel 0x100 + i, so that untouched (black) pixels stand out as 0.
 std::array<raster::Pixel, 256> index_lut() {
   std::array<raster::Pixel, 256> lut{};
-  for (int i = 0; i < 256; ++i) lut[i] = 0x100u + static_cast<raster::Pixel>(i);
+  for (int i = 0; i < 256; ++i)
+    lut[i] = 0x100u + static_cast<raster::Pixel>(i);
   return lut;
 }
 
@@ -24,7 +25,8 @@ std::vector<int> decode(const Bytes& stream, unsigned bits, int width, int heigh
   decode_rle(stream, bits, index_lut(), s);
   std::vector<int> out;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) out.push_back(s.row(y)[x] == 0 ? -1 : int(s.row(y)[x]) - 0x100);
+    for (int x = 0; x < width; ++x)
+      out.push_back(s.row(y)[x] == 0 ? -1 : int(s.row(y)[x]) - 0x100);
   return out;
 }
 
@@ -38,7 +40,12 @@ TEST(DecodeRle, HandMadeStreams) {
   } cases[] = {
       {"RLE8 runs and end of row", 8, 3, 2, {2, 7, 1, 9, 0, 0, 3, 4, 0, 1}, {4, 4, 4, 7, 7, 9}},
       {"RLE8 literal padded to even", 8, 4, 1, {0, 3, 1, 2, 3, 0, 1, 5, 0, 1}, {1, 2, 3, 5}},
-      {"RLE8 delta", 8, 4, 3, {0, 2, 2, 1, 1, 6, 0, 1}, {-1, -1, -1, -1, -1, -1, 6, -1, -1, -1, -1, -1}},
+      {"RLE8 delta",
+       8,
+       4,
+       3,
+       {0, 2, 2, 1, 1, 6, 0, 1},
+       {-1, -1, -1, -1, -1, -1, 6, -1, -1, -1, -1, -1}},
       {"RLE8 run past the row end is clipped", 8, 2, 2, {5, 3, 0, 1}, {-1, -1, 3, 3}},
       {"RLE8 stops at the end of picture", 8, 2, 2, {2, 1, 0, 1, 2, 2}, {-1, -1, 1, 1}},
       {"RLE8 stops where the stream ends", 8, 2, 2, {2, 1, 0}, {-1, -1, 1, 1}},
@@ -47,17 +54,23 @@ TEST(DecodeRle, HandMadeStreams) {
       {"RLE8 above the top row", 8, 1, 1, {0, 2, 0, 5, 1, 1, 0, 0, 1, 1}, {-1}},
       {"RLE4 runs alternate nibbles", 4, 5, 1, {5, 0x12, 0, 1}, {1, 2, 1, 2, 1}},
       {"RLE4 literal, three nibbles in two bytes", 4, 3, 1, {0, 3, 0x45, 0x60, 0, 1}, {4, 5, 6}},
-      {"RLE4 literal of five nibbles padded to four bytes", 4, 6, 1,
-       {0, 5, 0x12, 0x34, 0x50, 0, 1, 0xFF, 0, 1}, {1, 2, 3, 4, 5, 15}},
+      {"RLE4 literal of five nibbles padded to four bytes",
+       4,
+       6,
+       1,
+       {0, 5, 0x12, 0x34, 0x50, 0, 1, 0xFF, 0, 1},
+       {1, 2, 3, 4, 5, 15}},
       {"empty stream", 8, 2, 1, {}, {-1, -1}},
   };
-  for (const Case& c : cases) EXPECT_EQ(decode(c.stream, c.bits, c.width, c.height), c.indexes) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(decode(c.stream, c.bits, c.width, c.height), c.indexes) << c.name;
 }
 
 TEST(DecodeRle, LongDeltasAndRunsStayBounded) {
   // Thousands of moves far outside a tiny picture: nothing is painted, nothing read outside.
   Bytes stream;
-  for (int i = 0; i < 5000; ++i) stream.insert(stream.end(), {255, 1, 0, 2, 255, 0});
+  for (int i = 0; i < 5000; ++i)
+    stream.insert(stream.end(), {255, 1, 0, 2, 255, 0});
   EXPECT_EQ(decode(stream, 8, 2, 2), (std::vector<int>{-1, -1, 1, 1}));
 }
 
@@ -85,13 +98,15 @@ TEST(EncodeRle, RandomPicturesDecodeToThemselves) {
       const std::uint8_t value = static_cast<std::uint8_t>(random() % (1u << bits));
       const unsigned kind = random() % 3;
       const unsigned length = kind == 0 ? 1 + random() % 400 : kind == 1 ? 1 + random() % 3 : 1;
-      for (unsigned i = 0; i < length; ++i) indexes.push_back(value);
+      for (unsigned i = 0; i < length; ++i)
+        indexes.push_back(value);
     }
     indexes.resize(std::size_t(width) * height);
     const Bytes stream = encode_rle(indexes, width, height, bits);
     std::vector<int> expected;
     for (int y = height - 1; y >= 0; --y)
-      for (int x = 0; x < width; ++x) expected.push_back(indexes[std::size_t(y) * width + x]);
+      for (int x = 0; x < width; ++x)
+        expected.push_back(indexes[std::size_t(y) * width + x]);
     ASSERT_EQ(decode(stream, bits, width, height), expected) << "seed " << seed;
   }
 }

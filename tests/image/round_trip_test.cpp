@@ -19,7 +19,7 @@ struct Format {
 };
 
 constexpr Format kFormats[] = {
-    {"1bit", 1, BI_RGB},  {"4bit", 4, BI_RGB},   {"8bit", 8, BI_RGB},
+    {"1bit", 1, BI_RGB},   {"4bit", 4, BI_RGB},  {"8bit", 8, BI_RGB},
     {"24bit", 24, BI_RGB}, {"rle4", 4, BI_RLE4}, {"rle8", 8, BI_RLE8},
 };
 
@@ -41,7 +41,8 @@ std::vector<std::uint32_t> picture(int width, int height, const std::vector<std:
   while (pixels.size() < std::size_t(width) * height) {
     const std::uint32_t c = colours[random() % colours.size()];
     const unsigned length = random() % 4 == 0 ? 1 + random() % 60 : 1 + random() % 2;
-    for (unsigned i = 0; i < length; ++i) pixels.push_back(c);
+    for (unsigned i = 0; i < length; ++i)
+      pixels.push_back(c);
   }
   pixels.resize(std::size_t(width) * height);
   return pixels;
@@ -50,7 +51,8 @@ std::vector<std::uint32_t> picture(int width, int height, const std::vector<std:
 std::vector<std::uint32_t> random_true_colour(int width, int height, unsigned seed) {
   std::mt19937 random(seed);
   std::vector<std::uint32_t> pixels(std::size_t(width) * height);
-  for (auto& p : pixels) p = random() & 0x00FFFFFFu;
+  for (auto& p : pixels)
+    p = random() & 0x00FFFFFFu;
   return pixels;
 }
 
@@ -82,8 +84,9 @@ TEST(RoundTrip, EveryFormatThroughAFileIsExact) {
 
       // The same header, colour table and bits, but for the colour count now filled in.
       Bytes expected = bytes_of(dib.dib);
-      if (f.bits <= 8) expected[32] = static_cast<std::uint8_t>((1u << f.bits) & 0xFF),
-                       expected[33] = static_cast<std::uint8_t>((1u << f.bits) >> 8);
+      if (f.bits <= 8)
+        expected[32] = static_cast<std::uint8_t>((1u << f.bits) & 0xFF),
+        expected[33] = static_cast<std::uint8_t>((1u << f.bits) >> 8);
       EXPECT_EQ(bytes_of(back.dib), expected);
 
       BitmapGuard result{DIBToBitmap(back.dib, nullptr)};
@@ -96,7 +99,8 @@ TEST(RoundTrip, EveryFormatThroughAFileIsExact) {
 TEST(RoundTrip, RLEFormatsCompressRuns) {
   // A 200 x 50 picture of four wide stripes: far smaller compressed than raw.
   std::vector<std::uint32_t> pixels(200 * 50);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i % 200) < 100 ? 0xFF0000 : 0x0000FF;
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = (i % 200) < 100 ? 0xFF0000 : 0x0000FF;
   BitmapGuard bitmap{bitmap_of(200, 50, pixels)};
   for (const Format& f : {kFormats[4], kFormats[5]}) {
     DibGuard dib{make_dib(bitmap.bitmap, f)};
@@ -130,19 +134,20 @@ TEST(FuzzSeeds, WriteTheCorpus) {
     write_file(corpus / (name + ".bmp"), bytes);
   };
   for (const Format& f : kFormats) {
-    const auto pixels = f.bits == 24 ? random_true_colour(9, 5, 3) : picture(9, 5, table_colours(f.bits), 3);
+    const auto pixels =
+        f.bits == 24 ? random_true_colour(9, 5, 3) : picture(9, 5, table_colours(f.bits), 3);
     BitmapGuard bitmap{bitmap_of(9, 5, pixels)};
     DibGuard dib{make_dib(bitmap.bitmap, f)};
     ASSERT_NE(dib.dib, nullptr);
     const fs::path path = corpus / (std::string(f.name) + ".bmp");
     ASSERT_EQ(SaveDIB(dib.dib, path.c_str()), DIB_SAVE_OK);
   }
-  seed("top_down_24", bmp_file(dib_bytes(info(2, -2, 24), {}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0})));
+  seed("top_down_24", bmp_file(dib_bytes(info(2, -2, 24), {},
+                                         {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0})));
   seed("16bit", bmp_file(dib_bytes(info(2, 1, 16), {}, {0, 0x7C, 0x1F, 0})));
   seed("32bit", bmp_file(dib_bytes(info(1, 2, 32), {}, {1, 2, 3, 0, 4, 5, 6, 0})));
-  seed("rle8_delta_literal",
-       bmp_file(dib_bytes(info(6, 3, 8, BI_RLE8, 2, 14), {0xFF0000, 0x00FF00},
-                          {0, 2, 1, 1, 0, 3, 1, 0, 1, 0, 0, 0, 0, 1})));
+  seed("rle8_delta_literal", bmp_file(dib_bytes(info(6, 3, 8, BI_RLE8, 2, 14), {0xFF0000, 0x00FF00},
+                                                {0, 2, 1, 1, 0, 3, 1, 0, 1, 0, 0, 0, 0, 1})));
   seed("rle4_literal", bmp_file(dib_bytes(info(5, 1, 4, BI_RLE4, 3, 8), {0xFF, 0xFF00, 0xFF0000},
                                           {0, 5, 0x01, 0x21, 0x00, 0, 0, 1})));
   Bytes v5 = header_bytes(info(1, 1, 8, BI_RGB, 2));
@@ -150,7 +155,8 @@ TEST(FuzzSeeds, WriteTheCorpus) {
   v5.resize(124, 0);
   v5.insert(v5.end(), {0, 0, 0, 0, 0x30, 0x20, 0x10, 0, 1, 0, 0, 0});
   seed("v5_header", bmp_file(v5, 14 + 124 + 8));
-  seed("core_header", Bytes{'B', 'M', 26, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 24, 0});
+  seed("core_header",
+       Bytes{'B', 'M', 26, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 24, 0});
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ inline constexpr std::uint16_t kBmpSignature = 0x4D42;  // "BM"
 
 struct BmpFileHeader {
   std::uint16_t type = kBmpSignature;
-  std::uint32_t size = 0;      // bytes of the whole file
+  std::uint32_t size = 0;  // bytes of the whole file
   std::uint16_t reserved1 = 0;
   std::uint16_t reserved2 = 0;
   std::uint32_t bits_offset = 0;  // file offset of the pixel bits

@@ -76,8 +76,8 @@ HDIB ReadDIBFile(HDIBFILE file) {
   const std::uint64_t table_bytes = std::uint64_t{*colours} * 4;
   const std::uint64_t bits_offset =
       file_header.bits_offset != 0 ? start + file_header.bits_offset : table_offset + table_bytes;
-  const std::uint64_t needed_bits =
-      image_bytes(static_cast<std::uint64_t>(info.biWidth), info.biBitCount, magnitude(info.biHeight));
+  const std::uint64_t needed_bits = image_bytes(static_cast<std::uint64_t>(info.biWidth),
+                                                info.biBitCount, magnitude(info.biHeight));
   if (info.biSizeImage == 0) {
     if (needed_bits > *size || needed_bits > UINT32_MAX) return nullptr;
     info.biSizeImage = static_cast<std::uint32_t>(needed_bits);

@@ -20,7 +20,8 @@ std::optional<BmpLayout> prepare_bmp(std::span<std::uint8_t> block) {
       compressed ? f.biSizeImage
                  : image_bytes(std::uint64_t(f.biWidth), f.biBitCount, magnitude(f.biHeight));
   if (image_size > block.size()) return std::nullopt;
-  const std::uint64_t dib_size = std::uint64_t{kInfoHeaderSize} + palette_size(*header) + image_size;
+  const std::uint64_t dib_size =
+      std::uint64_t{kInfoHeaderSize} + palette_size(*header) + image_size;
   if (dib_size > block.size()) return std::nullopt;
 
   if (!compressed) {

@@ -38,8 +38,8 @@ int default_slot(unsigned bit_count, std::uint32_t entry) {
     case 1:
       return entry == 0 ? 0 : entry == 1 ? 19 : -1;
     case 4:
-      if (entry < 8) return static_cast<int>(entry);        // black .. light grey
-      if (entry < 16) return static_cast<int>(entry) + 4;   // dark grey .. white
+      if (entry < 8) return static_cast<int>(entry);       // black .. light grey
+      if (entry < 16) return static_cast<int>(entry) + 4;  // dark grey .. white
       return -1;
     case 8:
       if (entry < 10) return static_cast<int>(entry);

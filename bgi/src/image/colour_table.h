@@ -23,8 +23,8 @@ constexpr raster::Pixel pixel_from_entry(const PALETTEENTRY& e) {
 // A colour table to write into a DIB. Only the entries listed in candidates came from the
 // palette; the others are black fillers that no pixel is given.
 struct ColourTable {
-  std::vector<raster::Pixel> colours;       // 0x00RRGGBB per entry
-  std::vector<std::uint8_t> candidates;     // ascending entry indexes
+  std::vector<raster::Pixel> colours;    // 0x00RRGGBB per entry
+  std::vector<std::uint8_t> candidates;  // ascending entry indexes
 };
 
 // The table of entry_count entries for a DIB of bit_count bits (1, 4 or 8) made with the

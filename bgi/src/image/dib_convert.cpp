@@ -80,8 +80,7 @@ HDIB alloc_room(BITMAPINFOHEADER header, const raster::Surface& surface,
 }
 
 // A new DIB of the surface in the format, its colour table from the palette (or the default).
-HDIB encode_surface(const raster::Surface& surface, Format format,
-                    const RastellePalette* palette) {
+HDIB encode_surface(const raster::Surface& surface, Format format, const RastellePalette* palette) {
   BITMAPINFOHEADER header = header_for(surface, format);
   BlockOwner dib(alloc_room(header, surface, palette));
   if (!dib.block) return nullptr;
@@ -95,8 +94,7 @@ HDIB encode_surface(const raster::Surface& surface, Format format,
 }
 
 // The same, answering null where memory for the colour table or the encoding runs short.
-HDIB dib_of_surface(const raster::Surface& surface, Format format,
-                    const RastellePalette* palette) {
+HDIB dib_of_surface(const raster::Surface& surface, Format format, const RastellePalette* palette) {
   try {
     return encode_surface(surface, format, palette);
   } catch (const std::bad_alloc&) {
@@ -118,7 +116,8 @@ HPALETTE CreateDIBPalette(HDIB dib) {
   if (!header) return nullptr;
   const auto count = static_cast<std::uint16_t>(colour_count(*header));
   if (count == 0) return nullptr;
-  const std::uint64_t table_end = header->header_size() + std::uint64_t{count} * header->entry_size();
+  const std::uint64_t table_end =
+      header->header_size() + std::uint64_t{count} * header->entry_size();
   if (table_end > bytes.size()) return nullptr;
   std::vector<PALETTEENTRY> entries;
   try {

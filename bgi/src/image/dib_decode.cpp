@@ -16,8 +16,8 @@ bool readable_format(const DibHeader& h) {
   }
   switch (f.biCompression) {
     case BI_RGB:
-      return f.biBitCount == 1 || f.biBitCount == 4 || f.biBitCount == 8 ||
-             f.biBitCount == 16 || f.biBitCount == 24 || f.biBitCount == 32;
+      return f.biBitCount == 1 || f.biBitCount == 4 || f.biBitCount == 8 || f.biBitCount == 16 ||
+             f.biBitCount == 24 || f.biBitCount == 32;
     case BI_RLE8:
       return f.biBitCount == 8 && f.biHeight > 0;
     case BI_RLE4:
@@ -48,13 +48,16 @@ void decode_row(const std::uint8_t* in, unsigned bit_count, int width,
                 const std::array<raster::Pixel, 256>& lut, raster::Pixel* out) {
   switch (bit_count) {
     case 1:
-      for (int x = 0; x < width; ++x) out[x] = lut[(in[x >> 3] >> (7 - (x & 7))) & 1];
+      for (int x = 0; x < width; ++x)
+        out[x] = lut[(in[x >> 3] >> (7 - (x & 7))) & 1];
       break;
     case 4:
-      for (int x = 0; x < width; ++x) out[x] = lut[(x & 1) ? in[x >> 1] & 0x0F : in[x >> 1] >> 4];
+      for (int x = 0; x < width; ++x)
+        out[x] = lut[(x & 1) ? in[x >> 1] & 0x0F : in[x >> 1] >> 4];
       break;
     case 8:
-      for (int x = 0; x < width; ++x) out[x] = lut[in[x]];
+      for (int x = 0; x < width; ++x)
+        out[x] = lut[in[x]];
       break;
     case 16:
       for (int x = 0; x < width; ++x, in += 2) {

@@ -48,7 +48,8 @@ bool index_picture(const Picture& p, const ColourTable& table, std::vector<std::
   NearestColour nearest(table);
   std::uint8_t* next = out.data();
   for (std::uint32_t r = 0; r < p.rows; ++r)
-    for (std::uint32_t x = 0; x < p.width; ++x) *next++ = nearest.index_of(p.at(x, r));
+    for (std::uint32_t x = 0; x < p.width; ++x)
+      *next++ = nearest.index_of(p.at(x, r));
   return true;
 }
 
@@ -76,7 +77,8 @@ void pack_row(const Picture& p, std::uint32_t r, unsigned bit_count, NearestColo
       }
       break;
     case 8:
-      for (std::uint32_t x = 0; x < p.width; ++x) out[x] = nearest->index_of(p.at(x, r));
+      for (std::uint32_t x = 0; x < p.width; ++x)
+        out[x] = nearest->index_of(p.at(x, r));
       break;
     case 4:
       for (std::uint32_t x = 0; x < p.width; ++x) {
@@ -86,7 +88,8 @@ void pack_row(const Picture& p, std::uint32_t r, unsigned bit_count, NearestColo
       break;
     case 1:
       for (std::uint32_t x = 0; x < p.width; ++x)
-        if (nearest->index_of(p.at(x, r)) & 1) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
+        if (nearest->index_of(p.at(x, r)) & 1)
+          out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
       break;
   }
 }
@@ -124,8 +127,8 @@ std::optional<std::uint32_t> encoded_image_size(const raster::Surface& surface,
   return static_cast<std::uint32_t>(stream.size());
 }
 
-bool encode_dib(const raster::Surface& surface, BITMAPINFOHEADER& h,
-                const RastellePalette* palette, std::span<std::uint8_t> out) {
+bool encode_dib(const raster::Surface& surface, BITMAPINFOHEADER& h, const RastellePalette* palette,
+                std::span<std::uint8_t> out) {
   if (!writable_format(h)) return false;
   const Picture p = picture_of(surface, h);
   const ColourTable table = table_for(h, palette);

@@ -42,10 +42,10 @@ std::optional<DibHeader> read_dib_header(std::span<const std::uint8_t> bytes) {
     header.fields = read_info_header(in);
   } else {
     header.info_form = false;
-    header.fields.biSize = in.u32();    // bcSize
-    header.fields.biWidth = in.u16();   // bcWidth
-    header.fields.biHeight = in.u16();  // bcHeight
-    header.fields.biPlanes = in.u16();  // bcPlanes
+    header.fields.biSize = in.u32();      // bcSize
+    header.fields.biWidth = in.u16();     // bcWidth
+    header.fields.biHeight = in.u16();    // bcHeight
+    header.fields.biPlanes = in.u16();    // bcPlanes
     header.fields.biBitCount = in.u16();  // bcBitCount
   }
   if (!in.ok()) return std::nullopt;

@@ -62,7 +62,9 @@ unsigned UnlockDIB(HDIB dib) {
   return --dib->locks;
 }
 
-size_t DIBBlockSize(HDIB dib) { return dib ? dib->size : 0; }
+size_t DIBBlockSize(HDIB dib) {
+  return dib ? dib->size : 0;
+}
 
 HBITMAP CreateDDB(int width, int height) {
   raster::Surface surface;
@@ -70,13 +72,21 @@ HBITMAP CreateDDB(int width, int height) {
   return image::make_bitmap(std::move(surface));
 }
 
-void DeleteDDB(HBITMAP bitmap) { delete bitmap; }
+void DeleteDDB(HBITMAP bitmap) {
+  delete bitmap;
+}
 
-int DDBWidth(HBITMAP bitmap) { return bitmap ? bitmap->surface.width() : 0; }
+int DDBWidth(HBITMAP bitmap) {
+  return bitmap ? bitmap->surface.width() : 0;
+}
 
-int DDBHeight(HBITMAP bitmap) { return bitmap ? bitmap->surface.height() : 0; }
+int DDBHeight(HBITMAP bitmap) {
+  return bitmap ? bitmap->surface.height() : 0;
+}
 
-uint32_t* DDBBits(HBITMAP bitmap) { return bitmap ? bitmap->surface.data() : nullptr; }
+uint32_t* DDBBits(HBITMAP bitmap) {
+  return bitmap ? bitmap->surface.data() : nullptr;
+}
 
 HPALETTE CreatePaletteFromEntries(const PALETTEENTRY* entries, unsigned count) {
   if (!entries || count == 0 || count > 0xFFFF) return nullptr;
@@ -89,14 +99,15 @@ HPALETTE CreatePaletteFromEntries(const PALETTEENTRY* entries, unsigned count) {
   return image::make_palette(std::move(copy));
 }
 
-void DeletePalette(HPALETTE palette) { delete palette; }
+void DeletePalette(HPALETTE palette) {
+  delete palette;
+}
 
 unsigned PaletteEntryCount(HPALETTE palette) {
   return palette ? static_cast<unsigned>(palette->entries.size()) : 0;
 }
 
-unsigned GetPaletteColors(HPALETTE palette, unsigned start, unsigned count,
-                          PALETTEENTRY* entries) {
+unsigned GetPaletteColors(HPALETTE palette, unsigned start, unsigned count, PALETTEENTRY* entries) {
   if (!palette || !entries || start >= palette->entries.size()) return 0;
   const std::size_t n = std::min<std::size_t>(count, palette->entries.size() - start);
   std::memcpy(entries, palette->entries.data() + start, n * sizeof(PALETTEENTRY));

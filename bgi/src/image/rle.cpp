@@ -35,7 +35,8 @@ void decode_rle(std::span<const std::uint8_t> stream, unsigned bit_count,
     if (y < height && x < width) {
       raster::Pixel* row = out.row(static_cast<int>(height - 1 - y));
       const std::uint64_t visible = std::min(count, width - x);
-      for (std::uint64_t i = 0; i < visible; ++i) row[x + i] = lut[index_of(i)];
+      for (std::uint64_t i = 0; i < visible; ++i)
+        row[x + i] = lut[index_of(i)];
     }
     x += count;
   };
@@ -119,7 +120,8 @@ class RowEncoder {
  private:
   static std::uint32_t run_at(const std::uint8_t* row, std::uint32_t i, std::uint32_t width) {
     std::uint32_t j = i + 1;
-    while (j < width && j - i < kLongestRun && row[j] == row[i]) ++j;
+    while (j < width && j - i < kLongestRun && row[j] == row[i])
+      ++j;
     return j - i;
   }
 
