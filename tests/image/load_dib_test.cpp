@@ -48,12 +48,17 @@ TEST_F(LoadDIBTest, AMissingFileShowsFileNotFoundOnce) {
   }
 }
 
-TEST_F(LoadDIBTest, AFileThatIsNoBmpGivesNullWithoutAMessage) {
-  write_file(folder / "text.bmp", {'h', 'e', 'l', 'l', 'o'});
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(LoadDIB((folder / "text.bmp").c_str()), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(cursor_calls, "busy arrow ");
+TEST_F(LoadDIBTest, AFileThatIsNoCompleteBmpGivesNullWithoutAMessage) {
+  const Bytes bmp = bmp_file(dib_bytes(info(4, 4, 24), {}, Bytes(48, 7)));
+  const Bytes truncated(bmp.begin(), bmp.end() - 1);
+  for (const Bytes& contents : {Bytes{'h', 'e', 'l', 'l', 'o'}, truncated, Bytes{}}) {
+    write_file(folder / "bad.bmp", contents);
+    cursor_calls.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadDIB((folder / "bad.bmp").c_str()), nullptr) << contents.size() << " bytes";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(cursor_calls, "busy arrow ");
+  }
 }
 
 }  // namespace

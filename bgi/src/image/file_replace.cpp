@@ -104,7 +104,11 @@ bool replace_file(const char* path, std::initializer_list<std::span<const std::u
     }
   }
   if (temporary.fd < 0) return false;
-  if (exists) (void)fchmod(temporary.fd, existing.st_mode & 07777);
+  if (exists) {
+    // The replacement keeps the owner where the caller may give it, and the permission bits.
+    (void)fchown(temporary.fd, existing.st_uid, existing.st_gid);
+    (void)fchmod(temporary.fd, existing.st_mode & 07777);
+  }
 
   for (const auto& piece : pieces)
     if (!write_all(temporary.fd, piece)) return false;
