@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
 
 #include "platform/raster/draw.h"
 #include "platform/raster/surface.h"
+#include "runtime/drawing_lock.h"
 
 namespace {
 
@@ -144,10 +144,9 @@ void BM_FloodFill50_raster(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// One uncontended take and release of a lock of the drawing lock's kind, as a drawing call
-// takes it.
+// One uncontended take and release of the drawing lock, as a drawing call takes it.
 void BM_LockPair_lock(benchmark::State& state) {
-  std::recursive_timed_mutex lock;
+  rastelle::DrawingLock lock;
   for (auto _ : state) {
     if (!lock.try_lock_for(std::chrono::milliseconds(5000))) std::abort();
     lock.unlock();

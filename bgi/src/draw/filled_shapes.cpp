@@ -6,6 +6,7 @@
 #include "draw/arc_geometry.h"
 #include "draw/colour_model.h"
 #include "draw/point_list.h"
+#include "draw/refresh_touched.h"
 #include "platform/raster/draw.h"
 #include "runtime/drawing_frame.h"
 
@@ -38,18 +39,20 @@ std::int64_t bar3d_offset(int depth) {
 }  // namespace
 
 void bar(int left, int top, int right, int bottom) {
+  WindowData& window = current_window();
   raster::Rect touched{left, top, add_clamped(right, 1), add_clamped(bottom, 1)};
   {
-    DrawingFrame frame;
+    DrawingFrame frame(window);
     if (!frame.locked()) return;
     raster::DeviceContext& page = frame.page();
     FillColour fill(page, frame.window());
     raster::fill_rect(page, raster::Rect{left, top, right, bottom}, page.brush);
   }
-  RefreshWindow(&touched);
+  refresh_touched(window, touched);
 }
 
 void bar3d(int left, int top, int right, int bottom, int depth, int top_flag) {
+  WindowData& window = current_window();
   const std::int64_t off = bar3d_offset(depth);
   const Point front_top_right{right, top};
   const Point back_bottom_right{add_clamped(right, depth), add_clamped(bottom, -off)};
@@ -62,7 +65,7 @@ void bar3d(int left, int top, int right, int bottom, int depth, int top_flag) {
   raster::Rect touched = bounding_rect(
       {Point{left, top}, Point{right, bottom}, back_top_right, back_top_left, back_bottom_right});
   {
-    DrawingFrame frame;
+    DrawingFrame frame(window);
     if (!frame.locked()) return;
     raster::DeviceContext& page = frame.page();
     {
@@ -73,20 +76,21 @@ void bar3d(int left, int top, int right, int bottom, int depth, int top_flag) {
     if (top_flag != 0) raster::polyline(page, top_face, 3);
     touched = widen_for_pen(touched, frame.page().pen.width);
   }
-  RefreshWindow(&touched);
+  refresh_touched(window, touched);
 }
 
 void fillellipse(int x, int y, int x_radius, int y_radius) {
+  WindowData& window = current_window();
   raster::Rect touched = ellipse_refresh_rect(x, y, x_radius, y_radius);
   {
-    DrawingFrame frame;
+    DrawingFrame frame(window);
     if (!frame.locked()) return;
     FillColour fill(frame.page(), frame.window());
     raster::ellipse(frame.page(), Point{x, y}, radius_magnitude(x_radius),
                     radius_magnitude(y_radius));
     touched = widen_for_pen(touched, frame.page().pen.width);
   }
-  RefreshWindow(&touched);
+  refresh_touched(window, touched);
 }
 
 void fillpoly(int n, const int* points) {
@@ -103,18 +107,19 @@ void fillpoly(int n, const int* points) {
 }
 
 void sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius) {
+  WindowData& window = current_window();
   const Point start = point_at_angle(x, y, x_radius, y_radius, start_angle);
   const Point end = point_at_angle(x, y, x_radius, y_radius, end_angle);
   raster::Rect touched = ellipse_refresh_rect(x, y, x_radius, y_radius);
   {
-    DrawingFrame frame;
+    DrawingFrame frame(window);
     if (!frame.locked()) return;
     FillColour fill(frame.page(), frame.window());
     raster::pie(frame.page(), Point{x, y}, radius_magnitude(x_radius), radius_magnitude(y_radius),
                 start, end);
     touched = widen_for_pen(touched, frame.page().pen.width);
   }
-  RefreshWindow(&touched);
+  refresh_touched(window, touched);
 }
 
 void pieslice(int x, int y, int start_angle, int end_angle, int radius) {

@@ -3,20 +3,22 @@
 
 #include "draw/arc_geometry.h"
 #include "draw/colour_model.h"
+#include "draw/refresh_touched.h"
 #include "platform/raster/draw.h"
 #include "runtime/drawing_frame.h"
 
 using namespace rastelle;
 
 void putpixel(int x, int y, int color) {
+  WindowData& window = current_window();
   const raster::Pixel pixel = colour_to_pixel(color);
   raster::Rect touched{x, y, add_clamped(x, 1), add_clamped(y, 1)};
   {
-    DrawingFrame frame;
+    DrawingFrame frame(window);
     if (!frame.locked()) return;
     raster::set_pixel(frame.page(), raster::Point{x, y}, pixel);
   }
-  RefreshWindow(&touched);
+  refresh_touched(window, touched);
 }
 
 int getpixel(int x, int y) {
