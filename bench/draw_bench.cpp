@@ -144,6 +144,30 @@ void BM_FloodFill50_raster(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The same calls on a hidden page: no repaint is asked for, so the window thread never competes
+// for the drawing lock; what remains is the interface's own cost.
+void BM_PutPixelHiddenPage_api(benchmark::State& state) {
+  ensure_window();
+  setactivepage(1);
+  int i = 0;
+  for (auto _ : state) {
+    putpixel(i & 511, (i >> 9) & 255, RED);
+    ++i;
+  }
+  setactivepage(0);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Bar50HiddenPage_api(benchmark::State& state) {
+  ensure_window();
+  setfillstyle(SOLID_FILL, RED);
+  setactivepage(1);
+  for (auto _ : state)
+    bar(200, 200, 250, 250);
+  setactivepage(0);
+  state.SetItemsProcessed(state.iterations());
+}
+
 // One uncontended take and release of the drawing lock, as a drawing call takes it.
 void BM_LockPair_lock(benchmark::State& state) {
   rastelle::DrawingLock lock;
@@ -178,6 +202,7 @@ void BM_SetLineStyle_api(benchmark::State& state) {
 BENCHMARK(BM_LockPair_lock);
 BENCHMARK(BM_PutPixel_api);
 BENCHMARK(BM_PutPixel_raster);
+BENCHMARK(BM_PutPixelHiddenPage_api);
 BENCHMARK(BM_SetColor_api);
 BENCHMARK(BM_SetLineStyle_api);
 BENCHMARK(BM_Line100_api);
@@ -186,6 +211,7 @@ BENCHMARK(BM_Circle25_api);
 BENCHMARK(BM_Circle25_raster);
 BENCHMARK(BM_Bar50_api);
 BENCHMARK(BM_Bar50_raster);
+BENCHMARK(BM_Bar50HiddenPage_api);
 BENCHMARK(BM_FillEllipse25_api);
 BENCHMARK(BM_FillEllipse25_raster);
 BENCHMARK(BM_FloodFill50_api);
