@@ -7,12 +7,24 @@
 
 namespace rastelle {
 
-std::array<raster::Rgb, kPaletteSize> BGI__Colors{};
+std::array<std::atomic<raster::Rgb>, kPaletteSize> BGI__Colors{};
+
+PaletteColours palette_colours() {
+  PaletteColours colours;
+  for (int n = 0; n < kPaletteSize; ++n)
+    colours[n] = palette_entry(n);
+  return colours;
+}
+
+void set_palette_colours(const PaletteColours& colours) {
+  for (int n = 0; n < kPaletteSize; ++n)
+    BGI__Colors[n].store(colours[n], std::memory_order_relaxed);
+}
 
 std::int32_t colour_from_rgb(raster::Rgb rgb) {
   rgb &= 0x00FFFFFFu;
   for (int n = 0; n < kPaletteSize; ++n) {
-    if (BGI__Colors[n] == rgb) return n;
+    if (palette_entry(n) == rgb) return n;
   }
   return static_cast<std::int32_t>(rgb | static_cast<std::uint32_t>(kRgbMarker));
 }
@@ -23,7 +35,7 @@ std::int32_t colour_from_read_pixel(std::uint32_t pixel) {
 }
 
 void reset_palette_to_defaults() {
-  BGI__Colors = kDefaultPaletteRgb;
+  set_palette_colours(kDefaultPaletteRgb);
   reset_palette_registers();
 }
 

@@ -18,7 +18,8 @@ inline constexpr int kEgaColourCount = 64;
 inline constexpr std::array<std::int8_t, kPaletteSize> kDefaultPaletteRegisters = {
     0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-// The EGA colour number of every entry, as getpalette reports it.
+// The EGA colour number of every entry, as getpalette reports it; written and read by the
+// palette calls on the caller's thread only.
 extern std::array<std::int8_t, kPaletteSize> palette_registers;
 void reset_palette_registers();
 
@@ -34,8 +35,7 @@ raster::Rgb ega_colour_rgb(int ega);
 // shared a colour, the pixels of that colour follow the lower-numbered entry alone.
 class PaletteRemap {
  public:
-  PaletteRemap(const std::array<raster::Rgb, kPaletteSize>& before,
-               const std::array<raster::Rgb, kPaletteSize>& after);
+  PaletteRemap(const PaletteColours& before, const PaletteColours& after);
 
   bool empty() const { return count_ == 0; }
   // The pixel that p becomes (the byte without colour is dropped when p changes).
@@ -51,6 +51,6 @@ class PaletteRemap {
 // Changes the palette to `after` and recolours every page of every open window, in one pass per
 // page, then asks each window to repaint. Pens, text and background colours are rebuilt from the
 // windows' stored colours; the colours of solid and hatch brushes follow the pixel rule above.
-void change_palette(const std::array<raster::Rgb, kPaletteSize>& after);
+void change_palette(const PaletteColours& after);
 
 }  // namespace rastelle

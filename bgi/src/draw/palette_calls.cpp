@@ -36,7 +36,7 @@ void setpalette(int colornum, int color) {
     report_palette_error();
     return;
   }
-  std::array<raster::Rgb, kPaletteSize> after = BGI__Colors;
+  PaletteColours after = palette_colours();
   after[colornum] = ega_colour_rgb(color);
   palette_registers[colornum] = static_cast<std::int8_t>(color);
   change_palette(after);
@@ -51,7 +51,7 @@ void setallpalette(const palettetype* palette) {
       return;
     }
   }
-  std::array<raster::Rgb, kPaletteSize> after = BGI__Colors;
+  PaletteColours after = palette_colours();
   for (int n = 0; n < count; ++n) {
     if (palette->colors[n] == -1) continue;  // -1 keeps the entry
     after[n] = ega_colour_rgb(palette->colors[n]);
@@ -76,7 +76,7 @@ int getpalettesize() {
 void setrgbpalette(int colornum, int red, int green, int blue) {
   const raster::Rgb rgb =
       static_cast<raster::Rgb>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
-  std::array<raster::Rgb, kPaletteSize> after = BGI__Colors;
+  PaletteColours after = palette_colours();
   if (is_entry(colornum)) {
     after[colornum] = rgb;
   } else if (is_ega_colour(colornum)) {

@@ -21,8 +21,7 @@ raster::Rgb ega_colour_rgb(int ega) {
   return red | (green << 8) | (blue << 16);
 }
 
-PaletteRemap::PaletteRemap(const std::array<raster::Rgb, kPaletteSize>& before,
-                           const std::array<raster::Rgb, kPaletteSize>& after) {
+PaletteRemap::PaletteRemap(const PaletteColours& before, const PaletteColours& after) {
   for (int n = 0; n < kPaletteSize; ++n) {
     bool owned_by_lower_entry = false;
     for (int m = 0; m < n; ++m)

@@ -26,9 +26,9 @@ void recolour_pages_locked(WindowData& window, const PaletteRemap& remap) {
 
 }  // namespace
 
-void change_palette(const std::array<raster::Rgb, kPaletteSize>& after) {
-  const PaletteRemap remap(BGI__Colors, after);
-  BGI__Colors = after;
+void change_palette(const PaletteColours& after) {
+  const PaletteRemap remap(palette_colours(), after);
+  set_palette_colours(after);
   for (const std::shared_ptr<WindowHost>& host : host_registry().all()) {
     WindowData* window = host->data.load();
     if (window == nullptr) continue;
