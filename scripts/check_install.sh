@@ -9,7 +9,8 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 for f in lib/librastelle.so lib/pkgconfig/rastelle.pc lib/cmake/Rastelle/RastelleConfig.cmake \
-  include/rastelle/graphics.h include/rastelle/conio.h include/rastelle/dos.h; do
+  include/rastelle/graphics.h include/rastelle/dibutil.h include/rastelle/conio.h \
+  include/rastelle/dos.h; do
   [[ -e "$prefix/$f" ]] || { echo "missing after install: $f"; exit 1; }
 done
 read -r -a flags <<<"$(pkg-config --cflags --libs rastelle)"

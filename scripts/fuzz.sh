@@ -3,7 +3,8 @@
 # (the tests write seeds into <build>/fuzz/corpus/<name>). Fails when a fuzzer finds a fault.
 # Usage: fuzz.sh BUILD_DIR SECONDS
 set -euo pipefail
-build=${1:?build directory}
+# Absolute, since each fuzzer runs inside its own scratch folder.
+build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:-60}
 shopt -s nullglob
 found=0

@@ -20,7 +20,8 @@ extern "C" {
 RASTELLE_CONSOLE_API int getch(void);
 /* 1 when the current graphics window has a typed byte waiting, else 0. */
 RASTELLE_CONSOLE_API int kbhit(void);
-/* Clears the terminal and puts its cursor at the top-left corner. */
+/* Clears the terminal and puts its cursor at the top-left corner. Writes nothing when standard
+   output is not a terminal (redirected to a file or a pipe). */
 RASTELLE_CONSOLE_API void clrscr(void);
 
 #ifdef __cplusplus

@@ -40,6 +40,13 @@ enum colors {
 };
 #define MAXCOLORS 15
 
+/* EGA colour numbers (0-63) of the default palette, as setpalette and getpalette use them. */
+enum EGA_colors {
+  EGA_BLACK = 0, EGA_BLUE = 1, EGA_GREEN = 2, EGA_CYAN = 3, EGA_RED = 4, EGA_MAGENTA = 5,
+  EGA_BROWN = 20, EGA_LIGHTGRAY = 7, EGA_DARKGRAY = 56, EGA_LIGHTBLUE = 57, EGA_LIGHTGREEN = 58,
+  EGA_LIGHTCYAN = 59, EGA_LIGHTRED = 60, EGA_LIGHTMAGENTA = 61, EGA_YELLOW = 62, EGA_WHITE = 63
+};
+
 /* Line styles and widths (setlinestyle). */
 enum line_styles { SOLID_LINE, DOTTED_LINE, CENTER_LINE, DASHED_LINE, USERBIT_LINE };
 enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
@@ -221,7 +228,9 @@ BGI_API void setrefreshingbgi(bool on);
 /* ---- Drivers, modes, errors and sizes ----------------------------------------------------- */
 
 /* Opens a window titled "Rastelle" of the driver's and mode's size; DETECT gives VGA, VGAHI
-   (640 x 480). The path is accepted and ignored. */
+   (640 x 480) and stores them. A mode the driver lacks gives a 0 x 0 drawing area; an unknown
+   driver a CGA-sized window and grInvalidDriver. A null pointer reads as DETECT or mode 0 and
+   is not written. The path is accepted and ignored. */
 BGI_API void initgraph(int* driver, int* mode, const char* path);
 BGI_API void detectgraph(int* driver, int* mode);
 BGI_API char* getdrivername(void);
@@ -242,12 +251,26 @@ BGI_API int getmaxwidth(void);
 BGI_API int getmaxheight(void);
 BGI_API int getwindowwidth(void);
 BGI_API int getwindowheight(void);
-/* Kept so that programs written for loadable drivers and fonts compile; they load nothing. */
+/* Kept so that programs written for loadable drivers and fonts compile and run; every driver
+   and font is built in, so nothing is ever loaded. registerbgidriver and registerbgifont accept
+   the symbols below and return their driver or font number (grInvalidDriver or
+   grInvalidFontNum for anything else); installuserdriver and installuserfont cannot load files
+   and return grError; setgraphbufsize returns the size set before (4096 at start). */
 BGI_API int installuserdriver(const char* name, int (*detect)(void));
 BGI_API int installuserfont(const char* name);
 BGI_API int registerbgidriver(void (*driver)(void));
 BGI_API int registerbgifont(void (*font)(void));
 BGI_API unsigned setgraphbufsize(unsigned size);
+BGI_API void CGA_driver(void);
+BGI_API void EGAVGA_driver(void);
+BGI_API void IBM8514_driver(void);
+BGI_API void Herc_driver(void);
+BGI_API void ATT_driver(void);
+BGI_API void PC3270_driver(void);
+BGI_API void triplex_font(void);
+BGI_API void small_font(void);
+BGI_API void sansserif_font(void);
+BGI_API void gothic_font(void);
 
 /* ---- Colours and palette ------------------------------------------------------------------ */
 
@@ -262,20 +285,47 @@ BGI_API int getcolor(void);
 BGI_API void setbkcolor(int color);
 BGI_API int getbkcolor(void);
 BGI_API int getmaxcolor(void);
+/* The palette is shared by all windows: sixteen entries, each with a colour and the EGA colour
+   number (0-63, EGA_BLACK ... EGA_WHITE) that getpalette reports for it. Changing an entry
+   changes what its colour number draws from then on, and at once recolours, on every page of
+   every window, the pixels of the entry's old colour; then the windows repaint. A pixel is known
+   by its colour only: it belongs to the lowest-numbered entry of its colour (the number getpixel
+   gives for it), so when two entries share a colour its pixels follow the lower entry alone, and
+   an RGB pixel of exactly an entry's old colour changes with the entry. graphdefaults restores
+   the default palette without recolouring. Invalid arguments change nothing and make graphresult
+   report grError. */
 BGI_API void getpalette(struct palettetype* palette);
+/* Entry colornum (0-15) takes EGA colour color (0-63). The sixteen EGA numbers of the default
+   palette give exactly the default colours; the others the EGA mix of 0x55 and 0xAA levels. */
 BGI_API void setpalette(int colornum, int color);
+/* Entries 0 .. size-1 (at most 16) take the EGA colours of palette->colors; -1 keeps an entry.
+   All entries change in one pass over the pages. */
 BGI_API void setallpalette(const struct palettetype* palette);
+/* The default EGA numbers; the record is written afresh on every call. */
 BGI_API struct palettetype* getdefaultpalette(void);
+/* 16. */
 BGI_API int getpalettesize(void);
+/* Gives a colour of 8-bit red, green, blue (low 8 bits of each) to entry colornum (0-15), or,
+   for colornum 16-63, to every entry whose EGA number getpalette reports as colornum. */
 BGI_API void setrgbpalette(int colornum, int red, int green, int blue);
 
 /* ---- Lines and fills ---------------------------------------------------------------------- */
 
+/* Line styles SOLID_LINE ... USERBIT_LINE (the low 16 bits of upattern, bit 0 first); the
+   thickness is the pen width in pixels. For a style outside 0-4 the pens keep the dash pattern
+   and width they had (only the colour follows setcolor); getlinesettings reports the values as
+   given either way. */
 BGI_API void setlinestyle(int linestyle, unsigned upattern, int thickness);
 BGI_API void getlinesettings(struct linesettingstype* settings);
-/* COPY_PUT or XOR_PUT for the lines and shapes drawn on the active page; other values ignored. */
+/* COPY_PUT or XOR_PUT for the outlines and shapes drawn on the active page from now on (other
+   pages keep their own mode; graphdefaults keeps it). bar, floodfill, putpixel, clearing, text
+   and images always copy. Other values are ignored. */
 BGI_API void setwritemode(int mode);
+/* Fill styles EMPTY_FILL ... CLOSE_DOT_FILL for the active page only. USER_FILL comes from
+   setfillpattern alone and is ignored here; any other style changes nothing and makes
+   graphresult report grError. */
 BGI_API void setfillstyle(int pattern, int color);
+/* Eight rows, top first, most significant bit leftmost, 1 bits in the colour; all pages. */
 BGI_API void setfillpattern(const char* upattern, int color);
 BGI_API void getfillpattern(char* upattern);
 BGI_API void getfillsettings(struct fillsettingstype* settings);
@@ -303,10 +353,12 @@ BGI_API void rectangle(int left, int top, int right, int bottom);
 /* An open polyline through n points given as 2n ints. */
 BGI_API void drawpoly(int n, const int* points);
 BGI_API void circle(int x, int y, int radius);
-/* Angles in degrees, counter-clockwise from the positive x axis. */
+/* Angles in degrees, counter-clockwise from the positive x axis; equal angles, or 0 and 360,
+   give the whole circle. arc keeps its centre and end points for getarccoords. */
 BGI_API void arc(int x, int y, int start_angle, int end_angle, int radius);
 BGI_API void ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
 BGI_API void getarccoords(struct arccoordstype* coords);
+/* Fills left <= x < right, top <= y < bottom with the fill style; no outline. */
 BGI_API void bar(int left, int top, int right, int bottom);
 BGI_API void bar3d(int left, int top, int right, int bottom, int depth, int top_flag);
 BGI_API void fillellipse(int x, int y, int x_radius, int y_radius);
@@ -314,6 +366,9 @@ BGI_API void fillellipse(int x, int y, int x_radius, int y_radius);
 BGI_API void fillpoly(int n, const int* points);
 BGI_API void pieslice(int x, int y, int start_angle, int end_angle, int radius);
 BGI_API void sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
+/* Fills, with the fill style, everything reachable from (x, y) through left, right, upper and
+   lower neighbours up to pixels of the border colour; nothing when (x, y) has that colour or
+   lies outside the page or clip. */
 BGI_API void floodfill(int x, int y, int border);
 BGI_API void putpixel(int x, int y, int color);
 /* -1 outside the page or the clipping viewport. */

@@ -1,0 +1,60 @@
+// Colour values and the process-wide palette. A colour value is an int: read as unsigned, 0-15
+// names an entry of the palette, anything else is an RGB colour 0x..BBGGRR whose top byte carries
+// no colour. RGB colours that the library builds itself carry the marker 0x03 in the top byte, so
+// that red 0-15 on black stays apart from the colour numbers.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "platform/raster/pixel.h"
+
+namespace rastelle {
+
+inline constexpr int kPaletteSize = 16;
+inline constexpr std::int32_t kRgbMarker = 0x03000000;
+
+using PaletteColours = std::array<raster::Rgb, kPaletteSize>;
+
+// The colours of the sixteen colour numbers after graphdefaults, as 0x00BBGGRR.
+inline constexpr PaletteColours kDefaultPaletteRgb = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF8080, 0x80FF80, 0xFFFF80, 0x8080FF, 0xFF80FF, 0x00FFFF, 0xFFFFFF,
+};
+
+// The palette of the whole process, shared by every window: zeros until the first
+// graphdefaults, then written by graphdefaults and the palette calls on the caller's thread.
+// Entries are atomic (relaxed, as cheap as plain words) because a mouse handler may draw on a
+// window thread while the caller's thread changes the palette.
+extern std::array<std::atomic<raster::Rgb>, kPaletteSize> BGI__Colors;
+
+inline raster::Rgb palette_entry(int n) {
+  return BGI__Colors[n].load(std::memory_order_relaxed);
+}
+PaletteColours palette_colours();
+void set_palette_colours(const PaletteColours& colours);
+
+// Colour value to 0x00BBGGRR: the palette entry for 0-15, the low 24 bits otherwise.
+inline raster::Rgb colour_to_rgb(std::int32_t colour) {
+  const auto value = static_cast<std::uint32_t>(colour);
+  return value < kPaletteSize ? palette_entry(static_cast<int>(value)) : (value & 0x00FFFFFFu);
+}
+
+// Colour value to the pixel that a page stores for it.
+inline raster::Pixel colour_to_pixel(std::int32_t colour) {
+  return raster::pixel_from_rgb(colour_to_rgb(colour));
+}
+
+// 0x00BBGGRR to a colour value: the lowest palette entry of exactly that colour, or the RGB value
+// with the marker.
+std::int32_t colour_from_rgb(raster::Rgb rgb);
+
+// A pixel as read back from a page (or raster::kInvalidColor) to a colour value; the invalid
+// colour becomes -1.
+std::int32_t colour_from_read_pixel(std::uint32_t pixel);
+
+// Writes the default colours into the palette (and the palette registers, see palette.h).
+void reset_palette_to_defaults();
+
+}  // namespace rastelle

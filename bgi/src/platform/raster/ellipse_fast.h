@@ -1,0 +1,41 @@
+// Fast path for ellipses that lie wholly inside the drawable area with radii up to
+// EllipseRows::kMaxSteppedRadius: the half widths are stepped once into a table instead of
+// being solved row by row, and rows are written without clipping. Same pixels as the general
+// path (ellipse_rows.h).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/raster/ellipse_rows.h"
+#include "platform/raster/geometry.h"
+
+namespace rastelle::raster {
+
+inline bool ellipse_fits_fast_path(Point64 centre, const EllipseRows& rows, const Rect& area) {
+  return rows.rx() <= EllipseRows::kMaxSteppedRadius &&
+         rows.ry() <= EllipseRows::kMaxSteppedRadius && centre.x - rows.rx() >= area.left &&
+         centre.x + rows.rx() < area.right && centre.y - rows.ry() >= area.top &&
+         centre.y + rows.ry() < area.bottom;
+}
+
+// Calls visit(y, x_centre, w, m) for every row of the ellipse: the row covers
+// x_centre - w .. x_centre + w, its outline all of it when m < 1, else all but
+// x_centre - (m - 1) .. x_centre + m - 1 (see EllipseRows::Row).
+template <class Visit>
+void for_each_stepped_row(Point64 centre, const EllipseRows& rows, Visit&& visit) {
+  std::array<std::int32_t, EllipseRows::kMaxSteppedRadius + 2> table;
+  rows.half_width_table(table.data());
+  const auto ry = static_cast<int>(rows.ry());
+  const auto cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
+  for (int dy = -ry; dy <= ry; ++dy) {
+    const int a = dy < 0 ? -dy : dy;
+    const int w = table[a];
+    const int neighbour_above = table[(dy - 1) < 0 ? 1 - dy : dy - 1];
+    const int neighbour_below = table[(dy + 1) < 0 ? -dy - 1 : dy + 1];
+    visit(cy + dy, cx, w, std::min({w, neighbour_above, neighbour_below}));
+  }
+}
+
+}  // namespace rastelle::raster
