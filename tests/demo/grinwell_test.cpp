@@ -118,7 +118,9 @@ TEST_F(GrinwellTest, FramesShowFacesBorderAndBanner) {
   };
   // The start-up faces were erased by the first frame.
   for (const Face start : {Face{25, 75, 25}, Face{300, 275, 35}}) {
-    if (!in_any_box(start.cx(), start.cy())) EXPECT_EQ(p.at(start.cx(), start.cy()), kBlack);
+    if (!in_any_box(start.cx(), start.cy())) {
+      EXPECT_EQ(p.at(start.cx(), start.cy()), kBlack);
+    }
   }
   // The border stands wherever no face lies on it.
   int border_pixels = 0;

@@ -1,7 +1,8 @@
 // Grinwell in a real X server (a private Xvfb): Esc typed with xdotool and the close button both
 // end it with status 0. Skips when Xvfb or xdotool is missing.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
+// After gtest: Xlib defines macros (None, Bool, Status) that clash with its names.
+#include <X11/Xlib.h>
 
 #include <string>
 
