@@ -29,6 +29,16 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 echo "No display: running Grinwell under Xvfb $display for a few seconds."
-DISPLAY=$display RASTELLE_SNAPSHOT="$shot" \
-  RASTELLE_INPUT="wait:4000 key:Escape" timeout 60 "$demo"
+DISPLAY=$display RASTELLE_SNAPSHOT="$shot" "$demo" &
+demo_pid=$!
+sleep 4
+# Esc, typed into the window as a user would; the snapshot is written when the window closes.
+window=$(DISPLAY=$display xdotool search --name '^Grinwell 2$' | head -n 1)
+DISPLAY=$display xdotool windowfocus --sync "$window" key Escape
+status=0
+wait "$demo_pid" || status=$?
+if ((status != 0)); then
+  echo "Grinwell ended with status $status"
+  exit 1
+fi
 echo "Grinwell ended with status 0; screenshot: $shot"
