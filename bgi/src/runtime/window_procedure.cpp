@@ -4,6 +4,7 @@
 
 #include "runtime/key_queue.h"
 #include "runtime/key_translation.h"
+#include "runtime/system_metrics.h"
 
 namespace rastelle {
 
@@ -40,6 +41,11 @@ void handle_event(WindowHost& host, WindowData& window, ClickTracker& clicks,
       break;
     case EventType::kLost:
       break;  // the window thread stops listening to the display
+    case EventType::kFrameExtents:
+      // A captioned window's frame: caption = top - bottom, frame = left and bottom widths.
+      if (event.rect.top >= event.rect.bottom)
+        set_frame_metrics(event.rect.top - event.rect.bottom, event.rect.left, event.rect.bottom);
+      break;
   }
 }
 

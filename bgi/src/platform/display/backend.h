@@ -33,6 +33,7 @@ enum class EventType : std::uint8_t {
   kWheel,          // the wheel turned by `wheel` notches; root_x, root_y hold the pointer
   kClose,          // the user asked to close the window (its close button)
   kLost,           // the connection to the display is gone; nothing more will come
+  kFrameExtents,   // the window manager's frame: rect holds left, top, right, bottom widths
 };
 
 // Modifier bits of key events (the values of X's ShiftMask, ControlMask and Mod1Mask).

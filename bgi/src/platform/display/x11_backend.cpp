@@ -1,0 +1,634 @@
+// The x11 backend: one X connection per window, opened on the window thread. The screen
+// picture is a shared-memory image (MIT-SHM) when the server offers it, else an image in our
+// memory sent with XPutImage; a window without caption is undecorated and gets a frame of our
+// own that moves the window when dragged.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/display/backend.h"
+#include "platform/display/x11_errors.h"
+#include "platform/display/x11_threads.h"
+
+namespace rastelle::display {
+
+struct BackendWindow {
+  Display* display = nullptr;
+  ::Window window = 0;
+  ::Window root = 0;
+  GC gc = nullptr;
+  Visual* visual = nullptr;
+  int depth = 0;
+  int width = 0;  // drawing area
+  int height = 0;
+  int frame_x = 0;  // our own frame around it (undecorated windows)
+  int frame_y = 0;
+  bool captioned = true;
+
+  // The screen picture: `pixels` in our format; `image` shows it (its data is `pixels` for a
+  // visual of our format, else a converted copy).
+  raster::Pixel* pixels = nullptr;
+  std::ptrdiff_t stride = 0;
+  XImage* image = nullptr;
+  XShmSegmentInfo shm{};
+  bool use_shm = false;
+  bool direct = true;  // the visual's pixels are ours: 0x00RRGGBB, least significant byte first
+  std::unique_ptr<raster::Pixel[]> own_pixels;  // the picture when it is not the image's data
+  int red_shift = 16, green_shift = 8, blue_shift = 0, red_bits = 8, green_bits = 8, blue_bits = 8;
+
+  Atom wm_protocols = 0, wm_delete_window = 0, net_frame_extents = 0, net_wm_moveresize = 0;
+  bool wm_moves = false;  // the window manager moves windows on request
+  bool dragging = false;  // moving the window ourselves (no window manager)
+  int drag_dx = 0, drag_dy = 0;
+  int window_x = 0, window_y = 0;  // outer position, from the last configure event
+  std::atomic<bool> lost{false};
+  bool lost_reported = false;
+};
+
+namespace {
+
+int count_bits(unsigned long mask) {
+  return __builtin_popcountl(mask);
+}
+int lowest_bit(unsigned long mask) {
+  return mask == 0 ? 0 : __builtin_ctzl(mask);
+}
+
+unsigned long visual_pixel(const BackendWindow& w, raster::Pixel p) {
+  const unsigned long r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+  return ((r >> (8 - w.red_bits)) << w.red_shift) | ((g >> (8 - w.green_bits)) << w.green_shift) |
+         ((b >> (8 - w.blue_bits)) << w.blue_shift);
+}
+
+void on_lost_connection(Display*, void* data) {
+  static_cast<BackendWindow*>(data)->lost.store(true);
+}
+
+// Caption bytes as UTF-8 for _NET_WM_NAME (kept when they are UTF-8 already, else read as
+// Latin-1) and as Latin-1 for WM_NAME.
+void caption_texts(const std::string& caption, std::string& utf8, std::string& latin1) {
+  bool valid = true;
+  std::string decoded;
+  for (std::size_t i = 0; i < caption.size() && valid;) {
+    const auto c = static_cast<unsigned char>(caption[i]);
+    const int length = c < 0x80         ? 1
+                       : (c >> 5) == 6  ? 2
+                       : (c >> 4) == 14 ? 3
+                       : (c >> 3) == 30 ? 4
+                                        : 0;
+    if (length == 0 || i + length > caption.size()) {
+      valid = false;
+      break;
+    }
+    unsigned code = length == 1 ? c : c & (0x7f >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(caption[i + k]);
+      if ((next & 0xc0) != 0x80) valid = false;
+      code = (code << 6) | (next & 0x3f);
+    }
+    decoded += code <= 0xff ? static_cast<char>(code) : '?';
+    i += length;
+  }
+  if (valid) {
+    utf8 = caption;
+    latin1 = decoded;
+    return;
+  }
+  utf8.clear();
+  for (unsigned char c : caption) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      utf8 += static_cast<char>(0xc0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    }
+  }
+  latin1 = caption;
+}
+
+bool root_supports(Display* d, ::Window root, Atom wanted) {
+  const Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(d, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr) {
+    if (format == 32) {
+      const auto* atoms = reinterpret_cast<const Atom*>(data);
+      for (unsigned long i = 0; i < count && !found; ++i)
+        found = atoms[i] == wanted;
+    }
+    XFree(data);
+  }
+  return found;
+}
+
+void set_window_properties(BackendWindow& w, const WindowSpec& spec, int outer_w, int outer_h) {
+  Display* d = w.display;
+  std::string utf8, latin1;
+  caption_texts(spec.caption, utf8, latin1);
+  XStoreName(d, w.window, latin1.c_str());
+  const Atom utf8_string = XInternAtom(d, "UTF8_STRING", False);
+  XChangeProperty(d, w.window, XInternAtom(d, "_NET_WM_NAME", False), utf8_string, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
+                  static_cast<int>(utf8.size()));
+
+  XClassHint class_hint;
+  char res_name[] = "rastelle";
+  char res_class[] = "BGILibrary";
+  class_hint.res_name = res_name;
+  class_hint.res_class = res_class;
+  XSetClassHint(d, w.window, &class_hint);
+
+  XWMHints wm_hints{};
+  wm_hints.flags = InputHint | StateHint;
+  wm_hints.input = True;
+  wm_hints.initial_state = NormalState;
+  XSetWMHints(d, w.window, &wm_hints);
+
+  // Not resizable: the smallest and the largest size are the size.
+  XSizeHints size{};
+  size.flags = PPosition | USPosition | PMinSize | PMaxSize | PWinGravity;
+  size.x = spec.left;
+  size.y = spec.top;
+  size.min_width = size.max_width = outer_w;
+  size.min_height = size.max_height = outer_h;
+  size.win_gravity = NorthWestGravity;
+  XSetWMNormalHints(d, w.window, &size);
+
+  XSetWMProtocols(d, w.window, &w.wm_delete_window, 1);
+
+  // Motif hints: a captioned window may be moved, minimised and closed (no maximise); a window
+  // without caption gets no decoration at all.
+  enum : long { kFunctions = 1, kDecorations = 2 };
+  enum : long { kFuncMove = 4, kFuncMinimize = 8, kFuncClose = 32 };
+  enum : long { kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32 };
+  long motif[5] = {0, 0, 0, 0, 0};
+  if (w.captioned) {
+    motif[0] = kFunctions | kDecorations;
+    motif[1] = kFuncMove | kFuncMinimize | kFuncClose;
+    motif[2] = kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize;
+  } else {
+    motif[0] = kDecorations;
+  }
+  const Atom motif_atom = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(d, w.window, motif_atom, motif_atom, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(motif), 5);
+
+  const long pid = static_cast<long>(getpid());
+  XChangeProperty(d, w.window, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+// The visual decides whether the picture can be the image itself.
+bool examine_visual(BackendWindow& w, std::string& error) {
+  Visual* v = w.visual;
+  if (v->c_class != TrueColor && v->c_class != DirectColor) {
+    error = "the display's default visual is not TrueColor";
+    return false;
+  }
+  w.red_shift = lowest_bit(v->red_mask);
+  w.green_shift = lowest_bit(v->green_mask);
+  w.blue_shift = lowest_bit(v->blue_mask);
+  w.red_bits = std::min(8, count_bits(v->red_mask));
+  w.green_bits = std::min(8, count_bits(v->green_mask));
+  w.blue_bits = std::min(8, count_bits(v->blue_mask));
+  int formats = 0;
+  int bits_per_pixel = 0;
+  if (XPixmapFormatValues* list = XListPixmapFormats(w.display, &formats)) {
+    for (int i = 0; i < formats; ++i)
+      if (list[i].depth == w.depth) bits_per_pixel = list[i].bits_per_pixel;
+    XFree(list);
+  }
+  w.direct = v->red_mask == 0xff0000 && v->green_mask == 0xff00 && v->blue_mask == 0xff &&
+             bits_per_pixel == 32 && ImageByteOrder(w.display) == LSBFirst;
+  return true;
+}
+
+// A shared-memory image, or false (nothing left behind) when the server cannot use one.
+bool make_shm_image(BackendWindow& w) {
+  if (!XShmQueryExtension(w.display)) return false;
+  XImage* image =
+      XShmCreateImage(w.display, w.visual, w.depth, ZPixmap, nullptr, &w.shm, w.width, w.height);
+  if (image == nullptr) return false;
+  const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+  w.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (w.shm.shmid < 0) {
+    XDestroyImage(image);
+    return false;
+  }
+  w.shm.shmaddr = static_cast<char*>(shmat(w.shm.shmid, nullptr, 0));
+  if (w.shm.shmaddr == reinterpret_cast<char*>(-1)) {
+    shmctl(w.shm.shmid, IPC_RMID, nullptr);
+    XDestroyImage(image);
+    return false;
+  }
+  w.shm.readOnly = False;
+  image->data = w.shm.shmaddr;
+  // A server on another machine cannot attach: the error is trapped, and we fall back.
+  reset_trapped_error();
+  const Status attached = XShmAttach(w.display, &w.shm);
+  XSync(w.display, False);
+  // Marked for removal now, so the segment goes away with the last detach, even on a crash.
+  shmctl(w.shm.shmid, IPC_RMID, nullptr);
+  if (!attached || trapped_x11_error() != 0) {
+    shmdt(w.shm.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return false;
+  }
+  std::memset(image->data, 0, bytes);
+  w.image = image;
+  w.use_shm = true;
+  return true;
+}
+
+bool make_picture(BackendWindow& w, std::string& error) {
+  if (w.width == 0 || w.height == 0) return true;  // nothing to show
+  if (w.direct && make_shm_image(w)) {
+    w.pixels = reinterpret_cast<raster::Pixel*>(w.image->data);
+    w.stride = w.image->bytes_per_line / 4;
+    return true;
+  }
+  const std::size_t count = static_cast<std::size_t>(w.width) * w.height;
+  w.own_pixels.reset(new (std::nothrow) raster::Pixel[count]());
+  if (!w.own_pixels) {
+    error = "not enough memory for the screen picture";
+    return false;
+  }
+  w.pixels = w.own_pixels.get();
+  w.stride = w.width;
+  if (w.direct) {
+    w.image = XCreateImage(w.display, w.visual, w.depth, ZPixmap, 0,
+                           reinterpret_cast<char*>(w.pixels), w.width, w.height, 32, w.width * 4);
+  } else {
+    // Another pixel format: the image holds a converted copy (Xlib frees it with free()).
+    w.image =
+        XCreateImage(w.display, w.visual, w.depth, ZPixmap, 0, nullptr, w.width, w.height, 32, 0);
+    if (w.image != nullptr) {
+      w.image->data = static_cast<char*>(
+          std::calloc(static_cast<std::size_t>(w.image->bytes_per_line), w.height));
+      if (w.image->data == nullptr) {
+        XDestroyImage(w.image);
+        w.image = nullptr;
+      }
+    }
+  }
+  if (w.image == nullptr) {
+    error = "cannot make the screen image";
+    return false;
+  }
+  return true;
+}
+
+void release_picture(BackendWindow& w) {
+  if (w.image == nullptr) return;
+  if (w.use_shm) {
+    if (!w.lost.load()) {
+      XShmDetach(w.display, &w.shm);
+      XSync(w.display, False);
+    }
+    shmdt(w.shm.shmaddr);
+    w.image->data = nullptr;
+  } else if (w.direct) {
+    w.image->data = nullptr;  // our own_pixels
+  }
+  XDestroyImage(w.image);
+  w.image = nullptr;
+}
+
+void draw_frame(BackendWindow& w) {
+  if (w.captioned || w.lost.load()) return;
+  const int outer_w = w.width + 2 * w.frame_x, outer_h = w.height + 2 * w.frame_y;
+  XSetForeground(w.display, w.gc, visual_pixel(w, 0xd4d0c8));  // the dialog frame's face
+  const XRectangle sides[4] = {
+      {0, 0, static_cast<unsigned short>(outer_w), static_cast<unsigned short>(w.frame_y)},
+      {0, static_cast<short>(w.frame_y + w.height), static_cast<unsigned short>(outer_w),
+       static_cast<unsigned short>(w.frame_y)},
+      {0, 0, static_cast<unsigned short>(w.frame_x), static_cast<unsigned short>(outer_h)},
+      {static_cast<short>(w.frame_x + w.width), 0, static_cast<unsigned short>(w.frame_x),
+       static_cast<unsigned short>(outer_h)},
+  };
+  XFillRectangles(w.display, w.window, w.gc, const_cast<XRectangle*>(sides), 4);
+  if (w.frame_x > 0 && w.frame_y > 0) {
+    XSetForeground(w.display, w.gc, visual_pixel(w, 0x404040));  // its outer edge
+    XDrawRectangle(w.display, w.window, w.gc, 0, 0, outer_w - 1, outer_h - 1);
+  }
+}
+
+// Asks the window manager to move the window with the pointer, or moves it ourselves.
+void begin_move(BackendWindow& w, const XButtonEvent& press) {
+  if (w.wm_moves) {
+    XUngrabPointer(w.display, CurrentTime);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = w.window;
+    message.xclient.message_type = w.net_wm_moveresize;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = press.x_root;
+    message.xclient.data.l[1] = press.y_root;
+    message.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
+    message.xclient.data.l[3] = static_cast<long>(press.button);
+    message.xclient.data.l[4] = 1;  // a normal application asks
+    XSendEvent(w.display, w.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &message);
+    XFlush(w.display);
+  } else {
+    w.dragging = true;
+    w.drag_dx = press.x_root - w.window_x;
+    w.drag_dy = press.y_root - w.window_y;
+  }
+}
+
+bool read_frame_extents(BackendWindow& w, Event& out) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(w.display, w.window, w.net_frame_extents, 0, 4, False, XA_CARDINAL, &type,
+                         &format, &count, &after, &data) != Success ||
+      data == nullptr)
+    return false;
+  bool found = false;
+  if (format == 32 && count == 4) {
+    const auto* e = reinterpret_cast<const long*>(data);  // left, right, top, bottom
+    const auto clamp = [](long v) { return static_cast<int>(std::clamp(v, 0L, 10000L)); };
+    out.type = EventType::kFrameExtents;
+    out.rect = raster::Rect{clamp(e[0]), clamp(e[2]), clamp(e[1]), clamp(e[3])};
+    found = true;
+  }
+  XFree(data);
+  return found;
+}
+
+unsigned modifiers_of(unsigned state) {
+  unsigned m = 0;
+  if ((state & ShiftMask) != 0) m |= kShiftModifier;
+  if ((state & ControlMask) != 0) m |= kControlModifier;
+  if ((state & Mod1Mask) != 0) m |= kAltModifier;
+  return m;
+}
+
+bool in_drawing_area(const BackendWindow& w, int x, int y) {
+  return x >= 0 && y >= 0 && x < w.width && y < w.height;
+}
+
+// Translates one X event; false when it means nothing to the runtime.
+bool translate(BackendWindow& w, XEvent& xe, Event& out) {
+  if (xe.type == MappingNotify) {
+    XRefreshKeyboardMapping(&xe.xmapping);
+    return false;
+  }
+  if (xe.xany.window != w.window) return false;
+  switch (xe.type) {
+    case Expose: {
+      const XExposeEvent& e = xe.xexpose;
+      if (!w.captioned &&
+          (e.x < w.frame_x || e.y < w.frame_y || e.x + e.width > w.frame_x + w.width ||
+           e.y + e.height > w.frame_y + w.height))
+        draw_frame(w);
+      out.type = EventType::kExpose;
+      out.rect =
+          raster::intersect(raster::Rect{e.x - w.frame_x, e.y - w.frame_y,
+                                         e.x - w.frame_x + e.width, e.y - w.frame_y + e.height},
+                            raster::Rect{0, 0, w.width, w.height});
+      return !out.rect.empty();
+    }
+    case KeyPress: {
+      char text[8];
+      KeySym keysym = NoSymbol;
+      const int n = XLookupString(&xe.xkey, text, sizeof text, &keysym, nullptr);
+      out.type = EventType::kKey;
+      out.keysym = static_cast<std::uint32_t>(keysym);
+      out.modifiers = modifiers_of(xe.xkey.state);
+      out.text_length = std::max(0, std::min<int>(n, static_cast<int>(out.text.size())));
+      std::memcpy(out.text.data(), text, out.text_length);
+      return true;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+      const XButtonEvent& b = xe.xbutton;
+      const int x = b.x - w.frame_x, y = b.y - w.frame_y;
+      if (b.button == 4 || b.button == 5) {
+        if (xe.type != ButtonPress) return false;
+        out.type = EventType::kWheel;
+        out.wheel = b.button == 4 ? 1 : -1;
+        out.root_x = b.x_root;
+        out.root_y = b.y_root;
+        out.x = x;
+        out.y = y;
+        return true;
+      }
+      if (xe.type == ButtonRelease && w.dragging) {
+        w.dragging = false;
+        return false;
+      }
+      if (!in_drawing_area(w, x, y)) {
+        // The frame of a window without caption moves it, as a caption bar would.
+        if (xe.type == ButtonPress && b.button == Button1 && !w.captioned) begin_move(w, b);
+        return false;
+      }
+      out.type = xe.type == ButtonPress ? EventType::kButtonPress : EventType::kButtonRelease;
+      out.button = static_cast<int>(b.button);
+      out.x = x;
+      out.y = y;
+      out.root_x = b.x_root;
+      out.root_y = b.y_root;
+      return out.button <= 3 || out.button == 8 || out.button == 9;
+    }
+    case MotionNotify: {
+      const XMotionEvent& m = xe.xmotion;
+      if (w.dragging) {
+        XMoveWindow(w.display, w.window, m.x_root - w.drag_dx, m.y_root - w.drag_dy);
+        return false;
+      }
+      const int x = m.x - w.frame_x, y = m.y - w.frame_y;
+      if (!in_drawing_area(w, x, y)) return false;
+      out.type = EventType::kMotion;
+      out.x = x;
+      out.y = y;
+      out.root_x = m.x_root;
+      out.root_y = m.y_root;
+      return true;
+    }
+    case ClientMessage:
+      if (xe.xclient.message_type == w.wm_protocols && xe.xclient.format == 32 &&
+          static_cast<Atom>(xe.xclient.data.l[0]) == w.wm_delete_window) {
+        out.type = EventType::kClose;
+        return true;
+      }
+      return false;
+    case PropertyNotify:
+      return w.captioned && xe.xproperty.atom == w.net_frame_extents &&
+             xe.xproperty.state == PropertyNewValue && read_frame_extents(w, out);
+    case ConfigureNotify:
+      w.window_x = xe.xconfigure.x;
+      w.window_y = xe.xconfigure.y;
+      return false;
+    default:
+      return false;
+  }
+}
+
+BackendWindow* create(const WindowSpec& spec, std::string& error) {
+  if (!x11_init_threads()) {
+    error = "cannot open display: Xlib cannot serve several threads";
+    return nullptr;
+  }
+  auto w = std::make_unique<BackendWindow>();
+  w->display = XOpenDisplay(nullptr);
+  if (w->display == nullptr) {
+    const char* name = std::getenv("DISPLAY");
+    error = std::string("cannot open display \"") + (name != nullptr ? name : "") + "\"";
+    return nullptr;
+  }
+  Display* d = w->display;
+  XSetIOErrorExitHandler(d, on_lost_connection, w.get());
+  const int screen = DefaultScreen(d);
+  w->root = RootWindow(d, screen);
+  w->visual = DefaultVisual(d, screen);
+  w->depth = DefaultDepth(d, screen);
+  w->width = spec.client_width;
+  w->height = spec.client_height;
+  w->captioned = !spec.caption.empty();
+  w->frame_x = w->captioned ? 0 : spec.frame_x;
+  w->frame_y = w->captioned ? 0 : spec.frame_y;
+  w->window_x = spec.left;
+  w->window_y = spec.top;
+  if (!examine_visual(*w, error)) {
+    XCloseDisplay(d);
+    return nullptr;
+  }
+
+  const int outer_w = std::max(1, w->width + 2 * w->frame_x);
+  const int outer_h = std::max(1, w->height + 2 * w->frame_y);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None;  // repaints come from the pages, never a blank fill
+  attributes.border_pixel = 0;
+  attributes.colormap = DefaultColormap(d, screen);
+  attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
+                          PointerMotionMask | StructureNotifyMask | PropertyChangeMask;
+  reset_trapped_error();
+  w->window = XCreateWindow(d, w->root, spec.left, spec.top, static_cast<unsigned>(outer_w),
+                            static_cast<unsigned>(outer_h), 0, w->depth, InputOutput, w->visual,
+                            CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+  w->gc = XCreateGC(d, w->window, 0, nullptr);
+  XSync(d, False);
+  if (trapped_x11_error() != 0 || w->lost.load()) {
+    error = "cannot create a window on display \"" + std::string(DisplayString(d)) + "\"";
+    XCloseDisplay(d);
+    return nullptr;
+  }
+  w->wm_protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+  w->wm_delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  w->net_frame_extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  w->net_wm_moveresize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
+  w->wm_moves = root_supports(d, w->root, w->net_wm_moveresize);
+  set_window_properties(*w, spec, outer_w, outer_h);
+  if (!make_picture(*w, error)) {
+    XCloseDisplay(d);
+    return nullptr;
+  }
+  return w.release();
+}
+
+void show(BackendWindow* w) {
+  if (w->lost.load()) return;
+  XMapWindow(w->display, w->window);
+  XFlush(w->display);
+}
+
+Picture picture(BackendWindow* w) {
+  return Picture{w->pixels, w->width, w->height, w->stride};
+}
+
+void present(BackendWindow* w, const raster::Rect& rect) {
+  if (w->image == nullptr || rect.empty() || w->lost.load()) return;
+  const int width = static_cast<int>(rect.width()), height = static_cast<int>(rect.height());
+  if (w->use_shm) {
+    XShmPutImage(w->display, w->window, w->gc, w->image, rect.left, rect.top,
+                 rect.left + w->frame_x, rect.top + w->frame_y, static_cast<unsigned>(width),
+                 static_cast<unsigned>(height), False);
+    // The server reads shared memory after the request: the picture may be written again
+    // only once it is done.
+    XSync(w->display, False);
+    return;
+  }
+  if (!w->direct) {
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      const raster::Pixel* row = w->pixels + y * w->stride;
+      for (int x = rect.left; x < rect.right; ++x)
+        XPutPixel(w->image, x, y, visual_pixel(*w, row[x]));
+    }
+  }
+  XPutImage(w->display, w->window, w->gc, w->image, rect.left, rect.top, rect.left + w->frame_x,
+            rect.top + w->frame_y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(w->display, False);
+}
+
+int connection_fd(BackendWindow* w) {
+  return ConnectionNumber(w->display);
+}
+
+bool next_event(BackendWindow* w, Event& event) {
+  while (!w->lost.load() && XPending(w->display) > 0) {
+    if (w->lost.load()) break;
+    XEvent xe;
+    XNextEvent(w->display, &xe);
+    event = Event{};
+    if (translate(*w, xe, event)) return true;
+  }
+  if (w->lost.load() && !w->lost_reported) {
+    w->lost_reported = true;
+    event = Event{};
+    event.type = EventType::kLost;
+    return true;
+  }
+  return false;
+}
+
+void destroy(BackendWindow* w) {
+  if (w == nullptr) return;
+  release_picture(*w);
+  if (!w->lost.load()) {
+    XFreeGC(w->display, w->gc);
+    XDestroyWindow(w->display, w->window);
+  }
+  XCloseDisplay(w->display);
+  delete w;
+}
+
+void ignore_lost_connection(Display*, void*) {}
+
+bool screen_size(int& width, int& height) {
+  if (!x11_init_threads()) return false;
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return false;
+  XSetIOErrorExitHandler(d, ignore_lost_connection, nullptr);
+  width = DisplayWidth(d, DefaultScreen(d));
+  height = DisplayHeight(d, DefaultScreen(d));
+  XCloseDisplay(d);
+  return true;
+}
+
+}  // namespace
+
+const Backend kX11Backend = {"x11",         create,     show,    picture,    present,
+                             connection_fd, next_event, destroy, screen_size};
+
+}  // namespace rastelle::display

@@ -1,0 +1,311 @@
+// The x11 backend under a private Xvfb: the window as the desktop sees it, keys and clicks
+// given with xdotool, the repaint, the close button. Skips when Xvfb is not installed.
+// gtest first: Xlib's macros (None, Bool, Status) would break its headers.
+#include "runtime_fixture.h"
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+// clang-format on
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/display/x11_threads.h"
+#include "runtime/window_table.h"
+#include "xvfb.h"
+
+namespace rastelle::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+std::string window_name(Display* d, ::Window w) {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(d, w, &name) && name != nullptr) result = name;
+  if (name != nullptr) XFree(name);
+  return result;
+}
+
+std::string window_class(Display* d, ::Window w) {
+  XClassHint hint{};
+  std::string result;
+  if (XGetClassHint(d, w, &hint)) {
+    if (hint.res_class != nullptr) result = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  return result;
+}
+
+// Our top-level window of that title, once it is mapped; 0 when none comes within 5 s.
+::Window find_window(Display* d, const std::string& title) {
+  ::Window found = 0;
+  wait_until(
+      [&] {
+        ::Window root_return, parent;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &count))
+          return false;
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+          XWindowAttributes a;
+          if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+              window_class(d, children[i]) == "BGILibrary" && window_name(d, children[i]) == title)
+            found = children[i];
+        }
+        if (children != nullptr) XFree(children);
+        return found != 0;
+      },
+      std::chrono::milliseconds(5000));
+  return found;
+}
+
+void send_close(Display* d, ::Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+unsigned long screen_pixel_at(Display* d, ::Window w, int x, int y) {
+  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0xdeadbeef;
+  const unsigned long p = XGetPixel(image, 0, 0) & 0xffffff;
+  XDestroyImage(image);
+  return p;
+}
+
+// The next byte that getch gives, or -1000 when none comes within 5 s.
+int next_key() {
+  if (!wait_until([] { return kbhit() != 0; }, std::chrono::milliseconds(5000))) return -1000;
+  return getch();
+}
+
+class X11BackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { xvfb_ = new PrivateXvfb; }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_->available()) GTEST_SKIP() << "Xvfb is not installed";
+    setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    setenv("RASTELLE_BACKEND", "x11", 1);
+    unsetenv("RASTELLE_SNAPSHOT");
+    ASSERT_TRUE(display::x11_init_threads());
+    display_ = XOpenDisplay(xvfb_->display().c_str());
+    ASSERT_NE(display_, nullptr);
+  }
+  void TearDown() override {
+    closegraph(ALL_WINDOWS);
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool have_xdotool() const { return program_exists("xdotool"); }
+
+  static PrivateXvfb* xvfb_;
+  Display* display_ = nullptr;
+};
+PrivateXvfb* X11BackendTest::xvfb_ = nullptr;
+
+TEST_F(X11BackendTest, CaptionedWindowHasItsTitleSizeAndFixedSize) {
+  ASSERT_GE(initwindow(200, 100, "Rastelle test", 30, 40), 0);
+  const ::Window w = find_window(display_, "Rastelle test");
+  ASSERT_NE(w, 0u);
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
+  EXPECT_EQ(a.width, 200);  // no window manager: the window is the drawing area
+  EXPECT_EQ(a.height, 100);
+  EXPECT_EQ(a.x, 30);
+  EXPECT_EQ(a.y, 40);
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(display_, w, &hints, &supplied));
+  EXPECT_EQ(hints.min_width, 200);
+  EXPECT_EQ(hints.max_width, 200);
+  EXPECT_EQ(hints.min_height, 100);
+  EXPECT_EQ(hints.max_height, 100);
+  Atom protocols_atom = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+  Atom* protocols = nullptr;
+  int count = 0;
+  ASSERT_TRUE(XGetWMProtocols(display_, w, &protocols, &count));
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(protocols[0], protocols_atom);
+  XFree(protocols);
+}
+
+long motif_decorations(Display* d, ::Window w) {
+  const Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  long decorations = -1;
+  if (XGetWindowProperty(d, w, motif, 0, 5, False, motif, &type, &format, &count, &after, &data) ==
+          Success &&
+      data != nullptr && count == 5)
+    decorations = reinterpret_cast<long*>(data)[2];
+  if (data != nullptr) XFree(data);
+  return decorations;
+}
+
+TEST_F(X11BackendTest, UntitledWindowIsUndecoratedWithAFrameOfItsOwn) {
+  ASSERT_GE(initwindow(120, 80, "", 5, 5), 0);
+  const ::Window w = find_window(display_, "");
+  ASSERT_NE(w, 0u);
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
+  EXPECT_EQ(a.width, 120 + 2 * 3);
+  EXPECT_EQ(a.height, 80 + 2 * 3);
+  EXPECT_EQ(motif_decorations(display_, w), 0);
+
+  // The drawing area starts inside the frame.
+  draw_pixel(0, 0, 0x00ff0000);
+  settle();
+  EXPECT_EQ(screen_pixel_at(display_, w, 3, 3), 0xff0000u);
+  EXPECT_EQ(screen_pixel_at(display_, w, 0, 0), 0x404040u);  // the frame's edge
+
+  // Dragging the frame moves the window (no window manager here: we move it ourselves).
+  if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
+  const std::string id = std::to_string(w);
+  ASSERT_EQ(run_program({"xdotool", "mousemove", "--sync", "6", "6", "mousedown", "1", "mousemove",
+                         "--sync", "56", "36", "mouseup", "1"}),
+            0);
+  EXPECT_TRUE(wait_until(
+      [&] {
+        XWindowAttributes moved;
+        return XGetWindowAttributes(display_, w, &moved) && moved.x == 55 && moved.y == 35;
+      },
+      std::chrono::milliseconds(3000)));
+}
+
+TEST_F(X11BackendTest, DrawingAndUncoveringRepaintTheScreen) {
+  ASSERT_GE(initwindow(64, 48, "pixels", 0, 0), 0);
+  const ::Window w = find_window(display_, "pixels");
+  ASSERT_NE(w, 0u);
+  draw_pixel(10, 11, 0x0012ab34);
+  settle();
+  EXPECT_EQ(screen_pixel_at(display_, w, 10, 11), 0x12ab34u);
+  EXPECT_EQ(screen_pixel_at(display_, w, 11, 11), 0u);
+
+  // Cover the window with another one and take it away: the uncovered part is repainted from
+  // the visual page.
+  XSetWindowAttributes white{};
+  white.background_pixel = WhitePixel(display_, DefaultScreen(display_));
+  white.override_redirect = True;
+  const ::Window cover =
+      XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 64, 48, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &white);
+  XMapRaised(display_, cover);
+  XSync(display_, False);
+  EXPECT_EQ(screen_pixel_at(display_, DefaultRootWindow(display_), 10, 11), 0xffffffu);
+  XDestroyWindow(display_, cover);
+  XSync(display_, False);
+  EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 10, 11) == 0x12ab34u; },
+                         std::chrono::milliseconds(3000)));
+  EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 30, 30) == 0u; },
+                         std::chrono::milliseconds(3000)));
+}
+
+TEST_F(X11BackendTest, TypedKeysReachGetch) {
+  if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
+  ASSERT_GE(initwindow(100, 100, "keys", 0, 0), 0);
+  const ::Window w = find_window(display_, "keys");
+  ASSERT_NE(w, 0u);
+  ASSERT_EQ(run_program({"xdotool", "windowfocus", "--sync", std::to_string(w)}), 0);
+  ASSERT_EQ(run_program({"xdotool", "key", "--delay", "5", "a", "Up", "F1", "Return", "shift+b",
+                         "alt+x", "F10", "F12", "ctrl+c", "BackSpace", "Tab", "Delete", "Escape"}),
+            0);
+  for (int expected : {97, 0, 72, 0, 59, 13, 66, 3, 8, 9, 0, 83, 27})
+    EXPECT_EQ(next_key(), expected);
+  EXPECT_EQ(kbhit(), 0);
+}
+
+TEST_F(X11BackendTest, ClicksReachTheMouseQueues) {
+  if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
+  ASSERT_GE(initwindow(100, 100, "mouse", 0, 0), 0);
+  const ::Window w = find_window(display_, "mouse");
+  ASSERT_NE(w, 0u);
+  const std::string id = std::to_string(w);
+  ASSERT_EQ(
+      run_program({"xdotool", "mousemove", "--window", id, "--sync", "20", "30", "click", "1"}), 0);
+  ASSERT_TRUE(
+      wait_until([] { return ismouseclick(WM_LBUTTONUP); }, std::chrono::milliseconds(5000)));
+  int x = 0, y = 0;
+  getmouseclick(WM_LBUTTONDOWN, x, y);
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 30);
+  getmouseclick(WM_LBUTTONUP, x, y);
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 30);
+  EXPECT_EQ(mousex(), 20);
+  EXPECT_EQ(mousey(), 30);
+
+  ASSERT_EQ(run_program({"xdotool", "click", "--repeat", "2", "--delay", "40", "3"}), 0);
+  EXPECT_TRUE(
+      wait_until([] { return ismouseclick(WM_RBUTTONDBLCLK); }, std::chrono::milliseconds(5000)));
+  ASSERT_EQ(run_program({"xdotool", "click", "4"}), 0);  // the wheel, in screen coordinates
+  ASSERT_TRUE(
+      wait_until([] { return ismouseclick(WM_MOUSEWHEEL); }, std::chrono::milliseconds(5000)));
+  getmouseclick(WM_MOUSEWHEEL, x, y);
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 30);
+}
+
+// Opens a window, has another thread press its close button, and keeps drawing meanwhile.
+void close_while_drawing(bool close_exits) {
+  initwindow(80, 60, "closing", 0, 0, false, close_exits);
+  std::thread closer([] {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) _exit(90);
+    const ::Window w = find_window(d, "closing");
+    if (w == 0) _exit(91);
+    send_close(d, w);
+    XCloseDisplay(d);
+  });
+  const auto end = Clock::now() + std::chrono::milliseconds(1500);
+  for (int i = 0; Clock::now() < end; ++i)
+    draw_pixel(i % 80, (i / 80) % 60, 0x00ffffff);
+  closer.join();
+  // Still here: the window must still be open.
+  std::exit(getcurrentwindow() >= 0 && kbhit() == 0 ? 7 : 8);
+}
+
+TEST_F(X11BackendTest, CloseButtonEndsTheProgramWithStatusZero) {
+  EXPECT_EXIT(close_while_drawing(true), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(X11BackendTest, CloseButtonDoesNothingWhenTheWindowDoesNotExitOnClose) {
+  EXPECT_EXIT(close_while_drawing(false), ::testing::ExitedWithCode(7), "");
+}
+
+TEST(X11BackendWithoutDisplay, InitwindowFailsWithAClearMessage) {
+  setenv("RASTELLE_BACKEND", "x11", 1);
+  setenv("DISPLAY", ":63999", 1);
+  const int count = BGI__WindowCount.load();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(initwindow(50, 50, "nowhere"), -1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot open display \":63999\""), std::string::npos) << err;
+  EXPECT_EQ(BGI__WindowCount.load(), count);
+}
+
+}  // namespace
+}  // namespace rastelle::testing
