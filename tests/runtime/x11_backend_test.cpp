@@ -296,6 +296,48 @@ TEST_F(X11BackendTest, CloseButtonDoesNothingWhenTheWindowDoesNotExitOnClose) {
   EXPECT_EXIT(close_while_drawing(false), ::testing::ExitedWithCode(7), "");
 }
 
+// The message box of the no-current-window exit: another thread closes it as a user would.
+void dismiss_error_box_then_call_getch(bool with_key) {
+  std::thread user([with_key] {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) _exit(90);
+    ::Window box = 0;
+    wait_until(
+        [&] {
+          ::Window root, parent, *children = nullptr;
+          unsigned count = 0;
+          XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+          for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (window_name(d, children[i]) == "Error" &&
+                XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+              box = children[i];
+          }
+          if (children != nullptr) XFree(children);
+          return box != 0;
+        },
+        std::chrono::milliseconds(5000));
+    if (box == 0) _exit(91);
+    if (with_key) {
+      if (run_program({"xdotool", "key", "--window", std::to_string(box), "Return"}) != 0)
+        _exit(92);
+    } else {
+      send_close(d, box);
+    }
+    XCloseDisplay(d);
+  });
+  user.detach();
+  getch();
+  _exit(93);  // not reached: getch without a window ends the program
+}
+
+TEST_F(X11BackendTest, NoCurrentWindowShowsAnErrorBoxThenEnds) {
+  const char* message = "Drawing operation was attempted when there was no current window\\.";
+  EXPECT_EXIT(dismiss_error_box_then_call_getch(false), ::testing::ExitedWithCode(0), message);
+  if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
+  EXPECT_EXIT(dismiss_error_box_then_call_getch(true), ::testing::ExitedWithCode(0), message);
+}
+
 TEST(X11BackendWithoutDisplay, InitwindowFailsWithAClearMessage) {
   setenv("RASTELLE_BACKEND", "x11", 1);
   setenv("DISPLAY", ":63999", 1);

@@ -1,0 +1,90 @@
+// Many windows opened and closed leave nothing behind; the caller draws while the window
+// thread repaints and input arrives (the ThreadSanitizer build runs this).
+#include <dirent.h>
+#include <graphics.h>
+
+#include <atomic>
+#include <thread>
+
+#include "runtime/window_table.h"
+#include "runtime_fixture.h"
+
+namespace rastelle::testing {
+namespace {
+
+int count_entries(const char* dir) {
+  DIR* d = opendir(dir);
+  if (d == nullptr) return -1;
+  int n = 0;
+  while (readdir(d) != nullptr)
+    ++n;
+  closedir(d);
+  return n;
+}
+
+using WindowRobustnessTest = HeadlessTest;
+
+TEST_F(WindowRobustnessTest, TwoHundredWindowsLeaveNoThreadOrDescriptorBehind) {
+  const int threads_before = count_entries("/proc/self/task");
+  const int fds_before = count_entries("/proc/self/fd");
+  for (int i = 0; i < 200; ++i) {
+    const int w = initwindow(64 + i % 7, 48, i % 3 == 0 ? "" : "many");
+    ASSERT_GE(w, 0);
+    if (i % 4 == 0) {
+      initwindow(16, 16, "second");
+      closegraph(WIN_SELECT_ALL);
+    } else {
+      draw_pixel(1, 1, 0x00ffffff);
+      closegraph(w);
+    }
+  }
+  EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
+  EXPECT_EQ(count_entries("/proc/self/task"), threads_before);
+  EXPECT_EQ(count_entries("/proc/self/fd"), fds_before);
+}
+
+using RuntimeConcurrencyTest = HeadlessTest;
+
+TEST_F(RuntimeConcurrencyTest, DrawingWhileTheWindowRepaintsAndInputArrives) {
+  const int w = initwindow(64, 64, "busy");
+  WindowHost& host = *current_window().window_handle;
+  std::atomic<bool> stop{false};
+  std::thread user([&] {
+    for (int i = 0; !stop; ++i) {
+      display::Event e;
+      e.type = i % 3 == 0 ? display::EventType::kKey : display::EventType::kMotion;
+      e.keysym = 'a' + i % 26;
+      e.x = i % 64;
+      e.y = i % 64;
+      inject_event(host, e);
+      if (i % 50 == 0) {
+        display::Event expose;
+        expose.type = display::EventType::kExpose;
+        expose.rect = raster::Rect{0, 0, 64, 64};
+        inject_event(host, expose);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    }
+  });
+  raster::Surface picture;
+  int keys = 0;
+  for (int i = 0; i < 20000; ++i) {
+    draw_pixel(i % 64, (i / 64) % 64, static_cast<raster::Pixel>(i));
+    if (i % 7 == 0) setvisualpage(i % 2);
+    if (i % 11 == 0) setactivepage((i / 11) % 2);
+    while (kbhit()) {
+      getch();
+      ++keys;
+    }
+    if (i % 1000 == 0) {
+      ASSERT_TRUE(read_screen_picture(w, picture));
+    }
+    (void)mousex();
+  }
+  stop = true;
+  user.join();
+  EXPECT_GT(keys, 0);
+}
+
+}  // namespace
+}  // namespace rastelle::testing
