@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "runtime/mouse.h"
+#include "runtime/window_table.h"
 #include "runtime_fixture.h"
 
 namespace rastelle::testing {
@@ -165,7 +166,9 @@ void close_current_from_handler(int, int) {
 TEST_F(MouseTest, AHandlerMayCloseItsOwnWindow) {
   const int w = initwindow(50, 50, "self-closing");
   registermousehandler(WM_LBUTTONDOWN, close_current_from_handler);
-  give(pointer(EventType::kButtonPress, 1, 1, 1));
+  // Held by reference count: the window goes away while this thread still wakes it.
+  const std::shared_ptr<WindowHost> host = host_registry().find(w);
+  inject_event(*host, pointer(EventType::kButtonPress, 1, 1, 1));
   ASSERT_TRUE([&] {
     for (int i = 0; i < 500; ++i) {
       if (getcurrentwindow() == WIN_SELECT_NONE) return true;

@@ -25,6 +25,8 @@ int count_entries(const char* dir) {
 using WindowRobustnessTest = HeadlessTest;
 
 TEST_F(WindowRobustnessTest, TwoHundredWindowsLeaveNoThreadOrDescriptorBehind) {
+  // A first window lets the process start what it keeps for good (a sanitizer's own thread).
+  closegraph(initwindow(8, 8, "warm-up"));
   const int threads_before = count_entries("/proc/self/task");
   const int fds_before = count_entries("/proc/self/fd");
   for (int i = 0; i < 200; ++i) {

@@ -11,6 +11,7 @@
 
 #include "platform/raster/device_context.h"
 #include "platform/raster/surface.h"
+#include "runtime/drawing_lock.h"
 
 namespace rastelle {
 
@@ -89,7 +90,7 @@ struct WindowData {
   bool closing = false;  // the window is being taken down: waiting getch calls look again
 
   std::atomic<bool> auto_refresh{true};
-  std::recursive_timed_mutex page_lock;  // the drawing lock: guards the pages
+  DrawingLock page_lock;  // the drawing lock: guards the pages
 };
 
 }  // namespace rastelle
