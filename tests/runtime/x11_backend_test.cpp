@@ -319,8 +319,8 @@ void dismiss_error_box_then_call_getch(bool with_key) {
         std::chrono::milliseconds(5000));
     if (box == 0) _exit(91);
     if (with_key) {
-      if (run_program({"xdotool", "key", "--window", std::to_string(box), "Return"}) != 0)
-        _exit(92);
+      // The box closes on the press; xdotool may then fail to send the release: not checked.
+      run_program({"xdotool", "key", "--window", std::to_string(box), "Return"});
     } else {
       send_close(d, box);
     }

@@ -67,7 +67,8 @@ struct WindowSpec {
   int frame_y = 0;
 };
 
-struct BackendWindow;  // each backend's own record
+// What a backend knows of one window: each backend derives its own record from this.
+struct BackendWindow {};
 
 struct Backend {
   const char* name;

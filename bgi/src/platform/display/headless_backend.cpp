@@ -7,14 +7,18 @@
 
 namespace rastelle::display {
 
-struct BackendWindow {
+namespace {
+
+struct HeadlessWindow : BackendWindow {
   raster::Surface screen;
 };
 
-namespace {
+HeadlessWindow& own(BackendWindow* window) {
+  return *static_cast<HeadlessWindow*>(window);
+}
 
 BackendWindow* create(const WindowSpec& spec, std::string& error) {
-  auto* window = new (std::nothrow) BackendWindow;
+  auto* window = new (std::nothrow) HeadlessWindow;
   if (window == nullptr || !window->screen.allocate(spec.client_width, spec.client_height)) {
     delete window;
     error = "not enough memory for the screen picture of a " + std::to_string(spec.client_width) +
@@ -27,7 +31,7 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
 void show(BackendWindow*) {}
 
 Picture picture(BackendWindow* window) {
-  raster::Surface& s = window->screen;
+  raster::Surface& s = own(window).screen;
   return Picture{s.data(), s.width(), s.height(), s.width()};
 }
 
@@ -39,7 +43,7 @@ bool next_event(BackendWindow*, Event&) {
   return false;
 }
 void destroy(BackendWindow* window) {
-  delete window;
+  delete &own(window);
 }
 bool screen_size(int&, int&) {
   return false;

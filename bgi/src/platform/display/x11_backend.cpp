@@ -23,8 +23,9 @@
 #include "platform/display/x11_threads.h"
 
 namespace rastelle::display {
+namespace {
 
-struct BackendWindow {
+struct X11Window : BackendWindow {
   Display* display = nullptr;
   ::Window window = 0;
   ::Window root = 0;
@@ -57,7 +58,9 @@ struct BackendWindow {
   bool lost_reported = false;
 };
 
-namespace {
+X11Window& own(BackendWindow* window) {
+  return *static_cast<X11Window*>(window);
+}
 
 int count_bits(unsigned long mask) {
   return __builtin_popcountl(mask);
@@ -66,14 +69,14 @@ int lowest_bit(unsigned long mask) {
   return mask == 0 ? 0 : __builtin_ctzl(mask);
 }
 
-unsigned long visual_pixel(const BackendWindow& w, raster::Pixel p) {
+unsigned long visual_pixel(const X11Window& w, raster::Pixel p) {
   const unsigned long r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
   return ((r >> (8 - w.red_bits)) << w.red_shift) | ((g >> (8 - w.green_bits)) << w.green_shift) |
          ((b >> (8 - w.blue_bits)) << w.blue_shift);
 }
 
 void on_lost_connection(Display*, void* data) {
-  static_cast<BackendWindow*>(data)->lost.store(true);
+  static_cast<X11Window*>(data)->lost.store(true);
 }
 
 // Caption bytes as UTF-8 for _NET_WM_NAME (kept when they are UTF-8 already, else read as
@@ -138,7 +141,7 @@ bool root_supports(Display* d, ::Window root, Atom wanted) {
   return found;
 }
 
-void set_window_properties(BackendWindow& w, const WindowSpec& spec, int outer_w, int outer_h) {
+void set_window_properties(X11Window& w, const WindowSpec& spec, int outer_w, int outer_h) {
   Display* d = w.display;
   std::string utf8, latin1;
   caption_texts(spec.caption, utf8, latin1);
@@ -196,7 +199,7 @@ void set_window_properties(BackendWindow& w, const WindowSpec& spec, int outer_w
 }
 
 // The visual decides whether the picture can be the image itself.
-bool examine_visual(BackendWindow& w, std::string& error) {
+bool examine_visual(X11Window& w, std::string& error) {
   Visual* v = w.visual;
   if (v->c_class != TrueColor && v->c_class != DirectColor) {
     error = "the display's default visual is not TrueColor";
@@ -221,7 +224,7 @@ bool examine_visual(BackendWindow& w, std::string& error) {
 }
 
 // A shared-memory image, or false (nothing left behind) when the server cannot use one.
-bool make_shm_image(BackendWindow& w) {
+bool make_shm_image(X11Window& w) {
   if (!XShmQueryExtension(w.display)) return false;
   XImage* image =
       XShmCreateImage(w.display, w.visual, w.depth, ZPixmap, nullptr, &w.shm, w.width, w.height);
@@ -258,7 +261,7 @@ bool make_shm_image(BackendWindow& w) {
   return true;
 }
 
-bool make_picture(BackendWindow& w, std::string& error) {
+bool make_picture(X11Window& w, std::string& error) {
   if (w.width == 0 || w.height == 0) return true;  // nothing to show
   if (w.direct && make_shm_image(w)) {
     w.pixels = reinterpret_cast<raster::Pixel*>(w.image->data);
@@ -296,7 +299,7 @@ bool make_picture(BackendWindow& w, std::string& error) {
   return true;
 }
 
-void release_picture(BackendWindow& w) {
+void release_picture(X11Window& w) {
   if (w.image == nullptr) return;
   if (w.use_shm) {
     if (!w.lost.load()) {
@@ -312,7 +315,7 @@ void release_picture(BackendWindow& w) {
   w.image = nullptr;
 }
 
-void draw_frame(BackendWindow& w) {
+void draw_frame(X11Window& w) {
   if (w.captioned || w.lost.load()) return;
   const int outer_w = w.width + 2 * w.frame_x, outer_h = w.height + 2 * w.frame_y;
   XSetForeground(w.display, w.gc, visual_pixel(w, 0xd4d0c8));  // the dialog frame's face
@@ -332,7 +335,7 @@ void draw_frame(BackendWindow& w) {
 }
 
 // Asks the window manager to move the window with the pointer, or moves it ourselves.
-void begin_move(BackendWindow& w, const XButtonEvent& press) {
+void begin_move(X11Window& w, const XButtonEvent& press) {
   if (w.wm_moves) {
     XUngrabPointer(w.display, CurrentTime);
     XEvent message{};
@@ -355,7 +358,7 @@ void begin_move(BackendWindow& w, const XButtonEvent& press) {
   }
 }
 
-bool read_frame_extents(BackendWindow& w, Event& out) {
+bool read_frame_extents(X11Window& w, Event& out) {
   Atom type;
   int format;
   unsigned long count, after;
@@ -384,12 +387,12 @@ unsigned modifiers_of(unsigned state) {
   return m;
 }
 
-bool in_drawing_area(const BackendWindow& w, int x, int y) {
+bool in_drawing_area(const X11Window& w, int x, int y) {
   return x >= 0 && y >= 0 && x < w.width && y < w.height;
 }
 
 // Translates one X event; false when it means nothing to the runtime.
-bool translate(BackendWindow& w, XEvent& xe, Event& out) {
+bool translate(X11Window& w, XEvent& xe, Event& out) {
   if (xe.type == MappingNotify) {
     XRefreshKeyboardMapping(&xe.xmapping);
     return false;
@@ -490,7 +493,7 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
     error = "cannot open display: Xlib cannot serve several threads";
     return nullptr;
   }
-  auto w = std::make_unique<BackendWindow>();
+  auto w = std::make_unique<X11Window>();
   w->display = XOpenDisplay(nullptr);
   if (w->display == nullptr) {
     const char* name = std::getenv("DISPLAY");
@@ -547,17 +550,20 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
   return w.release();
 }
 
-void show(BackendWindow* w) {
+void show(BackendWindow* window) {
+  X11Window* w = &own(window);
   if (w->lost.load()) return;
   XMapWindow(w->display, w->window);
   XFlush(w->display);
 }
 
-Picture picture(BackendWindow* w) {
+Picture picture(BackendWindow* window) {
+  X11Window* w = &own(window);
   return Picture{w->pixels, w->width, w->height, w->stride};
 }
 
-void present(BackendWindow* w, const raster::Rect& rect) {
+void present(BackendWindow* window, const raster::Rect& rect) {
+  X11Window* w = &own(window);
   if (w->image == nullptr || rect.empty() || w->lost.load()) return;
   const int width = static_cast<int>(rect.width()), height = static_cast<int>(rect.height());
   if (w->use_shm) {
@@ -581,11 +587,13 @@ void present(BackendWindow* w, const raster::Rect& rect) {
   XSync(w->display, False);
 }
 
-int connection_fd(BackendWindow* w) {
+int connection_fd(BackendWindow* window) {
+  X11Window* w = &own(window);
   return ConnectionNumber(w->display);
 }
 
-bool next_event(BackendWindow* w, Event& event) {
+bool next_event(BackendWindow* window, Event& event) {
+  X11Window* w = &own(window);
   while (!w->lost.load() && XPending(w->display) > 0) {
     if (w->lost.load()) break;
     XEvent xe;
@@ -602,8 +610,9 @@ bool next_event(BackendWindow* w, Event& event) {
   return false;
 }
 
-void destroy(BackendWindow* w) {
-  if (w == nullptr) return;
+void destroy(BackendWindow* window) {
+  if (window == nullptr) return;
+  X11Window* w = &own(window);
   release_picture(*w);
   if (!w->lost.load()) {
     XFreeGC(w->display, w->gc);
