@@ -27,6 +27,9 @@ GOALS = {
     ("FloodFill", "wmemset"): 0.1,
     ("BannerText", "cairo"): 2.0,
     ("BannerOuttextxy", "cairo"): 2.0,
+    ("Present", "xshm"): 0.8,
+    # A damage report may cost up to twice one lock/unlock of the drawing lock.
+    ("DamageReport", "lockpair"): 0.5,
 }
 
 OURS = "ours"

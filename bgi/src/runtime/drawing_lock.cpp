@@ -6,43 +6,27 @@
 #include "runtime/window_data.h"
 
 namespace rastelle {
-namespace {
 
-constexpr std::chrono::milliseconds kDrawingLockWait{5000};
-
-}  // namespace
-
-bool DrawingLock::acquire(const std::chrono::steady_clock::time_point* deadline) {
-  const std::thread::id me = std::this_thread::get_id();
-  std::unique_lock lock(mutex_);
-  if (depth_ != 0 && owner_ == me) {
-    ++depth_;
-    return true;
+bool DrawingLock::acquire_slowly(const std::chrono::steady_clock::time_point* deadline) {
+  std::unique_lock sleep(sleep_mutex_);
+  // Marking the lock contended before each check means its release will wake us; the check
+  // and the wait are under sleep_mutex_, which the release also takes to notify, so no wake-up
+  // is lost between them.
+  while (state_.exchange(kContended, std::memory_order_acquire) != kFree) {
+    if (deadline == nullptr) {
+      released_.wait(sleep);
+    } else if (released_.wait_until(sleep, *deadline) == std::cv_status::timeout) {
+      if (state_.exchange(kContended, std::memory_order_acquire) == kFree) break;
+      return false;
+    }
   }
-  if (depth_ != 0) {
-    ++waiters_;
-    const auto free = [this] { return depth_ == 0; };
-    bool got = true;
-    if (deadline == nullptr)
-      released_.wait(lock, free);
-    else
-      got = released_.wait_until(lock, *deadline, free);
-    --waiters_;
-    if (!got) return false;
-  }
-  owner_ = me;
-  depth_ = 1;
+  take();
   return true;
 }
 
-void DrawingLock::unlock() {
-  std::unique_lock lock(mutex_);
-  if (depth_ == 0 || --depth_ != 0) return;
-  owner_ = std::thread::id{};
-  if (waiters_ != 0) {
-    lock.unlock();
-    released_.notify_one();
-  }
+void DrawingLock::wake_waiter() {
+  std::lock_guard sleep(sleep_mutex_);
+  released_.notify_one();
 }
 
 WindowData& current_window() {
@@ -60,13 +44,6 @@ DrawingFrame::DrawingFrame(WindowData& window) : window_(&window) {
 
 DrawingFrame::~DrawingFrame() {
   if (page_ != nullptr) window_->page_lock.unlock();
-}
-
-PagesLock::PagesLock(WindowData& window)
-    : window_(window), locked_(window.page_lock.try_lock_for(kDrawingLockWait)) {}
-
-PagesLock::~PagesLock() {
-  if (locked_) window_.page_lock.unlock();
 }
 
 }  // namespace rastelle

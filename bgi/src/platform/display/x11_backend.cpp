@@ -488,13 +488,23 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
   }
 }
 
+// A server that has just lost its last client resets and refuses connections for a moment:
+// a few quick tries ride that out.
+Display* open_display() {
+  for (int attempt = 0;; ++attempt) {
+    if (Display* d = XOpenDisplay(nullptr)) return d;
+    if (attempt == 4) return nullptr;
+    usleep(50000);
+  }
+}
+
 BackendWindow* create(const WindowSpec& spec, std::string& error) {
   if (!x11_init_threads()) {
     error = "cannot open display: Xlib cannot serve several threads";
     return nullptr;
   }
   auto w = std::make_unique<X11Window>();
-  w->display = XOpenDisplay(nullptr);
+  w->display = open_display();
   if (w->display == nullptr) {
     const char* name = std::getenv("DISPLAY");
     error = std::string("cannot open display \"") + (name != nullptr ? name : "") + "\"";
@@ -626,7 +636,7 @@ void ignore_lost_connection(Display*, void*) {}
 
 bool screen_size(int& width, int& height) {
   if (!x11_init_threads()) return false;
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = open_display();
   if (d == nullptr) return false;
   XSetIOErrorExitHandler(d, ignore_lost_connection, nullptr);
   width = DisplayWidth(d, DefaultScreen(d));
