@@ -348,7 +348,7 @@ TEST_F(X11BackendTest, RandomEventsWhileWindowsComeAndGoCrashNothing) {
     ASSERT_NE(d, nullptr);
     unsigned seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
-    const int types[] = {KeyPress,      ButtonPress, ButtonRelease,  MotionNotify, Expose,
+    const int types[] = {KeyPress,      ButtonPress,    ButtonRelease,   MotionNotify, Expose,
                          ClientMessage, PropertyNotify, ConfigureNotify, MappingNotify};
     while (!stop) {
       ::Window root, parent, *children = nullptr;
@@ -357,7 +357,8 @@ TEST_F(X11BackendTest, RandomEventsWhileWindowsComeAndGoCrashNothing) {
       for (unsigned i = 0; i < count; ++i) {
         XEvent e;
         auto* bytes = reinterpret_cast<unsigned char*>(&e);
-        for (std::size_t k = 0; k < sizeof e; ++k) bytes[k] = static_cast<unsigned char>(next());
+        for (std::size_t k = 0; k < sizeof e; ++k)
+          bytes[k] = static_cast<unsigned char>(next());
         e.type = types[next() % std::size(types)];
         e.xany.window = children[i];
         e.xany.display = d;
@@ -375,7 +376,8 @@ TEST_F(X11BackendTest, RandomEventsWhileWindowsComeAndGoCrashNothing) {
     ASSERT_GE(w, 0);
     for (int i = 0; i < 20; ++i) {
       draw_pixel(i, i, 0x00ffffff);
-      while (kbhit()) getch();
+      while (kbhit())
+        getch();
       delay(1);
     }
     closegraph(w);
