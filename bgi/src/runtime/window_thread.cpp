@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -40,21 +41,20 @@ void paint(WindowHost& host, WindowData& window) {
   {
     // Painting waits for the drawing lock without limit: a drawing frame is short.
     std::lock_guard pages(window.page_lock);
-    rect = host.damage;
+    rect = raster::intersect(host.damage, raster::Rect{0, 0, picture.width, picture.height});
     host.damage = raster::Rect{};
     host.damage_pending.store(false, std::memory_order_relaxed);
     if (rect.empty()) return;
     const raster::Surface& page =
         window.page_surface[window.visual_page.load(std::memory_order_relaxed)];
-    rect = raster::intersect(
-        rect, raster::intersect(page.bounds(), raster::Rect{0, 0, picture.width, picture.height}));
-    if (rect.empty()) return;
+    if (page.width() < rect.right || page.height() < rect.bottom) return;  // pages gone
     std::lock_guard shown(host.picture_mutex);
-    const std::size_t bytes = static_cast<std::size_t>(rect.width()) * sizeof(raster::Pixel);
+    const std::size_t row_bytes = static_cast<std::size_t>(rect.width()) * sizeof(raster::Pixel);
     for (int y = rect.top; y < rect.bottom; ++y)
-      std::memcpy(picture.row(y) + rect.left, page.row(y) + rect.left, bytes);
+      std::memcpy(picture.row(y) + rect.left, page.row(y) + rect.left, row_bytes);
   }
   host.backend->present(host.backend_window, rect);
+  host.backend->finish(host.backend_window);
   host.repaints.fetch_add(1, std::memory_order_relaxed);
 }
 

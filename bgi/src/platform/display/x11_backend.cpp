@@ -580,9 +580,7 @@ void present(BackendWindow* window, const raster::Rect& rect) {
     XShmPutImage(w->display, w->window, w->gc, w->image, rect.left, rect.top,
                  rect.left + w->frame_x, rect.top + w->frame_y, static_cast<unsigned>(width),
                  static_cast<unsigned>(height), False);
-    // The server reads shared memory after the request: the picture may be written again
-    // only once it is done.
-    XSync(w->display, False);
+    XFlush(w->display);  // the server starts on it while we copy the next part
     return;
   }
   if (!w->direct) {
@@ -594,7 +592,14 @@ void present(BackendWindow* window, const raster::Rect& rect) {
   }
   XPutImage(w->display, w->window, w->gc, w->image, rect.left, rect.top, rect.left + w->frame_x,
             rect.top + w->frame_y, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  XSync(w->display, False);
+  XFlush(w->display);
+}
+
+void finish(BackendWindow* window) {
+  X11Window* w = &own(window);
+  // The server reads shared memory after the request: the picture may be written again only
+  // once it is done.
+  if (w->image != nullptr && !w->lost.load()) XSync(w->display, False);
 }
 
 int connection_fd(BackendWindow* window) {
@@ -647,7 +652,7 @@ bool screen_size(int& width, int& height) {
 
 }  // namespace
 
-const Backend kX11Backend = {"x11",         create,     show,    picture,    present,
-                             connection_fd, next_event, destroy, screen_size};
+const Backend kX11Backend = {"x11",  create,        show,       picture, present,
+                             finish, connection_fd, next_event, destroy, screen_size};
 
 }  // namespace rastelle::display
