@@ -28,6 +28,9 @@ GOALS = {
     ("BannerText", "cairo"): 2.0,
     ("BannerOuttextxy", "cairo"): 2.0,
     ("DemoFrame", "hand"): 0.5,
+    ("Present", "xshm"): 0.8,
+    # A damage report may cost up to twice one lock/unlock of the drawing lock.
+    ("DamageReport", "lockpair"): 0.5,
 }
 
 OURS = "ours"

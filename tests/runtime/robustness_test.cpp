@@ -2,6 +2,7 @@
 // thread repaints and input arrives (the ThreadSanitizer build runs this).
 #include <dirent.h>
 #include <graphics.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <thread>
@@ -43,6 +44,23 @@ TEST_F(WindowRobustnessTest, TwoHundredWindowsLeaveNoThreadOrDescriptorBehind) {
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
   EXPECT_EQ(count_entries("/proc/self/task"), threads_before);
   EXPECT_EQ(count_entries("/proc/self/fd"), fds_before);
+}
+
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(WindowRobustnessTest, IdleWindowsUseNoProcessorTime) {
+  for (int i = 0; i < 4; ++i)
+    initwindow(100, 100, "idle");
+  draw_pixel(1, 1, 0x00ffffff);
+  delay(50);  // the last repaint is done
+  const double before = cpu_seconds();
+  delay(400);
+  EXPECT_LT(cpu_seconds() - before, 0.04);
 }
 
 using RuntimeConcurrencyTest = HeadlessTest;

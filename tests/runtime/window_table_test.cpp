@@ -1,6 +1,7 @@
 // Window numbers, the current window, selectors and the no-current-window exit.
 #include <graphics.h>
 
+#include <cerrno>
 #include <future>
 #include <thread>
 
@@ -140,6 +141,22 @@ TEST_F(RuntimeExitTest, DrawingLockWaitRunningOutDrawsNothing) {
   holder.join();
   DrawingFrame frame;
   EXPECT_TRUE(frame.locked());
+}
+
+}  // namespace
+}  // namespace rastelle::testing
+
+namespace rastelle::testing {
+namespace {
+
+TEST(RuntimeErrorBox, WritesTheMessageOrTheLastSystemErrorToStderr) {
+  setenv("RASTELLE_BACKEND", "headless", 1);  // no box, stderr only
+  ::testing::internal::CaptureStderr();
+  showerrorbox("something failed");
+  errno = ENOENT;
+  showerrorbox(nullptr);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "Error: something failed\nError: No such file or directory\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 // clang-format on
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -336,6 +337,60 @@ TEST_F(X11BackendTest, NoCurrentWindowShowsAnErrorBoxThenEnds) {
   EXPECT_EXIT(dismiss_error_box_then_call_getch(false), ::testing::ExitedWithCode(0), message);
   if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
   EXPECT_EXIT(dismiss_error_box_then_call_getch(true), ::testing::ExitedWithCode(0), message);
+}
+
+// Any event the server may deliver, also for windows being taken down, leaves the runtime
+// standing: random synthetic events of every kind the window listens to.
+TEST_F(X11BackendTest, RandomEventsWhileWindowsComeAndGoCrashNothing) {
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    const int types[] = {KeyPress,      ButtonPress,    ButtonRelease,   MotionNotify, Expose,
+                         ClientMessage, PropertyNotify, ConfigureNotify, MappingNotify};
+    while (!stop) {
+      ::Window root, parent, *children = nullptr;
+      unsigned count = 0;
+      XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+      for (unsigned i = 0; i < count; ++i) {
+        XEvent e;
+        auto* bytes = reinterpret_cast<unsigned char*>(&e);
+        for (std::size_t k = 0; k < sizeof e; ++k)
+          bytes[k] = static_cast<unsigned char>(next());
+        e.type = types[next() % std::size(types)];
+        e.xany.window = children[i];
+        e.xany.display = d;
+        if (e.type == MappingNotify) e.xmapping.request = MappingKeyboard;
+        if (e.type == ClientMessage) e.xclient.format = 32;
+        XSendEvent(d, children[i], False, NoEventMask, &e);
+      }
+      if (children != nullptr) XFree(children);
+      XSync(d, False);
+    }
+    XCloseDisplay(d);
+  });
+  for (int round = 0; round < 15; ++round) {
+    const int w = initwindow(60 + round, 40, round % 2 == 0 ? "target" : "", 0, 0, false, false);
+    ASSERT_GE(w, 0);
+    for (int i = 0; i < 20; ++i) {
+      draw_pixel(i, i, 0x00ffffff);
+      while (kbhit())
+        getch();
+      delay(1);
+    }
+    closegraph(w);
+  }
+  stop = true;
+  sender.join();
+  // The runtime still works.
+  ASSERT_GE(initwindow(30, 30, "after", 0, 0), 0);
+  const ::Window w = find_window(display_, "after");
+  ASSERT_NE(w, 0u);
+  draw_pixel(5, 5, 0x00abcdef);
+  settle();
+  EXPECT_EQ(screen_pixel_at(display_, w, 5, 5), 0xabcdefu);
 }
 
 TEST(X11BackendWithoutDisplay, InitwindowFailsWithAClearMessage) {

@@ -2,9 +2,11 @@
 // (-displayfd), so that parallel tests never collide. Tests skip when Xvfb is not installed.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,43 @@ inline bool program_exists(const std::string& name) {
   return false;
 }
 
+// Starts Xvfb writing its display number to write_fd. The server is killed when this process
+// ends, however it ends (an aborting sanitizer included), so no server outlives a test.
+inline pid_t spawn_xvfb(int read_fd, int write_fd) {
+  std::string path;
+  const char* env_path = std::getenv("PATH");
+  std::string dirs = env_path != nullptr ? env_path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t end = dirs.find(':', start);
+    const std::string candidate =
+        dirs.substr(start, end == std::string::npos ? end : end - start) + "/Xvfb";
+    if (access(candidate.c_str(), X_OK) == 0) {
+      path = candidate;
+      break;
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  if (path.empty()) return -1;
+  const std::string fd = std::to_string(write_fd);
+  const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
+                        "1024x768x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // In the child only async-signal-safe calls until exec.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);
+  close(read_fd);
+  const int null_fd = open("/dev/null", O_WRONLY);
+  if (null_fd >= 0) {
+    dup2(null_fd, 1);
+    dup2(null_fd, 2);
+  }
+  execv(path.c_str(), const_cast<char**>(argv));
+  _exit(127);
+}
+
 class PrivateXvfb {
  public:
   PrivateXvfb() {
@@ -53,22 +92,9 @@ class PrivateXvfb {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb",        "-displayfd", fd,    "-screen", "0",
-                                     "1024x768x24", "-nolisten",  "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1 /* O_WRONLY */, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = spawn_xvfb(fds[0], fds[1]);
     close(fds[1]);
-    if (spawned != 0) {
-      pid_ = -1;
+    if (pid_ < 0) {
       close(fds[0]);
       return;
     }

@@ -33,8 +33,11 @@ class DrawingFrame {
 // Holds the drawing lock of a window for a setter that changes all four pages.
 class PagesLock {
  public:
-  explicit PagesLock(WindowData& window);
-  ~PagesLock();
+  explicit PagesLock(WindowData& window)
+      : window_(window), locked_(window.page_lock.try_lock_for(kDrawingLockWait)) {}
+  ~PagesLock() {
+    if (locked_) window_.page_lock.unlock();
+  }
   PagesLock(const PagesLock&) = delete;
   PagesLock& operator=(const PagesLock&) = delete;
 

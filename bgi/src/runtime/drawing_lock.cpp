@@ -6,11 +6,28 @@
 #include "runtime/window_data.h"
 
 namespace rastelle {
-namespace {
 
-constexpr std::chrono::milliseconds kDrawingLockWait{5000};
+bool DrawingLock::acquire_slowly(const std::chrono::steady_clock::time_point* deadline) {
+  std::unique_lock sleep(sleep_mutex_);
+  // Marking the lock contended before each check means its release will wake us; the check
+  // and the wait are under sleep_mutex_, which the release also takes to notify, so no wake-up
+  // is lost between them.
+  while (state_.exchange(kContended, std::memory_order_acquire) != kFree) {
+    if (deadline == nullptr) {
+      released_.wait(sleep);
+    } else if (released_.wait_until(sleep, *deadline) == std::cv_status::timeout) {
+      if (state_.exchange(kContended, std::memory_order_acquire) == kFree) break;
+      return false;
+    }
+  }
+  take();
+  return true;
+}
 
-}  // namespace
+void DrawingLock::wake_waiter() {
+  std::lock_guard sleep(sleep_mutex_);
+  released_.notify_one();
+}
 
 bool DrawingLock::acquire(const std::chrono::steady_clock::time_point* deadline) {
   const std::thread::id me = std::this_thread::get_id();
@@ -60,13 +77,6 @@ DrawingFrame::DrawingFrame(WindowData& window) : window_(&window) {
 
 DrawingFrame::~DrawingFrame() {
   if (page_ != nullptr) window_->page_lock.unlock();
-}
-
-PagesLock::PagesLock(WindowData& window)
-    : window_(window), locked_(window.page_lock.try_lock_for(kDrawingLockWait)) {}
-
-PagesLock::~PagesLock() {
-  if (locked_) window_.page_lock.unlock();
 }
 
 }  // namespace rastelle

@@ -33,7 +33,7 @@ void setvisualpage(int page) {
   WindowData& window = current_window();
   if (!valid_page(page)) return;
   window.visual_page.store(page, std::memory_order_relaxed);
-  rastelle::report_whole_damage(*window.window_handle);
+  rastelle::report_whole_damage(window);
 }
 
 void swapbuffers(void) {
@@ -41,5 +41,5 @@ void swapbuffers(void) {
   const bool was_zero = window.active_page.load(std::memory_order_relaxed) == 0;
   window.active_page.store(was_zero ? 1 : 0, std::memory_order_relaxed);
   window.visual_page.store(was_zero ? 0 : 1, std::memory_order_relaxed);
-  rastelle::report_whole_damage(*window.window_handle);
+  rastelle::report_whole_damage(window);
 }

@@ -16,17 +16,29 @@ bool active_page_shown(const WindowData& window) {
          window.active_page.load(std::memory_order_relaxed);
 }
 
-// Viewport coordinates of the active page to window coordinates, in place. False (rect
-// unchanged) when the drawing lock could not be had.
-bool to_window_coordinates(WindowData& window, raster::Rect& rect) {
-  PagesLock lock(window);
-  if (!lock.locked()) return false;
+// Viewport coordinates of the active page to window coordinates, in place; the caller holds
+// the drawing lock.
+void to_window_coordinates(const WindowData& window, raster::Rect& rect) {
   const raster::Point origin =
       window.page_dc[window.active_page.load(std::memory_order_relaxed)].origin;
   rect = raster::Rect{raster::saturate32(std::int64_t{rect.left} + origin.x),
                       raster::saturate32(std::int64_t{rect.top} + origin.y),
                       raster::saturate32(std::int64_t{rect.right} + origin.x),
                       raster::saturate32(std::int64_t{rect.bottom} + origin.y)};
+}
+
+// Converts rect and, when `mark`, marks it if the active page is shown: all under one hold of
+// the drawing lock. Without the lock the origin is unknown: nothing is converted or marked
+// rather than the wrong place. False when the lock could not be had.
+bool convert_and_mark(WindowData& window, raster::Rect& rect, bool mark) {
+  bool wake = false;
+  {
+    PagesLock lock(window);
+    if (!lock.locked()) return false;
+    to_window_coordinates(window, rect);
+    if (mark && active_page_shown(window)) wake = add_damage_locked(*window.window_handle, rect);
+  }
+  if (wake) wake_window_thread(*window.window_handle);
   return true;
 }
 
@@ -34,20 +46,14 @@ bool to_window_coordinates(WindowData& window, raster::Rect& rect) {
 
 void RefreshWindow(raster::Rect* rect) {
   WindowData& window = current_window();
-  if (rect != nullptr) {
-    // Without the lock the origin is unknown: nothing is marked rather than the wrong place.
-    if (!to_window_coordinates(window, *rect)) return;
-    if (!window.auto_refresh.load(std::memory_order_relaxed)) return;
-  }
-  if (!active_page_shown(window)) return;
   if (rect != nullptr)
-    report_damage(*window.window_handle, *rect);
+    convert_and_mark(window, *rect, window.auto_refresh.load(std::memory_order_relaxed));
   else
-    report_whole_damage(*window.window_handle);
+    refresh_whole_window(window);
 }
 
 void refresh_whole_window(WindowData& window) {
-  if (active_page_shown(window)) report_whole_damage(*window.window_handle);
+  if (active_page_shown(window)) report_whole_damage(window);
 }
 
 }  // namespace rastelle
@@ -59,8 +65,7 @@ void refreshbgi(int left, int top, int right, int bottom) {
   WindowData& window = current_window();
   rastelle::raster::Rect rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
                               std::max(top, bottom)};
-  if (!rastelle::to_window_coordinates(window, rect)) return;
-  if (rastelle::active_page_shown(window)) rastelle::report_damage(*window.window_handle, rect);
+  rastelle::convert_and_mark(window, rect, true);
 }
 
 void refreshallbgi(void) {

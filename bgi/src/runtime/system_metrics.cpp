@@ -47,6 +47,11 @@ SystemMetrics system_metrics() {
   return m;
 }
 
+SystemMetrics frame_metrics() {
+  return SystemMetrics{kHeadlessScreenWidth, kHeadlessScreenHeight, caption_height.load(),
+                       frame_x.load(), frame_y.load()};
+}
+
 void set_frame_metrics(int caption, int fx, int fy) {
   // Frame extents beyond a tenth of any real screen are not believed.
   if (caption < 0 || fx < 0 || fy < 0 || caption > 200 || fx > 100 || fy > 100) return;

@@ -24,6 +24,9 @@ struct SystemMetrics {
 // The current metrics for the backend that RASTELLE_BACKEND selects; works without a window.
 SystemMetrics system_metrics();
 
+// The caption and frame sizes alone (no question to the display).
+SystemMetrics frame_metrics();
+
 // Called by a backend when the window manager tells the frame of a captioned window.
 void set_frame_metrics(int caption_height, int frame_x, int frame_y);
 

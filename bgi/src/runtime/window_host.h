@@ -51,21 +51,29 @@ struct WindowHost {
   WindowState state = WindowState::kStarting;
   bool destroy_requested = false;
   bool close_requested = false;  // a close event played in for a window thread to handle
-  raster::Rect damage{};         // drawing-area pixels to repaint (empty: none)
   std::uint64_t flushes_requested = 0;
   std::uint64_t flushes_done = 0;
   std::deque<display::Event> injected;  // events played in, handled as the display's own
+
+  // Drawing-area pixels to repaint (empty: none), merged under the window's drawing lock, which
+  // a drawing call holds anyway; damage_pending tells the window thread without the lock.
+  raster::Rect damage{};
+  std::atomic<bool> damage_pending{false};
 
   // The screen picture, readable from other threads while the window thread writes it.
   std::mutex picture_mutex;
 };
 
-// Marks drawing-area pixels (already in window coordinates) for repainting. Safe from any
-// thread; wakes the window thread only when the window had no damage pending, so a burst of
-// reports costs one wake-up and one repaint.
-void report_damage(WindowHost& host, const raster::Rect& rect);
+// Marks drawing-area pixels (already in window coordinates) for repainting; the caller holds
+// the window's drawing lock. Returns true when the window thread must be woken (the window had
+// no damage pending): wake it after releasing the lock. A burst of reports thus costs one
+// wake-up and one repaint.
+bool add_damage_locked(WindowHost& host, const raster::Rect& rect);
+// The same, taking the drawing lock (at most 5000 ms; nothing is marked when that runs out) and
+// waking the window thread.
+void report_damage(WindowData& window, const raster::Rect& rect);
 // Marks the whole drawing area.
-void report_whole_damage(WindowHost& host);
+void report_whole_damage(WindowData& window);
 
 // Waits until every repaint pending now has reached the screen (at most `timeout`). From the
 // window thread itself the repaint is done at once. False when the window went away or the

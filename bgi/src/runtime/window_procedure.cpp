@@ -14,7 +14,7 @@ void handle_event(WindowHost& host, WindowData& window, ClickTracker& clicks,
   switch (event.type) {
     case EventType::kExpose:
       // Only damage: the repaint copies from the page that is visual when it happens.
-      report_damage(host, event.rect);
+      report_damage(window, event.rect);
       break;
     case EventType::kKey:
       queue_key(window, translate_key(event));

@@ -14,6 +14,10 @@ constinit std::atomic<std::int32_t> BGI__CurrentWindow{WIN_SELECT_NONE};
 namespace rastelle {
 
 std::atomic<WindowHandle>* WindowTable::slot(int n) const {
+  if (n < kFirstChunk) {  // the usual case: one of a program's first windows
+    std::atomic<WindowHandle>* chunk = chunks_[0].load(std::memory_order_acquire);
+    return chunk == nullptr ? nullptr : chunk + n;
+  }
   // Chunk c starts at kFirstChunk * (2^c - 1).
   const unsigned q = static_cast<unsigned>(n) / kFirstChunk + 1;
   const int c = 31 - __builtin_clz(q);

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -34,28 +35,26 @@ struct ThreadState {
 
 // Copies the damaged rectangle of the visual page into the screen picture and presents it.
 void paint(WindowHost& host, WindowData& window) {
-  raster::Rect rect;
-  {
-    std::lock_guard lock(host.mutex);
-    rect = host.damage;
-    host.damage = raster::Rect{};
-  }
-  if (rect.empty() || host.backend_window == nullptr) return;
+  if (host.backend_window == nullptr) return;
   const display::Picture picture = host.backend->picture(host.backend_window);
+  raster::Rect rect;
   {
     // Painting waits for the drawing lock without limit: a drawing frame is short.
     std::lock_guard pages(window.page_lock);
+    rect = raster::intersect(host.damage, raster::Rect{0, 0, picture.width, picture.height});
+    host.damage = raster::Rect{};
+    host.damage_pending.store(false, std::memory_order_relaxed);
+    if (rect.empty()) return;
     const raster::Surface& page =
         window.page_surface[window.visual_page.load(std::memory_order_relaxed)];
-    rect = raster::intersect(
-        rect, raster::intersect(page.bounds(), raster::Rect{0, 0, picture.width, picture.height}));
-    if (rect.empty()) return;
+    if (page.width() < rect.right || page.height() < rect.bottom) return;  // pages gone
     std::lock_guard shown(host.picture_mutex);
-    const std::size_t bytes = static_cast<std::size_t>(rect.width()) * sizeof(raster::Pixel);
+    const std::size_t row_bytes = static_cast<std::size_t>(rect.width()) * sizeof(raster::Pixel);
     for (int y = rect.top; y < rect.bottom; ++y)
-      std::memcpy(picture.row(y) + rect.left, page.row(y) + rect.left, bytes);
+      std::memcpy(picture.row(y) + rect.left, page.row(y) + rect.left, row_bytes);
   }
   host.backend->present(host.backend_window, rect);
+  host.backend->finish(host.backend_window);
   host.repaints.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -92,8 +91,7 @@ void take_down(WindowHost& host, WindowData& window, ThreadState& ts) {
 
 // Milliseconds until a repaint is due, 0 for now, -1 when none is pending.
 int repaint_wait_ms(WindowHost& host, const ThreadState& ts, Clock::time_point now) {
-  std::lock_guard lock(host.mutex);
-  if (host.damage.empty()) return -1;
+  if (!host.damage_pending.load(std::memory_order_acquire)) return -1;
   const auto due = ts.last_paint + kRepaintInterval;
   if (now >= due) return 0;
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count() +
@@ -206,7 +204,7 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
   host.thread_id.store(std::this_thread::get_id());
 
   // The outer window: the drawing area, plus a frame of our own when there is no caption bar.
-  const SystemMetrics metrics = system_metrics();
+  const SystemMetrics metrics = frame_metrics();
   display::WindowSpec spec;
   spec.client_width = window.client_width;
   spec.client_height = window.client_height;
@@ -254,7 +252,7 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
     host.backend_window = shown;
   }
   host.backend->show(shown);
-  report_whole_damage(host);
+  report_whole_damage(window);
   paint(host, window);  // the window shows its visual page at once
 
   ThreadState ts;

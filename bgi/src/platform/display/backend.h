@@ -78,9 +78,12 @@ struct Backend {
   void (*show)(BackendWindow* window);
   // The drawing-area picture; stays valid until destroy.
   Picture (*picture)(BackendWindow* window);
-  // Puts the given rectangle of the picture on the screen; returns once the display has taken
-  // it, so that the picture may be written again.
+  // Sends the given rectangle of the picture to the screen and returns at once: the display may
+  // still be reading it, so only other parts of the picture may be written until `finish`.
   void (*present)(BackendWindow* window, const raster::Rect& rect);
+  // Returns once the display has taken everything presented, so that the picture may be
+  // written again anywhere.
+  void (*finish)(BackendWindow* window);
   // The file descriptor to poll for display events, or -1 when there is none.
   int (*connection_fd)(BackendWindow* window);
   // The next event that is already waiting, without blocking; false when there is none.

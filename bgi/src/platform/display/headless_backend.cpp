@@ -36,6 +36,7 @@ Picture picture(BackendWindow* window) {
 }
 
 void present(BackendWindow*, const raster::Rect&) {}
+void finish(BackendWindow*) {}
 int connection_fd(BackendWindow*) {
   return -1;
 }
@@ -51,7 +52,7 @@ bool screen_size(int&, int&) {
 
 }  // namespace
 
-const Backend kHeadlessBackend = {"headless",    create,     show,    picture,    present,
-                                  connection_fd, next_event, destroy, screen_size};
+const Backend kHeadlessBackend = {"headless", create,        show,       picture, present,
+                                  finish,     connection_fd, next_event, destroy, screen_size};
 
 }  // namespace rastelle::display

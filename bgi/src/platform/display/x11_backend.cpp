@@ -488,13 +488,23 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
   }
 }
 
+// A server that has just lost its last client resets and refuses connections for a moment:
+// a few quick tries ride that out.
+Display* open_display() {
+  for (int attempt = 0;; ++attempt) {
+    if (Display* d = XOpenDisplay(nullptr)) return d;
+    if (attempt == 4) return nullptr;
+    usleep(50000);
+  }
+}
+
 BackendWindow* create(const WindowSpec& spec, std::string& error) {
   if (!x11_init_threads()) {
     error = "cannot open display: Xlib cannot serve several threads";
     return nullptr;
   }
   auto w = std::make_unique<X11Window>();
-  w->display = XOpenDisplay(nullptr);
+  w->display = open_display();
   if (w->display == nullptr) {
     const char* name = std::getenv("DISPLAY");
     error = std::string("cannot open display \"") + (name != nullptr ? name : "") + "\"";
@@ -570,9 +580,7 @@ void present(BackendWindow* window, const raster::Rect& rect) {
     XShmPutImage(w->display, w->window, w->gc, w->image, rect.left, rect.top,
                  rect.left + w->frame_x, rect.top + w->frame_y, static_cast<unsigned>(width),
                  static_cast<unsigned>(height), False);
-    // The server reads shared memory after the request: the picture may be written again
-    // only once it is done.
-    XSync(w->display, False);
+    XFlush(w->display);  // the server starts on it while we copy the next part
     return;
   }
   if (!w->direct) {
@@ -584,7 +592,14 @@ void present(BackendWindow* window, const raster::Rect& rect) {
   }
   XPutImage(w->display, w->window, w->gc, w->image, rect.left, rect.top, rect.left + w->frame_x,
             rect.top + w->frame_y, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  XSync(w->display, False);
+  XFlush(w->display);
+}
+
+void finish(BackendWindow* window) {
+  X11Window* w = &own(window);
+  // The server reads shared memory after the request: the picture may be written again only
+  // once it is done.
+  if (w->image != nullptr && !w->lost.load()) XSync(w->display, False);
 }
 
 int connection_fd(BackendWindow* window) {
@@ -626,7 +641,7 @@ void ignore_lost_connection(Display*, void*) {}
 
 bool screen_size(int& width, int& height) {
   if (!x11_init_threads()) return false;
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = open_display();
   if (d == nullptr) return false;
   XSetIOErrorExitHandler(d, ignore_lost_connection, nullptr);
   width = DisplayWidth(d, DefaultScreen(d));
@@ -637,7 +652,7 @@ bool screen_size(int& width, int& height) {
 
 }  // namespace
 
-const Backend kX11Backend = {"x11",         create,     show,    picture,    present,
-                             connection_fd, next_event, destroy, screen_size};
+const Backend kX11Backend = {"x11",  create,        show,       picture, present,
+                             finish, connection_fd, next_event, destroy, screen_size};
 
 }  // namespace rastelle::display
