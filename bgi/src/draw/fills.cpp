@@ -35,8 +35,7 @@ void setfillpattern(const char* upattern, int color) {
   const raster::Brush brush = brush_for_user_pattern(window.fill_pattern);
   PagesLock lock(window);
   if (!lock.locked()) return;
-  for (raster::DeviceContext& page : window.page_dc)
-    page.brush = brush;
+  for (int i = 0; i < kPageCount; ++i) window.page_dc[i].brush = brush;
 }
 
 void getfillpattern(char* upattern) {

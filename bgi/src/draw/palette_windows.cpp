@@ -38,7 +38,7 @@ void change_palette(const PaletteColours& after) {
       recolour_pages_locked(*window, remap);
     }
     // The visual page may have changed whatever page is active.
-    report_whole_damage(*host);
+    report_whole_damage(*window);
   }
 }
 

@@ -29,39 +29,6 @@ void DrawingLock::wake_waiter() {
   released_.notify_one();
 }
 
-bool DrawingLock::acquire(const std::chrono::steady_clock::time_point* deadline) {
-  const std::thread::id me = std::this_thread::get_id();
-  std::unique_lock lock(mutex_);
-  if (depth_ != 0 && owner_ == me) {
-    ++depth_;
-    return true;
-  }
-  if (depth_ != 0) {
-    ++waiters_;
-    const auto free = [this] { return depth_ == 0; };
-    bool got = true;
-    if (deadline == nullptr)
-      released_.wait(lock, free);
-    else
-      got = released_.wait_until(lock, *deadline, free);
-    --waiters_;
-    if (!got) return false;
-  }
-  owner_ = me;
-  depth_ = 1;
-  return true;
-}
-
-void DrawingLock::unlock() {
-  std::unique_lock lock(mutex_);
-  if (depth_ == 0 || --depth_ != 0) return;
-  owner_ = std::thread::id{};
-  if (waiters_ != 0) {
-    lock.unlock();
-    released_.notify_one();
-  }
-}
-
 WindowData& current_window() {
   return *BGI__GetWindowDataPtr(nullptr);
 }
