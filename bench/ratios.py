@@ -27,6 +27,17 @@ GOALS = {
     ("FloodFill", "wmemset"): 0.1,
     ("BannerText", "cairo"): 2.0,
     ("BannerOuttextxy", "cairo"): 2.0,
+    ("Line100", "hand"): 0.7,
+    ("Line100", "cairo"): 5,
+    ("CircleR25", "hand"): 0.5,
+    ("CircleR25", "cairo"): 30,
+    ("CircleR100", "hand"): 0.5,
+    ("CircleR100", "cairo"): 30,
+    ("DiscR25", "hand"): 0.7,
+    ("DiscR25", "cairo"): 5,
+    ("DiscR100", "hand"): 0.7,
+    ("DiscR100", "cairo"): 5,
+    ("StarR100", "cairo"): 2,
 }
 
 OURS = "ours"

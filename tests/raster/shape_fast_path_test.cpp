@@ -36,6 +36,11 @@ Scene random_scene(std::mt19937& rng) {
   s.ry = coordinate(0, 3) == 0 ? coordinate(0, 3) : coordinate(0, 40);
   if (coordinate(0, 4) == 0) s.ry = s.rx;
   s.pen.width = coordinate(0, 1);  // the fast paths take one-pixel pens
+  if (coordinate(0, 2) == 0) {     // and dashed lines
+    s.pen.dash.count = static_cast<std::uint32_t>(coordinate(1, 5));
+    for (std::uint32_t i = 0; i < s.pen.dash.count; ++i)
+      s.pen.dash.entries[i] = static_cast<std::uint32_t>(coordinate(0, 6));
+  }
   s.pen.color = 0x00C08040u + static_cast<Pixel>(coordinate(0, 3));
   s.brush = coordinate(0, 2) == 0
                 ? Brush::hatched(static_cast<Hatch>(coordinate(0, 5)), 0x00102030u)
