@@ -20,21 +20,21 @@ inline bool ellipse_fits_fast_path(Point64 centre, const EllipseRows& rows, cons
          centre.y + rows.ry() < area.bottom;
 }
 
-// Calls visit(y, x_centre, w, m) for every row of the ellipse: the row covers
-// x_centre - w .. x_centre + w, its outline all of it when m < 1, else all but
-// x_centre - (m - 1) .. x_centre + m - 1 (see EllipseRows::Row).
+// Calls visit(y, x_centre, w, m) for every row of the ellipse, in no particular order: the row
+// covers x_centre - w .. x_centre + w, its outline all of it when m < 1, else all but x_centre - (m
+// - 1) .. x_centre + m - 1 (see EllipseRows::Row).
 template <class Visit>
 void for_each_stepped_row(Point64 centre, const EllipseRows& rows, Visit&& visit) {
   std::array<std::int32_t, EllipseRows::kMaxSteppedRadius + 2> table;
   rows.half_width_table(table.data());
   const auto ry = static_cast<int>(rows.ry());
   const auto cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
-  for (int dy = -ry; dy <= ry; ++dy) {
-    const int a = dy < 0 ? -dy : dy;
-    const int w = table[a];
-    const int neighbour_above = table[(dy - 1) < 0 ? 1 - dy : dy - 1];
-    const int neighbour_below = table[(dy + 1) < 0 ? -dy - 1 : dy + 1];
-    visit(cy + dy, cx, w, std::min({w, neighbour_above, neighbour_below}));
+  // Rows dy and -dy are alike: visit both from one look at the table.
+  for (int dy = 0; dy <= ry; ++dy) {
+    const int w = table[dy];
+    const int m = std::min({w, table[dy == 0 ? 1 : dy - 1], table[dy + 1]});
+    visit(cy + dy, cx, w, m);
+    if (dy != 0) visit(cy - dy, cx, w, m);
   }
 }
 
