@@ -10,6 +10,7 @@
 
 #include "platform/raster/ellipse_rows.h"
 #include "platform/raster/geometry.h"
+#include "platform/raster/surface.h"
 
 namespace rastelle::raster {
 
@@ -37,5 +38,10 @@ void for_each_stepped_row(Point64 centre, const EllipseRows& rows, Visit&& visit
     if (dy != 0) visit(cy - dy, cx, w, m);
   }
 }
+
+// The outline of a circle inside the area, in copy mode: each pixel of its first octant
+// (0 <= dy <= dx) written with its seven mirror images, like the classic midpoint circle. Pixels
+// on the axes and diagonals are written more than once, which copy mode allows.
+void write_circle_outline_copy(Surface& surface, Point64 centre, int r, Pixel color);
 
 }  // namespace rastelle::raster
