@@ -1,7 +1,7 @@
 // Fast path for ellipses that lie wholly inside the drawable area with radii up to
 // EllipseRows::kMaxSteppedRadius: the half widths are stepped once into a table instead of
-// being solved row by row, and rows are written without clipping. Same pixels as the general
-// path (ellipse_rows.h).
+// being solved row by row, rows are written without clipping, and circle outlines in copy mode
+// are written by eight-way symmetry. Same pixels as the general path (ellipse_rows.h).
 #pragma once
 
 #include <algorithm>
