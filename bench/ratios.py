@@ -31,6 +31,17 @@ GOALS = {
     ("Present", "xshm"): 0.8,
     # A damage report may cost up to twice one lock/unlock of the drawing lock.
     ("DamageReport", "lockpair"): 0.5,
+    ("Line100", "hand"): 0.7,
+    ("Line100", "cairo"): 5,
+    ("CircleR25", "hand"): 0.5,
+    ("CircleR25", "cairo"): 30,
+    ("CircleR100", "hand"): 0.5,
+    ("CircleR100", "cairo"): 30,
+    ("DiscR25", "hand"): 0.7,
+    ("DiscR25", "cairo"): 5,
+    ("DiscR100", "hand"): 0.7,
+    ("DiscR100", "cairo"): 5,
+    ("StarR100", "cairo"): 2,
 }
 
 OURS = "ours"

@@ -36,6 +36,11 @@ Scene random_scene(std::mt19937& rng) {
   s.ry = coordinate(0, 3) == 0 ? coordinate(0, 3) : coordinate(0, 40);
   if (coordinate(0, 4) == 0) s.ry = s.rx;
   s.pen.width = coordinate(0, 1);  // the fast paths take one-pixel pens
+  if (coordinate(0, 2) == 0) {     // and dashed lines
+    s.pen.dash.count = static_cast<std::uint32_t>(coordinate(1, 5));
+    for (std::uint32_t i = 0; i < s.pen.dash.count; ++i)
+      s.pen.dash.entries[i] = static_cast<std::uint32_t>(coordinate(0, 6));
+  }
   s.pen.color = 0x00C08040u + static_cast<Pixel>(coordinate(0, 3));
   s.brush = coordinate(0, 2) == 0
                 ? Brush::hatched(static_cast<Hatch>(coordinate(0, 5)), 0x00102030u)
@@ -95,6 +100,47 @@ TEST(ShapeFastPaths, MatchTheGeneralPathPixelForPixel) {
       draw(general, scene);
     }
     ASSERT_EQ(fast.pixels(), general.pixels()) << "seed " << seed << " op " << scene.op;
+  }
+}
+
+}  // namespace
+}  // namespace rastelle::raster
+
+namespace rastelle::raster {
+namespace {
+
+TEST(ShapeFastPaths, WholeEllipsesInsideTheSurface) {
+  // The stepped ellipse rows and the mirrored circle writer, which only run on figures that
+  // lie wholly inside the surface.
+  std::mt19937 rng(17);
+  for (int trial = 0; trial < 400; ++trial) {
+    const int rx = std::uniform_int_distribution<int>(0, 30)(rng);
+    const int ry = trial % 2 == 0 ? rx : std::uniform_int_distribution<int>(0, 30)(rng);
+    const Point c{std::uniform_int_distribution<int>(31, 38)(rng),
+                  std::uniform_int_distribution<int>(31, 38)(rng)};
+    const bool xor_mode = trial % 3 == 0;
+    for (int shape = 0; shape < 2; ++shape) {
+      Canvas fast(70, 70), general(70, 70);
+      for (Canvas* canvas : {&fast, &general}) {
+        canvas->clear(0x00010203);
+        canvas->dc.rop = xor_mode ? LineRop::kXor : LineRop::kCopy;
+        canvas->dc.brush = Brush::solid(trial % 4 == 1 ? canvas->dc.pen.color : 0x00445566);
+      }
+      auto draw = [&](Canvas& canvas) {
+        if (shape == 0) {
+          arc(canvas.dc, c, rx, ry, {c.x + 1, c.y}, {c.x + 1, c.y});
+        } else {
+          ellipse(canvas.dc, c, rx, ry);
+        }
+      };
+      draw(fast);
+      {
+        const FastPathSetting general_only(false);
+        draw(general);
+      }
+      ASSERT_EQ(fast.pixels(), general.pixels())
+          << (shape == 0 ? "outline " : "filled ") << rx << " x " << ry;
+    }
   }
 }
 

@@ -25,6 +25,10 @@ void arc(DeviceContext& dc, Point centre, std::int32_t rx, std::int32_t ry, Poin
     Surface& surface = *dc.surface;
     const Pixel color = dc.pen.color;
     const LineRop rop = dc.rop;
+    if (rows.rx() == rows.ry() && rop == LineRop::kCopy) {
+      write_circle_outline_copy(surface, c, static_cast<int>(rows.rx()), color);
+      return;
+    }
     for_each_stepped_row(c, rows, [&](int y, int x, int w, int m) {
       Pixel* row = surface.row(y);
       if (m <= 0) {

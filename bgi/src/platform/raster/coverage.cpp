@@ -63,13 +63,6 @@ void Coverage::subtract(const Coverage& other) {
   spans_.swap(result);
 }
 
-std::int64_t Coverage::pixel_count() const {
-  std::int64_t n = 0;
-  for (const Span& s : spans_)
-    n += s.x1 - s.x0;
-  return n;
-}
-
 void paint_coverage(DeviceContext& dc, const Coverage& coverage, Pixel color, LineRop rop) {
   for (const Span& s : coverage.spans())
     write_span_clipped(*dc.surface, s.y, s.x0, s.x1, color, rop);

@@ -38,7 +38,6 @@ class Coverage {
 
   const std::vector<Span>& spans() const { return spans_; }
   bool empty() const { return spans_.empty(); }
-  std::int64_t pixel_count() const;
 
  private:
   Rect area_;

@@ -16,25 +16,41 @@ namespace rastelle::raster {
 void move_to(DeviceContext& dc, Point to, Point* previous = nullptr);
 
 // ---- Pen strokes (raster operation of the context applies) -------------------------------
+//
+// Every pixel of a figure is written once, so XOR drawing shows the whole figure and drawing it
+// twice restores the page. One-pixel lines are Bresenham's pixels with both end points, the same
+// whichever way they are drawn; wider pens cover the pixels whose centres lie within half the
+// width of the path, with square caps and bevelled corners (pen.h). A figure has the same pixels
+// wherever it lies and however it is clipped.
 
 // Strokes from the current position to `to` and makes `to` the current position.
 void line_to(DeviceContext& dc, Point to);
 // Strokes the connected segments through the points; the dash pattern runs on across the
 // corners; corners are painted once. The current position is neither used nor changed.
 void polyline(DeviceContext& dc, const Point* points, std::size_t count);
-// Strokes the part of the ellipse about centre with radii rx, ry that runs counter-clockwise on
-// the screen from the ray through start to the ray through end (rays from the centre); equal
-// rays give the whole ellipse. The ellipse spans centre.x - rx .. centre.x + rx inclusive.
+// Strokes the part of the ellipse about centre with radii |rx|, |ry| that runs counter-clockwise
+// on the screen from the ray through start to the ray through end (rays from the centre, both
+// included); equal rays give the whole ellipse, its dash pattern starting at the start ray. The
+// ellipse holds the pixels (dx, dy) with (dx / (rx + 1/2))^2 + (dy / (ry + 1/2))^2 <= 1, so it
+// spans centre.x - rx .. centre.x + rx and a circle is symmetric and 2r + 1 pixels across; its
+// one-pixel outline is the ellipse's pixels that touch a pixel outside it, a closed line without
+// diagonal-only steps, so no fill, not even one through diagonal neighbours, leaks out of it.
 void arc(DeviceContext& dc, Point centre, std::int32_t rx, std::int32_t ry, Point start, Point end);
 
 // ---- Filled shapes: inside with the brush, outline with the pen, each pixel once ---------
+//
+// The inside is the shape's pixels not covered by the outline as drawn (the gaps of a dashed
+// outline show the brush); both honour the raster operation.
 
 // Outline through the four corners (both corners inclusive, in any order), inside filled.
 void rectangle(DeviceContext& dc, Point corner_a, Point corner_b);
+// The whole ellipse of arc() with its inside.
 void ellipse(DeviceContext& dc, Point centre, std::int32_t rx, std::int32_t ry);
-// The arc as above plus the two radii from the centre to its ends, inside filled.
+// The arc as above plus the two radii from the centre to its ends, inside filled (the inside
+// keeps to the inner side of the radii as drawn).
 void pie(DeviceContext& dc, Point centre, std::int32_t rx, std::int32_t ry, Point start, Point end);
-// Closed from the last point to the first; the inside by the alternate (even-odd) rule.
+// Closed from the last point to the first; the inside by the alternate (even-odd) rule: a pixel
+// is inside when a ray from its centre crosses the outline an odd number of times.
 void polygon(DeviceContext& dc, const Point* points, std::size_t count);
 
 // ---- Pixels and plain fills (always copy, whatever the raster operation) -----------------

@@ -17,6 +17,7 @@
 
 namespace rastelle::raster {
 
+// Positions along the outline of the ellipse with radii rx, ry (see above).
 class OutlinePositions {
  public:
   OutlinePositions(std::int64_t rx, std::int64_t ry)
@@ -42,7 +43,7 @@ class OutlinePositions {
     if (dy == 0) return Linear{rx_, -1};                      // row 0, right
     return Linear{3 * quarter_ + ry_ - dy, 1};                // lower right
   }
-  // The first column of the quarter that holds column dx of row dy, and the last.
+  // The last column of row dy in the quarter that holds column dx.
   std::int64_t quarter_last(std::int64_t dx, std::int64_t dy) const {
     if (dy < 0) return dx >= 1 ? INT64_MAX : 0;
     return dx <= -1 ? -1 : INT64_MAX;

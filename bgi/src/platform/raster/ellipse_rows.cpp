@@ -63,15 +63,20 @@ EllipseRows::Row EllipseRows::row(std::int64_t dy) const {
 }
 
 void EllipseRows::half_width_table(std::int32_t* table) const {
-  // Half widths shrink as |dy| grows: step the width down until the pixel lies inside.
-  // A, B < 2^15, so every product below stays under 2^62.
+  // Half widths shrink as |dy| grows: step the width down while 4 w^2 B^2 + 4 dy^2 A^2 exceeds
+  // A^2 B^2, keeping both terms up to date by differences. A, B < 2^13, so every value below
+  // stays under 2^56.
   const std::int64_t a = 2 * rx_ + 1, b = 2 * ry_ + 1;
-  const std::int64_t a2 = a * a, b2 = b * b, ab2 = a2 * b2;
+  const std::int64_t a2 = a * a, b2 = b * b;
   std::int64_t w = rx_;
+  std::int64_t w_term = 4 * w * w * b2;  // 4 w^2 B^2
+  std::int64_t room = a2 * b2;           // A^2 B^2 - 4 dy^2 A^2
   for (std::int64_t dy = 0; dy <= ry_; ++dy) {
-    const std::int64_t row_term = 4 * dy * dy * a2;
-    while (w > 0 && 4 * w * w * b2 + row_term > ab2)
+    room -= 4 * a2 * (2 * dy - 1) * (dy > 0);  // (dy^2 - (dy - 1)^2) = 2 dy - 1
+    while (w > 0 && w_term > room) {
+      w_term -= 4 * b2 * (2 * w - 1);
       --w;
+    }
     table[dy] = static_cast<std::int32_t>(w);
   }
   table[ry_ + 1] = -1;

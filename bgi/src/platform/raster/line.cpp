@@ -1,4 +1,5 @@
 // Pen strokes of straight lines: line_to and polyline.
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -6,26 +7,37 @@
 #include "platform/raster/fast_paths.h"
 #include "platform/raster/fast_writers.h"
 #include "platform/raster/stroke.h"
+#include "platform/raster/thin_stroke.h"
 
 namespace rastelle::raster {
 namespace {
 
-bool solid_thin_pen(const Pen& pen) {
-  return is_thin(pen) && pen.dash.is_solid();
-}
-
 void stroke_device_polyline(DeviceContext& dc, const Point64* points, std::size_t count) {
   const Rect area = dc.drawable();
   if (area.empty() || count == 0) return;
-  // Fast path: solid one-pixel pen; one segment writes each pixel once whatever the raster
-  // operation, several do so in copy mode (a corner written twice keeps its colour).
-  if (fast_paths_enabled() && solid_thin_pen(dc.pen) && (count <= 2 || dc.rop == LineRop::kCopy)) {
-    if (count == 1) {
-      write_thin_line(*dc.surface, points[0], points[0], area, dc.pen.color, dc.rop);
+  // Fast path: one-pixel pen. One segment writes each pixel once whatever the raster operation;
+  // several do so in copy mode (a corner written twice keeps its colour).
+  if (fast_paths_enabled() && is_thin(dc.pen) && (count <= 2 || dc.rop == LineRop::kCopy)) {
+    Surface& surface = *dc.surface;
+    const Pixel color = dc.pen.color;
+    const LineRop rop = dc.rop;
+    const std::size_t segments = count == 1 ? 1 : count - 1;
+    if (dc.pen.dash.is_solid()) {
+      for (std::size_t i = 0; i < segments; ++i)
+        write_thin_line(surface, points[i], points[std::min(i + 1, count - 1)], area, color, rop);
       return;
     }
-    for (std::size_t i = 0; i + 1 < count; ++i)
-      write_thin_line(*dc.surface, points[i], points[i + 1], area, dc.pen.color, dc.rop);
+    const DashSequence dash(dc.pen.dash);
+    std::int64_t phase = 0;
+    for (std::size_t i = 0; i < segments; ++i) {
+      phase =
+          stroke_thin_segment(points[i], points[std::min(i + 1, count - 1)], dash, phase, area,
+                              [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+                                store_span(surface.row(static_cast<int>(y)), static_cast<int>(x0),
+                                           static_cast<int>(x1), color, rop);
+                              });
+      phase %= dash.period();
+    }
     return;
   }
   Coverage stroke(area);

@@ -9,7 +9,11 @@
 namespace rastelle::raster {
 
 // Lengths in pixels, alternately a dash and a gap, beginning with a dash; the pattern repeats
-// along a line and runs on across the corners of a polyline. Entries past count are ignored.
+// along a line and runs on across the corners of a polyline. Entries past count (and past
+// kMaxEntries) are ignored; an odd count ends the pattern with a gap of 0. One-pixel pens count
+// lengths in pixels of the drawn line (steps along a segment's longer axis, steps along an
+// ellipse's outline); wider pens measure them along the path. With the square caps, a dash of
+// length L covers L + 1 pixels of a one-pixel line and a gap of G leaves G - 1 pixels.
 struct DashPattern {
   static constexpr std::uint32_t kMaxEntries = 16;
   std::uint32_t count = 2;

@@ -83,7 +83,7 @@ void add_segment_quad(Coverage& coverage, Point64 origin, const Segment& seg, do
   const double bx = seg.ax + seg.ux * t1, by = seg.ay + seg.uy * t1;
   const double quad[4][2] = {
       {ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
-  add_convex_hull(coverage, origin, quad, 4);
+  add_convex_polygon(coverage, origin, quad, 4);
 }
 
 // The bevel where the path turns from segment a into segment b: the hull of the ends of both
@@ -93,9 +93,15 @@ void add_bevel(Coverage& coverage, Point64 origin, const Segment& a, const Segme
   const double cx = b.ax, cy = b.ay;
   const double n1x = -a.uy * half_width, n1y = a.ux * half_width;
   const double n2x = -b.uy * half_width, n2y = b.ux * half_width;
-  const double hull[4][2] = {
-      {cx + n1x, cy + n1y}, {cx - n1x, cy - n1y}, {cx + n2x, cy + n2y}, {cx - n2x, cy - n2y}};
-  add_convex_hull(coverage, origin, hull, 4);
+  // The four points in turn round the corner: n2 lies within half a turn of n1 one way or the
+  // other.
+  const double turn = n1x * n2y - n1y * n2x;
+  const double s = turn >= 0 ? 1 : -1;
+  const double hull[4][2] = {{cx + n1x, cy + n1y},
+                             {cx + s * n2x, cy + s * n2y},
+                             {cx - n1x, cy - n1y},
+                             {cx - s * n2x, cy - s * n2y}};
+  add_convex_polygon(coverage, origin, hull, 4);
 }
 
 }  // namespace
@@ -128,15 +134,29 @@ void StrokePath::line_to(double x, double y, double s) {
   vertices_.push_back(StrokeVertex{x, y, s, true});
 }
 
-void add_convex_hull(Coverage& coverage, Point64 origin, const double (*points)[2], int count) {
+void add_convex_polygon(Coverage& coverage, Point64 origin, const double (*points)[2], int count) {
   // Work relative to origin; rows and columns of the area, too.
   const Rect& abs_area = coverage.area();
   const auto ox = static_cast<double>(origin.x), oy = static_cast<double>(origin.y);
   const BoxD area{abs_area.left - ox, abs_area.top - oy, abs_area.right - ox, abs_area.bottom - oy};
+  struct Edge {
+    double y_lo, y_hi;  // rows the edge spans, ends included
+    double x, y;        // its upper end
+    double slope;       // dx / dy; unused when horizontal
+    double x_other;     // the other end's x, for horizontal edges
+    bool horizontal;
+  };
+  Edge edges[kMaxConvexPoints];
   double y_min = points[0][1], y_max = points[0][1];
-  for (int i = 1; i < count; ++i) {
-    y_min = std::min(y_min, points[i][1]);
-    y_max = std::max(y_max, points[i][1]);
+  for (int i = 0; i < count; ++i) {
+    const double* p = points[i];
+    const double* q = points[(i + 1) % count];
+    if (q[1] < p[1]) std::swap(p, q);
+    const bool horizontal = p[1] == q[1];
+    edges[i] = Edge{p[1], q[1],      p[0], p[1], horizontal ? 0 : (q[0] - p[0]) / (q[1] - p[1]),
+                    q[0], horizontal};
+    y_min = std::min(y_min, p[1]);
+    y_max = std::max(y_max, q[1]);
   }
   // Rows y_min <= y < y_max, within the area.
   const double row_first = std::max(std::ceil(y_min), area.top);
@@ -150,22 +170,17 @@ void add_convex_hull(Coverage& coverage, Point64 origin, const double (*points)[
     const double fy = static_cast<double>(y);
     double x_lo = std::numeric_limits<double>::infinity();
     double x_hi = -x_lo;
-    // Every hull edge joins two of the points, so the row's extent is the extent of the
-    // crossings of all pairs.
     for (int i = 0; i < count; ++i) {
-      for (int j = i + 1; j < count; ++j) {
-        const double* p = points[i];
-        const double* q = points[j];
-        if ((fy < p[1] && fy < q[1]) || (fy > p[1] && fy > q[1])) continue;
-        if (p[1] == q[1]) {
-          x_lo = std::min({x_lo, p[0], q[0]});
-          x_hi = std::max({x_hi, p[0], q[0]});
-          continue;
-        }
-        const double x = p[0] + (fy - p[1]) * (q[0] - p[0]) / (q[1] - p[1]);
-        x_lo = std::min(x_lo, x);
-        x_hi = std::max(x_hi, x);
+      const Edge& e = edges[i];
+      if (fy < e.y_lo || fy > e.y_hi) continue;
+      if (e.horizontal) {
+        x_lo = std::min({x_lo, e.x, e.x_other});
+        x_hi = std::max({x_hi, e.x, e.x_other});
+        continue;
       }
+      const double x = e.x + (fy - e.y) * e.slope;
+      x_lo = std::min(x_lo, x);
+      x_hi = std::max(x_hi, x);
     }
     if (!(x_lo <= x_hi)) continue;
     // Pixels x_lo <= x < x_hi.
@@ -194,7 +209,7 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
                                  {p.x + half, p.y - half},
                                  {p.x + half, p.y + half},
                                  {p.x - half, p.y + half}};
-    add_convex_hull(coverage, origin, square, 4);
+    add_convex_polygon(coverage, origin, square, 4);
     return;
   }
 

@@ -71,8 +71,9 @@ class StrokePath {
 void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
                        const DashSequence& dash);
 
-// Adds the pixels whose centres lie in the convex hull of the points, given relative to origin
-// (see above for the edges).
-void add_convex_hull(Coverage& coverage, Point64 origin, const double (*points)[2], int count);
+// Adds the pixels whose centres lie in the convex polygon through the points (in turn round
+// it, at most kMaxConvexPoints), given relative to origin (see above for the edges).
+inline constexpr int kMaxConvexPoints = 8;
+void add_convex_polygon(Coverage& coverage, Point64 origin, const double (*points)[2], int count);
 
 }  // namespace rastelle::raster

@@ -43,25 +43,35 @@ ThinLine::ThinLine(Point64 from, Point64 to) {
 }
 
 std::int64_t ThinLine::minor_offset(std::int64_t i) const {
-  if (steps_ == 0) return 0;
-  return static_cast<std::int64_t>(
-      floor_div(Int128{2} * i * minor_delta_ + bias_, Int128{2} * steps_));
+  return walk_from(i).minor_offset;
 }
 
 ThinLine::Walk ThinLine::walk_from(std::int64_t i) const {
-  const std::int64_t major = (x_major_ ? start_.x : start_.y) + i;
-  const std::int64_t minor = (x_major_ ? start_.y : start_.x) + minor_sign_ * minor_offset(i);
-  // Error term (2 i minor_delta + bias) mod (2 steps).
+  // Offset and error term: 2 i minor_delta + bias = offset * 2 steps + error. Both factors stay
+  // below 2^31 on any screen-sized line, where 64 bits hold the product.
   const std::int64_t limit = steps_ == 0 ? 1 : 2 * steps_;
-  const auto error =
-      steps_ == 0 ? 0 : static_cast<std::int64_t>((Int128{2} * i * minor_delta_ + bias_) % limit);
+  std::int64_t offset = 0, error = 0;
+  if (steps_ != 0) {
+    if (i >= 0 && i < (std::int64_t{1} << 30) && minor_delta_ < (std::int64_t{1} << 30)) {
+      const std::int64_t v = 2 * i * minor_delta_ + bias_;
+      offset = v / limit;
+      error = v % limit;
+    } else {
+      const Int128 v = Int128{2} * i * minor_delta_ + bias_;
+      offset = static_cast<std::int64_t>(floor_div(v, limit));
+      error = static_cast<std::int64_t>(v - Int128{offset} * limit);
+    }
+  }
+  const std::int64_t major = (x_major_ ? start_.x : start_.y) + i;
+  const std::int64_t minor = (x_major_ ? start_.y : start_.x) + minor_sign_ * offset;
   return Walk{x_major_ ? major : minor,
               x_major_ ? minor : major,
               error,
               2 * minor_delta_,
               limit,
               x_major_,
-              minor_sign_};
+              minor_sign_,
+              offset};
 }
 
 bool ThinLine::clip(const Rect& area, std::int64_t& first, std::int64_t& last) const {

@@ -35,6 +35,7 @@ class ThinLine {
     std::int64_t error, error_step, error_limit;
     bool x_major;
     int minor_sign;
+    std::int64_t minor_offset;  // pixel i's distance from the start along the minor axis
   };
   Walk walk_from(std::int64_t i) const;
 
