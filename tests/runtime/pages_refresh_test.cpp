@@ -70,6 +70,7 @@ TEST_F(RefreshTest, DrawingOnTheVisualPageIsShown) {
 
 TEST_F(RefreshTest, AutomaticRefreshOffWaitsForAnExplicitRefresh) {
   initwindow(30, 20, "manual");
+  settle();  // the start-up picture reaches the screen first
   setrefreshingbgi(false);
   EXPECT_FALSE(getrefreshingbgi());
   draw_pixel(5, 5, kRed);
@@ -91,6 +92,7 @@ TEST_F(RefreshTest, AutomaticRefreshOffWaitsForAnExplicitRefresh) {
 
 TEST_F(RefreshTest, RefreshRectangleExcludesRightAndBottom) {
   initwindow(30, 20, "edges");
+  settle();  // the start-up picture reaches the screen first
   setrefreshingbgi(false);
   draw_pixel(9, 9, kRed);
   draw_pixel(10, 9, kRed);
@@ -113,6 +115,7 @@ TEST_F(RefreshTest, ViewportOriginMovesTheMarkedArea) {
 
 TEST_F(RefreshTest, RefreshOfAHiddenActivePageMarksNothing) {
   initwindow(30, 20, "nothing");
+  settle();  // the start-up picture reaches the screen first
   setrefreshingbgi(false);
   draw_pixel(1, 1, kRed);  // on page 0, visual, not refreshed
   setactivepage(1);
