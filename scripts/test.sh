@@ -33,7 +33,7 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRASTELLE_W
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=thread \
   -DRASTELLE_BUILD_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs"
-ctest --test-dir build/tsan -j "$jobs" -R '^(Runtime|Window|Keyboard|Mouse|Pages|Refresh|Input)'
+ctest --test-dir build/tsan -j "$jobs"
 
 step "install layout"
 bash scripts/check_install.sh build/release

@@ -273,18 +273,21 @@ TEST_F(X11BackendTest, ClicksReachTheMouseQueues) {
 // Opens a window, has another thread press its close button, and keeps drawing meanwhile.
 void close_while_drawing(bool close_exits) {
   initwindow(80, 60, "closing", 0, 0, false, close_exits);
-  std::thread closer([] {
+  // Detached: the program may end while it runs, and a joinable thread left at that moment
+  // would count as leaked under the thread checker.
+  static std::atomic<bool> sent{false};
+  std::thread([] {
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) _exit(90);
     const ::Window w = find_window(d, "closing");
     if (w == 0) _exit(91);
     send_close(d, w);
     XCloseDisplay(d);
-  });
+    sent = true;
+  }).detach();
   const auto end = Clock::now() + std::chrono::milliseconds(1500);
-  for (int i = 0; Clock::now() < end; ++i)
+  for (int i = 0; Clock::now() < end || !sent; ++i)
     draw_pixel(i % 80, (i / 80) % 60, 0x00ffffff);
-  closer.join();
   // Still here: the window must still be open.
   std::exit(getcurrentwindow() >= 0 && kbhit() == 0 ? 7 : 8);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "runtime/key_queue.h"
 #include "runtime/snapshot.h"
@@ -118,12 +119,16 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
     std::deque<display::Event> injected;
     bool destroy;
     std::uint64_t flush_target;
+    int cursor_request;
     {
       std::lock_guard lock(host.mutex);
       injected.swap(host.injected);
       destroy = host.destroy_requested;
       flush_target = host.flushes_requested;
+      cursor_request = std::exchange(host.cursor_request, -1);
     }
+    if (cursor_request >= 0 && !ts.display_lost)
+      host.backend->set_busy_cursor(host.backend_window, cursor_request == 1);
     for (const display::Event& e : injected)
       handle_event(host, window, ts.clicks, e);
     worked = worked || !injected.empty();

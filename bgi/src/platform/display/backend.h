@@ -91,6 +91,8 @@ struct Backend {
   void (*destroy)(BackendWindow* window);
   // The screen size in pixels; false when the backend cannot tell (no display).
   bool (*screen_size)(int& width, int& height);
+  // Shows the busy cursor (true) or the normal arrow (false) over the window.
+  void (*set_busy_cursor)(BackendWindow* window, bool busy);
 };
 
 extern const Backend kHeadlessBackend;

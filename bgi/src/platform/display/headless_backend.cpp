@@ -49,10 +49,12 @@ void destroy(BackendWindow* window) {
 bool screen_size(int&, int&) {
   return false;
 }
+void set_busy_cursor(BackendWindow*, bool) {}  // no pointer to show
 
 }  // namespace
 
-const Backend kHeadlessBackend = {"headless", create,        show,       picture, present,
-                                  finish,     connection_fd, next_event, destroy, screen_size};
+const Backend kHeadlessBackend = {"headless", create,      show,           picture,
+                                  present,    finish,      connection_fd,  next_event,
+                                  destroy,    screen_size, set_busy_cursor};
 
 }  // namespace rastelle::display

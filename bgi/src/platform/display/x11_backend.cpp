@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -56,6 +57,7 @@ struct X11Window : BackendWindow {
   int window_x = 0, window_y = 0;  // outer position, from the last configure event
   std::atomic<bool> lost{false};
   bool lost_reported = false;
+  Cursor busy_cursor = 0;  // made on first use
 };
 
 X11Window& own(BackendWindow* window) {
@@ -630,6 +632,7 @@ void destroy(BackendWindow* window) {
   X11Window* w = &own(window);
   release_picture(*w);
   if (!w->lost.load()) {
+    if (w->busy_cursor != 0) XFreeCursor(w->display, w->busy_cursor);
     XFreeGC(w->display, w->gc);
     XDestroyWindow(w->display, w->window);
   }
@@ -638,6 +641,18 @@ void destroy(BackendWindow* window) {
 }
 
 void ignore_lost_connection(Display*, void*) {}
+
+void set_busy_cursor(BackendWindow* window, bool busy) {
+  X11Window& w = own(window);
+  if (w.lost.load()) return;
+  if (busy) {
+    if (w.busy_cursor == 0) w.busy_cursor = XCreateFontCursor(w.display, XC_watch);
+    XDefineCursor(w.display, w.window, w.busy_cursor);
+  } else {
+    XUndefineCursor(w.display, w.window);  // back to the arrow the window started with
+  }
+  XFlush(w.display);
+}
 
 bool screen_size(int& width, int& height) {
   if (!x11_init_threads()) return false;
@@ -652,7 +667,8 @@ bool screen_size(int& width, int& height) {
 
 }  // namespace
 
-const Backend kX11Backend = {"x11",  create,        show,       picture, present,
-                             finish, connection_fd, next_event, destroy, screen_size};
+const Backend kX11Backend = {"x11",   create,      show,           picture,
+                             present, finish,      connection_fd,  next_event,
+                             destroy, screen_size, set_busy_cursor};
 
 }  // namespace rastelle::display
