@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Runs every fuzzer of a fuzzing build for the given number of seconds, each from its seed corpus
-# (the tests write seeds into <build>/fuzz/corpus/<name>). Fails when a fuzzer finds a fault.
-# Usage: fuzz.sh BUILD_DIR SECONDS
+# Runs the fuzzers of a fuzzing build (all, or the ones named) for the given number of seconds
+# each, from their seed corpora (the tests write seeds into <build>/fuzz/corpus/<name>). Fails
+# when a fuzzer finds a fault. Usage: fuzz.sh BUILD_DIR SECONDS [FUZZER_NAME ...]
 set -euo pipefail
 # Absolute, since each fuzzer runs inside its own scratch folder.
 build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:-60}
+shift 2 || true
 shopt -s nullglob
 found=0
 for fuzzer in "$build"/fuzz/*_fuzzer; do
-  found=1
   name=$(basename "$fuzzer")
+  if (($# > 0)) && [[ " $* " != *" $name "* ]]; then continue; fi
+  found=1
   work=$(mktemp -d)
   mkdir -p "$work/corpus"
   seeds="$build/fuzz/corpus/$name"

@@ -39,7 +39,8 @@ step "install layout"
 bash scripts/check_install.sh build/release
 
 step "fuzzers"
-bash scripts/fuzz.sh build/asan 60
+bash scripts/fuzz.sh build/asan 60 read_dib_file_fuzzer
+bash scripts/fuzz.sh build/asan 20 raster_shapes_fuzzer
 
 step "demo, headless"
 if [[ -x build/release/demo/grinwell ]]; then
