@@ -6,7 +6,6 @@
 #include "draw/arc_geometry.h"
 #include "draw/colour_model.h"
 #include "draw/point_list.h"
-#include "draw/refresh_touched.h"
 #include "platform/raster/draw.h"
 #include "runtime/drawing_frame.h"
 
@@ -47,8 +46,8 @@ void bar(int left, int top, int right, int bottom) {
     raster::DeviceContext& page = frame.page();
     FillColour fill(page, frame.window());
     raster::fill_rect(page, raster::Rect{left, top, right, bottom}, page.brush);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 void bar3d(int left, int top, int right, int bottom, int depth, int top_flag) {
@@ -75,8 +74,8 @@ void bar3d(int left, int top, int right, int bottom, int depth, int top_flag) {
     if (depth != 0) raster::polyline(page, side, 4);
     if (top_flag != 0) raster::polyline(page, top_face, 3);
     touched = widen_for_pen(touched, frame.page().pen.width);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 void fillellipse(int x, int y, int x_radius, int y_radius) {
@@ -89,8 +88,8 @@ void fillellipse(int x, int y, int x_radius, int y_radius) {
     raster::ellipse(frame.page(), Point{x, y}, radius_magnitude(x_radius),
                     radius_magnitude(y_radius));
     touched = widen_for_pen(touched, frame.page().pen.width);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 void fillpoly(int n, const int* points) {
@@ -118,8 +117,8 @@ void sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_ra
     raster::pie(frame.page(), Point{x, y}, radius_magnitude(x_radius), radius_magnitude(y_radius),
                 start, end);
     touched = widen_for_pen(touched, frame.page().pen.width);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 void pieslice(int x, int y, int start_angle, int end_angle, int radius) {

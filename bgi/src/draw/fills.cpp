@@ -35,7 +35,8 @@ void setfillpattern(const char* upattern, int color) {
   const raster::Brush brush = brush_for_user_pattern(window.fill_pattern);
   PagesLock lock(window);
   if (!lock.locked()) return;
-  for (int i = 0; i < kPageCount; ++i) window.page_dc[i].brush = brush;
+  for (int i = 0; i < kPageCount; ++i)
+    window.page_dc[i].brush = brush;
 }
 
 void getfillpattern(char* upattern) {

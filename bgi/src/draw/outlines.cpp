@@ -3,7 +3,6 @@
 
 #include "draw/arc_geometry.h"
 #include "draw/point_list.h"
-#include "draw/refresh_touched.h"
 #include "platform/raster/draw.h"
 #include "runtime/drawing_frame.h"
 
@@ -22,8 +21,8 @@ void line(int x1, int y1, int x2, int y2) {
     raster::line_to(frame.page(), to);
     raster::move_to(frame.page(), saved);
     touched = widen_for_pen(touched, frame.page().pen.width);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 void lineto(int x, int y) {
@@ -36,8 +35,8 @@ void lineto(int x, int y) {
     touched = bounding_rect({frame.page().position, to});
     raster::line_to(frame.page(), to);
     touched = widen_for_pen(touched, frame.page().pen.width);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 void linerel(int dx, int dy) {
@@ -51,8 +50,8 @@ void linerel(int dx, int dy) {
     touched = bounding_rect({from, to});
     raster::line_to(frame.page(), to);
     touched = widen_for_pen(touched, frame.page().pen.width);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
@@ -66,8 +65,8 @@ void rectangle(int left, int top, int right, int bottom) {
     if (!frame.locked()) return;
     raster::polyline(frame.page(), corners, 5);
     touched = widen_for_pen(touched, frame.page().pen.width);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 void drawpoly(int n, const int* points) {
@@ -93,8 +92,8 @@ void circle(int x, int y, int radius) {
     if (!frame.locked()) return;
     raster::arc(frame.page(), centre, r, r, east, east);
     touched = widen_for_pen(touched, frame.page().pen.width);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 void arc(int x, int y, int start_angle, int end_angle, int radius) {
@@ -108,8 +107,8 @@ void arc(int x, int y, int start_angle, int end_angle, int radius) {
     if (!frame.locked()) return;
     raster::arc(frame.page(), Point{x, y}, r, r, start, end);
     touched = widen_for_pen(touched, frame.page().pen.width);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
   window.arc_coords = ArcCoords{x, y, start.x, start.y, end.x, end.y};
 }
 
@@ -124,8 +123,8 @@ void ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_r
     raster::arc(frame.page(), Point{x, y}, radius_magnitude(x_radius), radius_magnitude(y_radius),
                 start, end);
     touched = widen_for_pen(touched, frame.page().pen.width);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 void getarccoords(arccoordstype* coords) {

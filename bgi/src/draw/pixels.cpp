@@ -3,7 +3,6 @@
 
 #include "draw/arc_geometry.h"
 #include "draw/colour_model.h"
-#include "draw/refresh_touched.h"
 #include "platform/raster/draw.h"
 #include "runtime/drawing_frame.h"
 
@@ -17,8 +16,8 @@ void putpixel(int x, int y, int color) {
     DrawingFrame frame(window);
     if (!frame.locked()) return;
     raster::set_pixel(frame.page(), raster::Point{x, y}, pixel);
+    frame.refresh(touched);
   }
-  refresh_touched(window, touched);
 }
 
 int getpixel(int x, int y) {

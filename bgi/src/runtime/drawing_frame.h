@@ -25,9 +25,15 @@ class DrawingFrame {
   WindowData& window() const { return *window_; }
   raster::DeviceContext& page() const { return *page_; }  // only when locked()
 
+  // The refresh rule for the rectangle this call touched (viewport coordinates, right and bottom
+  // excluded), applied while the lock is still held: what RefreshWindow does after the release,
+  // with one taking of the lock instead of two. Only when locked().
+  void refresh(raster::Rect touched);
+
  private:
   WindowData* window_;
   raster::DeviceContext* page_ = nullptr;
+  bool wake_ = false;  // the window thread is to be woken once the lock is released
 };
 
 // Holds the drawing lock of a window for a setter that changes all four pages.

@@ -4,6 +4,7 @@
 
 #include "runtime/drawing_frame.h"
 #include "runtime/window_data.h"
+#include "runtime/window_host.h"
 
 namespace rastelle {
 
@@ -44,6 +45,7 @@ DrawingFrame::DrawingFrame(WindowData& window) : window_(&window) {
 
 DrawingFrame::~DrawingFrame() {
   if (page_ != nullptr) window_->page_lock.unlock();
+  if (wake_) wake_window_thread(*window_->window_handle);
 }
 
 }  // namespace rastelle

@@ -44,6 +44,13 @@ bool convert_and_mark(WindowData& window, raster::Rect& rect, bool mark) {
 
 }  // namespace
 
+void DrawingFrame::refresh(raster::Rect touched) {
+  if (!window_->auto_refresh.load(std::memory_order_relaxed) || !active_page_shown(*window_))
+    return;
+  to_window_coordinates(*window_, touched);
+  wake_ = add_damage_locked(*window_->window_handle, touched) || wake_;
+}
+
 void RefreshWindow(raster::Rect* rect) {
   WindowData& window = current_window();
   if (rect != nullptr)
