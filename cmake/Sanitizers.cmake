@@ -10,4 +10,7 @@ endif()
 if(_rastelle_san)
   add_compile_options(${_rastelle_san})
   add_link_options(${_rastelle_san})
+  # The library is C++: a C program linked against it needs the C++ half of the sanitizer
+  # runtimes and the C++ library that half calls, which the C driver leaves out.
+  add_link_options($<$<LINK_LANGUAGE:C>:-fsanitize-link-c++-runtime> $<$<LINK_LANGUAGE:C>:-lstdc++>)
 endif()
