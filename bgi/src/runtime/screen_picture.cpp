@@ -11,12 +11,12 @@ bool read_screen_picture(WindowHost& host, raster::Surface& out,
                          std::chrono::milliseconds timeout) {
   flush_repaints(host, timeout);
   std::lock_guard lock(host.picture_mutex);
-  if (host.backend_window == nullptr) return false;
-  const display::Picture picture = host.backend->picture(host.backend_window);
+  if (host.backend_window == nullptr || !host.keeps_screen) return false;
   raster::Surface copy;
-  if (!copy.allocate(picture.width, picture.height)) return false;
-  for (int y = 0; y < picture.height; ++y)
-    std::memcpy(copy.row(y), picture.row(y), picture.width * sizeof(raster::Pixel));
+  if (!copy.allocate(host.screen.width(), host.screen.height())) return false;
+  if (copy.width() > 0)
+    std::memcpy(copy.data(), host.screen.data(),
+                static_cast<std::size_t>(copy.width()) * copy.height() * sizeof(raster::Pixel));
   out = std::move(copy);
   return true;
 }

@@ -1,9 +1,11 @@
 #include "runtime/snapshot.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 #include "platform/display/picture_file.h"
 #include "runtime/screen_picture.h"
@@ -39,7 +41,9 @@ std::atomic<bool> exit_snapshots_written{false};
 bool write_screen_picture_file(WindowHost& host, const std::string& path) {
   raster::Surface picture;
   if (!read_screen_picture(host, picture, kSnapshotFlushWait)) {
-    std::fprintf(stderr, "rastelle: cannot write %s: the window is gone\n", path.c_str());
+    std::fprintf(stderr,
+                 "rastelle: cannot write %s: the window is gone or keeps no screen picture\n",
+                 path.c_str());
     return false;
   }
   std::string error;
@@ -59,6 +63,17 @@ void write_snapshots_of_open_windows() {
   if (exit_snapshots_written.exchange(true)) return;
   for (const std::shared_ptr<WindowHost>& host : host_registry().all())
     write_snapshot_of(*host);
+}
+
+bool snapshots_wanted() {
+  if (!snapshot_path(0).empty()) return true;
+  const char* script = std::getenv("RASTELLE_INPUT");
+  if (script == nullptr) return false;
+  const std::string_view text(script);
+  for (std::size_t at = text.find("snap:"); at != std::string_view::npos;
+       at = text.find("snap:", at + 1))
+    if (at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1])) != 0) return true;
+  return false;
 }
 
 void register_exit_snapshots() {

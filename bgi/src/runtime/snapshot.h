@@ -19,6 +19,10 @@ void write_snapshot_of(WindowHost& host);
 // Writes the snapshots of every open window, once per process; for exit handlers.
 void write_snapshots_of_open_windows();
 
+// Whether this run may ask for a window's screen picture: RASTELLE_SNAPSHOT is set, or
+// RASTELLE_INPUT holds a snap: token.
+bool snapshots_wanted();
+
 // Arranges for the snapshots to be written at program exit (when RASTELLE_SNAPSHOT is set).
 void register_exit_snapshots();
 

@@ -14,6 +14,7 @@
 
 #include "platform/display/backend.h"
 #include "platform/raster/geometry.h"
+#include "platform/raster/surface.h"
 #include "runtime/window_data.h"
 
 namespace rastelle {
@@ -54,14 +55,18 @@ struct WindowHost {
   std::uint64_t flushes_requested = 0;
   std::uint64_t flushes_done = 0;
   std::deque<display::Event> injected;  // events played in, handled as the display's own
-  int cursor_request = -1;  // -1 none; else 1 for the busy cursor, 0 for the arrow
+  int cursor_request = -1;              // -1 none; else 1 for the busy cursor, 0 for the arrow
 
   // Drawing-area pixels to repaint (empty: none), merged under the window's drawing lock, which
   // a drawing call holds anyway; damage_pending tells the window thread without the lock.
   raster::Rect damage{};
   std::atomic<bool> damage_pending{false};
 
-  // The screen picture, readable from other threads while the window thread writes it.
+  // The screen picture: a record of every repaint, kept when the backend shows nothing
+  // (headless) or the run may ask for snapshots, since keeping it costs a copy per repaint.
+  // Written by the window thread, read by others, under picture_mutex; empty when not kept.
+  bool keeps_screen = false;
+  raster::Surface screen;
   std::mutex picture_mutex;
 };
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "runtime/busy_cursor.h"
 #include "runtime/backend_choice.h"
+#include "runtime/busy_cursor.h"
 #include "runtime/default_state.h"
 #include "runtime/input_playback.h"
 #include "runtime/snapshot.h"

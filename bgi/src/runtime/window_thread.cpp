@@ -34,29 +34,52 @@ struct ThreadState {
   bool pages_released = false;
 };
 
-// Copies the damaged rectangle of the visual page into the screen picture and presents it.
+// Presents the damaged rectangle of the visual page, holding the drawing lock until the display
+// has finished reading it: a repaint never shows a page in the middle of a drawing call, and
+// no drawing call writes a page that the display is still reading.
 void paint(WindowHost& host, WindowData& window) {
   if (host.backend_window == nullptr) return;
-  const display::Picture picture = host.backend->picture(host.backend_window);
-  raster::Rect rect;
-  {
-    // Painting waits for the drawing lock without limit: a drawing frame is short.
-    std::lock_guard pages(window.page_lock);
-    rect = raster::intersect(host.damage, raster::Rect{0, 0, picture.width, picture.height});
-    host.damage = raster::Rect{};
-    host.damage_pending.store(false, std::memory_order_relaxed);
-    if (rect.empty()) return;
-    const raster::Surface& page =
-        window.page_surface[window.visual_page.load(std::memory_order_relaxed)];
-    if (page.width() < rect.right || page.height() < rect.bottom) return;  // pages gone
+  // Painting waits for the drawing lock without limit: a drawing frame is short.
+  std::lock_guard pages(window.page_lock);
+  const raster::Rect rect =
+      raster::intersect(host.damage, raster::Rect{0, 0, host.width, host.height});
+  host.damage = raster::Rect{};
+  host.damage_pending.store(false, std::memory_order_relaxed);
+  if (rect.empty()) return;
+  const int index = window.visual_page.load(std::memory_order_relaxed);
+  const raster::Surface& page = window.page_surface[index];
+  if (page.width() < rect.right || page.height() < rect.bottom) return;  // pages gone
+  if (host.keeps_screen) {
     std::lock_guard shown(host.picture_mutex);
     const std::size_t row_bytes = static_cast<std::size_t>(rect.width()) * sizeof(raster::Pixel);
     for (int y = rect.top; y < rect.bottom; ++y)
-      std::memcpy(picture.row(y) + rect.left, page.row(y) + rect.left, row_bytes);
+      std::memcpy(host.screen.row(y) + rect.left, page.row(y) + rect.left, row_bytes);
   }
-  host.backend->present(host.backend_window, rect);
+  host.backend->present(host.backend_window, index, page, rect);
   host.backend->finish(host.backend_window);
   host.repaints.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The four pages, zero-filled (black), each with its device context: in memory that the backend
+// shows without a copy where it offers some, else our own. False, nothing left, when memory is
+// short.
+bool make_pages(WindowHost& host, WindowData& window, display::BackendWindow* shown) {
+  static_assert(kPageCount <= display::kPageSlots);
+  std::lock_guard pages(window.page_lock);
+  bool made = true;
+  for (int i = 0; i < kPageCount && made; ++i) {
+    raster::Surface& page = window.page_surface[i];
+    made = host.backend->make_page(shown, i, page) ||
+           page.allocate(window.client_width, window.client_height);
+    window.page_dc[i].surface = &page;
+  }
+  if (!made) {
+    for (int i = 0; i < kPageCount; ++i) {
+      window.page_dc[i].surface = nullptr;
+      window.page_surface[i].release();
+    }
+  }
+  return made;
 }
 
 void set_state(WindowHost& host, WindowState state) {
@@ -85,6 +108,7 @@ void take_down(WindowHost& host, WindowData& window, ThreadState& ts) {
   {
     std::lock_guard shown(host.picture_mutex);
     host.backend_window = nullptr;
+    host.screen.release();
   }
   host.backend->destroy(gone);
   set_state(host, WindowState::kDestroyed);
@@ -227,26 +251,23 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
     return 0;
   }
 
-  // The four pages, zero-filled (black), each with its device context.
-  bool pages_made = true;
-  {
-    std::lock_guard pages(window.page_lock);
-    for (int i = 0; i < kPageCount; ++i) {
-      pages_made =
-          pages_made && window.page_surface[i].allocate(spec.client_width, spec.client_height);
-      window.page_dc[i].surface = &window.page_surface[i];
-    }
-    if (!pages_made) {
-      for (int i = 0; i < kPageCount; ++i) {
-        window.page_dc[i].surface = nullptr;
-        window.page_surface[i].release();
-      }
-    }
+  // The screen picture, when kept, then the pages.
+  host.keeps_screen = !host.backend->has_screen || snapshots_wanted();
+  bool screen_made = true;
+  if (host.keeps_screen) {
+    std::lock_guard lock(host.picture_mutex);
+    screen_made = host.screen.allocate(spec.client_width, spec.client_height);
   }
-  if (!pages_made) {
+  if (!screen_made || !make_pages(host, window, shown)) {
+    {
+      std::lock_guard lock(host.picture_mutex);
+      host.screen.release();
+    }
     host.backend->destroy(shown);
-    fail(host, "not enough memory for the pages of a " + std::to_string(spec.client_width) + " x " +
-                   std::to_string(spec.client_height) + " window");
+    fail(host, std::string("not enough memory for the ") +
+                   (screen_made ? "pages" : "screen picture") + " of a " +
+                   std::to_string(spec.client_width) + " x " + std::to_string(spec.client_height) +
+                   " window");
     return 0;
   }
   window.visual_page.store(0);

@@ -1,7 +1,7 @@
 // The display backends: a small set of functions per backend, chosen by name. A backend window
-// lives on the thread that created it (the window thread) and is used only there; the runtime
-// owns the pages and copies the damaged part of the visual page into the backend's picture,
-// which the backend then presents.
+// lives on the thread that created it (the window thread) and is used only there. The runtime
+// owns the pages; a backend may provide their memory (shared with the display, so that a page
+// is shown without a copy) and presents damaged rectangles of the visual page.
 #pragma once
 
 #include <array>
@@ -12,17 +12,12 @@
 
 #include "platform/raster/geometry.h"
 #include "platform/raster/pixel.h"
+#include "platform/raster/surface.h"
 
 namespace rastelle::display {
 
-// The pixels that the user sees in a window's drawing area, in the raster layer's pixel format.
-struct Picture {
-  raster::Pixel* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  std::ptrdiff_t stride = 0;  // in pixels
-  raster::Pixel* row(int y) const { return pixels + y * stride; }
-};
+// Pages a backend may provide memory for: numbers 0 to kPageSlots - 1.
+inline constexpr int kPageSlots = 4;
 
 enum class EventType : std::uint8_t {
   kExpose,         // rect needs repainting
@@ -72,17 +67,24 @@ struct BackendWindow {};
 
 struct Backend {
   const char* name;
+  // False when nothing shows the windows (headless): the runtime's record of what was presented
+  // is then the only screen there is.
+  bool has_screen;
   // Makes a window (not shown yet) on the calling thread; null with a message in `error` when
   // it cannot.
   BackendWindow* (*create)(const WindowSpec& spec, std::string& error);
   void (*show)(BackendWindow* window);
-  // The drawing-area picture; stays valid until destroy.
-  Picture (*picture)(BackendWindow* window);
-  // Sends the given rectangle of the picture to the screen and returns at once: the display may
-  // still be reading it, so only other parts of the picture may be written until `finish`.
-  void (*present)(BackendWindow* window, const raster::Rect& rect);
-  // Returns once the display has taken everything presented, so that the picture may be
-  // written again anywhere.
+  // Makes `page` a zero-filled surface of the drawing area's size on memory that `present` shows
+  // without copying it, for page number `index` (below kPageSlots). False, `page` untouched,
+  // when the backend offers no such memory for it: the runtime then allocates the page itself.
+  // The memory may outlive the backend window (it is given back when the surface releases it).
+  bool (*make_page)(BackendWindow* window, int index, raster::Surface& page);
+  // Sends rectangle `rect` of page `index` (`page`, whether made by make_page or not) to the
+  // screen and returns at once: the display may still be reading the page, which must not be
+  // written or released until `finish`.
+  void (*present)(BackendWindow* window, int index, const raster::Surface& page,
+                  const raster::Rect& rect);
+  // Returns once the display has taken everything presented.
   void (*finish)(BackendWindow* window);
   // The file descriptor to poll for display events, or -1 when there is none.
   int (*connection_fd)(BackendWindow* window);

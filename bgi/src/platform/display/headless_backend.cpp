@@ -1,41 +1,26 @@
-// The headless backend: the "screen" of a window is an in-memory picture that receives every
-// repaint, so that tests and automated runs can see what a user would see.
+// The headless backend: nothing shows the windows. The runtime keeps the record of every
+// repaint (the screen picture), so that tests and automated runs can see what a user would see.
 #include <new>
 
 #include "platform/display/backend.h"
-#include "platform/raster/surface.h"
 
 namespace rastelle::display {
 
 namespace {
 
-struct HeadlessWindow : BackendWindow {
-  raster::Surface screen;
-};
+struct HeadlessWindow : BackendWindow {};
 
-HeadlessWindow& own(BackendWindow* window) {
-  return *static_cast<HeadlessWindow*>(window);
-}
-
-BackendWindow* create(const WindowSpec& spec, std::string& error) {
+BackendWindow* create(const WindowSpec&, std::string& error) {
   auto* window = new (std::nothrow) HeadlessWindow;
-  if (window == nullptr || !window->screen.allocate(spec.client_width, spec.client_height)) {
-    delete window;
-    error = "not enough memory for the screen picture of a " + std::to_string(spec.client_width) +
-            " x " + std::to_string(spec.client_height) + " window";
-    return nullptr;
-  }
+  if (window == nullptr) error = "not enough memory for a window";
   return window;
 }
 
 void show(BackendWindow*) {}
-
-Picture picture(BackendWindow* window) {
-  raster::Surface& s = own(window).screen;
-  return Picture{s.data(), s.width(), s.height(), s.width()};
+bool make_page(BackendWindow*, int, raster::Surface&) {
+  return false;  // the runtime's own memory serves
 }
-
-void present(BackendWindow*, const raster::Rect&) {}
+void present(BackendWindow*, int, const raster::Surface&, const raster::Rect&) {}
 void finish(BackendWindow*) {}
 int connection_fd(BackendWindow*) {
   return -1;
@@ -44,7 +29,7 @@ bool next_event(BackendWindow*, Event&) {
   return false;
 }
 void destroy(BackendWindow* window) {
-  delete &own(window);
+  delete static_cast<HeadlessWindow*>(window);
 }
 bool screen_size(int&, int&) {
   return false;
@@ -53,8 +38,8 @@ void set_busy_cursor(BackendWindow*, bool) {}  // no pointer to show
 
 }  // namespace
 
-const Backend kHeadlessBackend = {"headless", create,      show,           picture,
-                                  present,    finish,      connection_fd,  next_event,
-                                  destroy,    screen_size, set_busy_cursor};
+const Backend kHeadlessBackend = {"headless", false,   create,      show,
+                                  make_page,  present, finish,      connection_fd,
+                                  next_event, destroy, screen_size, set_busy_cursor};
 
 }  // namespace rastelle::display

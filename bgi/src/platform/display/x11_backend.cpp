@@ -1,7 +1,8 @@
-// The x11 backend: one X connection per window, opened on the window thread. The screen
-// picture is a shared-memory image (MIT-SHM) when the server offers it, else an image in our
-// memory sent with XPutImage; a window without caption is undecorated and gets a frame of our
-// own that moves the window when dragged.
+// The x11 backend: one X connection per window, opened on the window thread. When the server
+// offers MIT-SHM and the visual has our pixel format, the pages themselves live in shared
+// segments and are shown without a copy; otherwise they are sent with XPutImage (converted for
+// another pixel format). A window without caption is undecorated and gets a frame of our own
+// that moves the window when dragged.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,8 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,6 +28,12 @@
 
 namespace rastelle::display {
 namespace {
+
+// A page in a shared-memory segment that the server has attached (read-only).
+struct PageImage {
+  XImage* image = nullptr;
+  XShmSegmentInfo shm{};
+};
 
 struct X11Window : BackendWindow {
   Display* display = nullptr;
@@ -39,15 +48,15 @@ struct X11Window : BackendWindow {
   int frame_y = 0;
   bool captioned = true;
 
-  // The screen picture: `pixels` in our format; `image` shows it (its data is `pixels` for a
-  // visual of our format, else a converted copy).
-  raster::Pixel* pixels = nullptr;
-  std::ptrdiff_t stride = 0;
-  XImage* image = nullptr;
-  XShmSegmentInfo shm{};
-  bool use_shm = false;
+  // How pages reach the server. A direct visual (our pixel format) with working MIT-SHM: each
+  // page lives in a shared segment that the server reads (shm_page). A direct visual without
+  // it: XPutImage straight from the page (page_image, whose data is set for each request).
+  // Another visual: a converted copy of the drawing area (converted).
   bool direct = true;  // the visual's pixels are ours: 0x00RRGGBB, least significant byte first
-  std::unique_ptr<raster::Pixel[]> own_pixels;  // the picture when it is not the image's data
+  bool shm_pages = false;
+  std::array<PageImage, kPageSlots> shm_page{};
+  XImage* page_image = nullptr;
+  XImage* converted = nullptr;
   int red_shift = 16, green_shift = 8, blue_shift = 0, red_bits = 8, green_bits = 8, blue_bits = 8;
 
   Atom wm_protocols = 0, wm_delete_window = 0, net_frame_extents = 0, net_wm_moveresize = 0;
@@ -225,96 +234,111 @@ bool examine_visual(X11Window& w, std::string& error) {
   return true;
 }
 
-// A shared-memory image, or false (nothing left behind) when the server cannot use one.
-bool make_shm_image(X11Window& w) {
-  if (!XShmQueryExtension(w.display)) return false;
+// The page memory of a surface made by make_page: our mapping of the segment goes with it (the
+// server's attachment is dropped when the window is destroyed; the segment, already marked for
+// removal, disappears with the last of the two).
+void detach_page_memory(raster::Pixel* pixels, void*) {
+  shmdt(pixels);
+}
+
+bool make_page(BackendWindow* window, int index, raster::Surface& page) {
+  X11Window& w = own(window);
+  if (!w.shm_pages || index < 0 || index >= kPageSlots || w.shm_page[index].image != nullptr ||
+      w.width == 0 || w.height == 0 || w.lost.load() ||
+      std::int64_t{w.width} * w.height > raster::Surface::kMaxPixels)
+    return false;
+  PageImage& slot = w.shm_page[index];
   XImage* image =
-      XShmCreateImage(w.display, w.visual, w.depth, ZPixmap, nullptr, &w.shm, w.width, w.height);
+      XShmCreateImage(w.display, w.visual, w.depth, ZPixmap, nullptr, &slot.shm, w.width, w.height);
   if (image == nullptr) return false;
+  if (image->bytes_per_line != w.width * 4) {  // a page has no padding between rows
+    XDestroyImage(image);
+    w.shm_pages = false;
+    return false;
+  }
   const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * image->height;
-  w.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (w.shm.shmid < 0) {
+  slot.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);  // zero-filled by the system
+  if (slot.shm.shmid < 0) {
     XDestroyImage(image);
     return false;
   }
-  w.shm.shmaddr = static_cast<char*>(shmat(w.shm.shmid, nullptr, 0));
-  if (w.shm.shmaddr == reinterpret_cast<char*>(-1)) {
-    shmctl(w.shm.shmid, IPC_RMID, nullptr);
+  slot.shm.shmaddr = static_cast<char*>(shmat(slot.shm.shmid, nullptr, 0));
+  if (slot.shm.shmaddr == reinterpret_cast<char*>(-1)) {
+    shmctl(slot.shm.shmid, IPC_RMID, nullptr);
     XDestroyImage(image);
     return false;
   }
-  w.shm.readOnly = False;
-  image->data = w.shm.shmaddr;
-  // A server on another machine cannot attach: the error is trapped, and we fall back.
+  slot.shm.readOnly = True;  // the server only reads pages
+  // A server on another machine cannot attach: the error is trapped, and pages stay ours.
   reset_trapped_error();
-  const Status attached = XShmAttach(w.display, &w.shm);
+  const Status attached = XShmAttach(w.display, &slot.shm);
   XSync(w.display, False);
   // Marked for removal now, so the segment goes away with the last detach, even on a crash.
-  shmctl(w.shm.shmid, IPC_RMID, nullptr);
-  if (!attached || trapped_x11_error() != 0) {
-    shmdt(w.shm.shmaddr);
-    image->data = nullptr;
+  shmctl(slot.shm.shmid, IPC_RMID, nullptr);
+  if (!attached || trapped_x11_error() != 0 || w.lost.load()) {
+    shmdt(slot.shm.shmaddr);
     XDestroyImage(image);
+    slot.shm = XShmSegmentInfo{};
+    w.shm_pages = false;
     return false;
   }
-  std::memset(image->data, 0, bytes);
-  w.image = image;
-  w.use_shm = true;
+  image->data = slot.shm.shmaddr;
+  page.adopt(reinterpret_cast<raster::Pixel*>(slot.shm.shmaddr), w.width, w.height,
+             raster::PixelRelease{detach_page_memory, nullptr});
+  slot.image = image;
   return true;
 }
 
-bool make_picture(X11Window& w, std::string& error) {
+// The images for pages in our memory; false with a message when they cannot be made.
+bool make_images(X11Window& w, std::string& error) {
   if (w.width == 0 || w.height == 0) return true;  // nothing to show
-  if (w.direct && make_shm_image(w)) {
-    w.pixels = reinterpret_cast<raster::Pixel*>(w.image->data);
-    w.stride = w.image->bytes_per_line / 4;
-    return true;
-  }
-  const std::size_t count = static_cast<std::size_t>(w.width) * w.height;
-  w.own_pixels.reset(new (std::nothrow) raster::Pixel[count]());
-  if (!w.own_pixels) {
-    error = "not enough memory for the screen picture";
-    return false;
-  }
-  w.pixels = w.own_pixels.get();
-  w.stride = w.width;
+  w.shm_pages = w.direct && XShmQueryExtension(w.display);
   if (w.direct) {
-    w.image = XCreateImage(w.display, w.visual, w.depth, ZPixmap, 0,
-                           reinterpret_cast<char*>(w.pixels), w.width, w.height, 32, w.width * 4);
+    // Its data is the page being sent, set for each request.
+    w.page_image = XCreateImage(w.display, w.visual, w.depth, ZPixmap, 0, nullptr, w.width,
+                                w.height, 32, w.width * 4);
   } else {
     // Another pixel format: the image holds a converted copy (Xlib frees it with free()).
-    w.image =
+    w.converted =
         XCreateImage(w.display, w.visual, w.depth, ZPixmap, 0, nullptr, w.width, w.height, 32, 0);
-    if (w.image != nullptr) {
-      w.image->data = static_cast<char*>(
-          std::calloc(static_cast<std::size_t>(w.image->bytes_per_line), w.height));
-      if (w.image->data == nullptr) {
-        XDestroyImage(w.image);
-        w.image = nullptr;
+    if (w.converted != nullptr) {
+      w.converted->data = static_cast<char*>(
+          std::calloc(static_cast<std::size_t>(w.converted->bytes_per_line), w.height));
+      if (w.converted->data == nullptr) {
+        XDestroyImage(w.converted);
+        w.converted = nullptr;
       }
     }
   }
-  if (w.image == nullptr) {
+  if (w.page_image == nullptr && w.converted == nullptr) {
     error = "cannot make the screen image";
     return false;
   }
   return true;
 }
 
-void release_picture(X11Window& w) {
-  if (w.image == nullptr) return;
-  if (w.use_shm) {
+void release_images(X11Window& w) {
+  bool detached = false;
+  for (PageImage& slot : w.shm_page) {
+    if (slot.image == nullptr) continue;
     if (!w.lost.load()) {
-      XShmDetach(w.display, &w.shm);
-      XSync(w.display, False);
+      XShmDetach(w.display, &slot.shm);
+      detached = true;
     }
-    shmdt(w.shm.shmaddr);
-    w.image->data = nullptr;
-  } else if (w.direct) {
-    w.image->data = nullptr;  // our own_pixels
+    slot.image->data = nullptr;  // our mapping belongs to the page's surface
+    XDestroyImage(slot.image);
+    slot.image = nullptr;
   }
-  XDestroyImage(w.image);
-  w.image = nullptr;
+  if (detached && !w.lost.load()) XSync(w.display, False);
+  if (w.page_image != nullptr) {
+    w.page_image->data = nullptr;  // a page's memory
+    XDestroyImage(w.page_image);
+    w.page_image = nullptr;
+  }
+  if (w.converted != nullptr) {
+    XDestroyImage(w.converted);
+    w.converted = nullptr;
+  }
 }
 
 void draw_frame(X11Window& w) {
@@ -555,7 +579,7 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
   w->net_wm_moveresize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
   w->wm_moves = root_supports(d, w->root, w->net_wm_moveresize);
   set_window_properties(*w, spec, outer_w, outer_h);
-  if (!make_picture(*w, error)) {
+  if (!make_images(*w, error)) {
     XCloseDisplay(d);
     return nullptr;
   }
@@ -569,39 +593,45 @@ void show(BackendWindow* window) {
   XFlush(w->display);
 }
 
-Picture picture(BackendWindow* window) {
-  X11Window* w = &own(window);
-  return Picture{w->pixels, w->width, w->height, w->stride};
-}
-
-void present(BackendWindow* window, const raster::Rect& rect) {
-  X11Window* w = &own(window);
-  if (w->image == nullptr || rect.empty() || w->lost.load()) return;
-  const int width = static_cast<int>(rect.width()), height = static_cast<int>(rect.height());
-  if (w->use_shm) {
-    XShmPutImage(w->display, w->window, w->gc, w->image, rect.left, rect.top,
-                 rect.left + w->frame_x, rect.top + w->frame_y, static_cast<unsigned>(width),
-                 static_cast<unsigned>(height), False);
-    XFlush(w->display);  // the server starts on it while we copy the next part
+void present(BackendWindow* window, int index, const raster::Surface& page,
+             const raster::Rect& area) {
+  X11Window& w = own(window);
+  if (w.lost.load() || page.width() != w.width || page.height() != w.height) return;
+  const raster::Rect rect = raster::intersect(area, page.bounds());
+  if (rect.empty()) return;
+  const int x = rect.left, y = rect.top;
+  const auto width = static_cast<unsigned>(rect.width()),
+             height = static_cast<unsigned>(rect.height());
+  const PageImage* slot = index >= 0 && index < kPageSlots ? &w.shm_page[index] : nullptr;
+  if (slot != nullptr && slot->image != nullptr &&
+      slot->shm.shmaddr == reinterpret_cast<const char*>(page.data())) {
+    XShmPutImage(w.display, w.window, w.gc, slot->image, x, y, x + w.frame_x, y + w.frame_y, width,
+                 height, False);
+  } else if (w.page_image != nullptr) {
+    // Xlib has written the pixels out when XPutImage returns: the image lets go of the page.
+    w.page_image->data = const_cast<char*>(reinterpret_cast<const char*>(page.data()));
+    XPutImage(w.display, w.window, w.gc, w.page_image, x, y, x + w.frame_x, y + w.frame_y, width,
+              height);
+    w.page_image->data = nullptr;
+  } else if (w.converted != nullptr) {
+    for (int row = rect.top; row < rect.bottom; ++row) {
+      const raster::Pixel* pixels = page.row(row);
+      for (int col = rect.left; col < rect.right; ++col)
+        XPutPixel(w.converted, col, row, visual_pixel(w, pixels[col]));
+    }
+    XPutImage(w.display, w.window, w.gc, w.converted, x, y, x + w.frame_x, y + w.frame_y, width,
+              height);
+  } else {
     return;
   }
-  if (!w->direct) {
-    for (int y = rect.top; y < rect.bottom; ++y) {
-      const raster::Pixel* row = w->pixels + y * w->stride;
-      for (int x = rect.left; x < rect.right; ++x)
-        XPutPixel(w->image, x, y, visual_pixel(*w, row[x]));
-    }
-  }
-  XPutImage(w->display, w->window, w->gc, w->image, rect.left, rect.top, rect.left + w->frame_x,
-            rect.top + w->frame_y, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  XFlush(w->display);
+  XFlush(w.display);  // the server starts on it at once
 }
 
 void finish(BackendWindow* window) {
-  X11Window* w = &own(window);
-  // The server reads shared memory after the request: the picture may be written again only
-  // once it is done.
-  if (w->image != nullptr && !w->lost.load()) XSync(w->display, False);
+  X11Window& w = own(window);
+  // The server reads shared memory after the request: the page may be written again only once
+  // it is done.
+  if (!w.lost.load()) XSync(w.display, False);
 }
 
 int connection_fd(BackendWindow* window) {
@@ -630,7 +660,7 @@ bool next_event(BackendWindow* window, Event& event) {
 void destroy(BackendWindow* window) {
   if (window == nullptr) return;
   X11Window* w = &own(window);
-  release_picture(*w);
+  release_images(*w);
   if (!w->lost.load()) {
     if (w->busy_cursor != 0) XFreeCursor(w->display, w->busy_cursor);
     XFreeGC(w->display, w->gc);
@@ -667,8 +697,8 @@ bool screen_size(int& width, int& height) {
 
 }  // namespace
 
-const Backend kX11Backend = {"x11",   create,      show,           picture,
-                             present, finish,      connection_fd,  next_event,
-                             destroy, screen_size, set_busy_cursor};
+const Backend kX11Backend = {"x11",      true,    create,      show,
+                             make_page,  present, finish,      connection_fd,
+                             next_event, destroy, screen_size, set_busy_cursor};
 
 }  // namespace rastelle::display

@@ -4,15 +4,30 @@
 
 namespace rastelle::raster {
 
+bool Surface::valid_size(int width, int height) {
+  return width >= 0 && height >= 0 && std::int64_t{width} * height <= kMaxPixels;
+}
+
 bool Surface::allocate(int width, int height) {
   release();
-  if (width < 0 || height < 0) return false;
+  if (!valid_size(width, height)) return false;
   const std::int64_t area = std::int64_t{width} * height;
-  if (area > kMaxPixels) return false;
   if (area > 0) {
-    pixels_.reset(new (std::nothrow) Pixel[static_cast<std::size_t>(area)]());
+    // A new pointer with the default release (delete[]), whatever this surface held before.
+    pixels_ = std::unique_ptr<Pixel[], PixelRelease>(new (std::nothrow)
+                                                         Pixel[static_cast<std::size_t>(area)]());
     if (!pixels_) return false;
   }
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+bool Surface::adopt(Pixel* pixels, int width, int height, PixelRelease give_back) {
+  release();
+  if (!valid_size(width, height)) return false;
+  if (pixels == nullptr && std::int64_t{width} * height > 0) return false;
+  pixels_ = std::unique_ptr<Pixel[], PixelRelease>(pixels, give_back);
   width_ = width;
   height_ = height;
   return true;

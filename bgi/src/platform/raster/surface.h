@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/raster/geometry.h"
@@ -18,6 +19,19 @@ struct PixelView {
   const Pixel* row(int y) const { return pixels + y * stride; }
 };
 
+// How a surface gives back its pixels: `release(pixels, context)` for memory that it was handed
+// (adopt), delete[] when `release` is null (memory that it allocated itself).
+struct PixelRelease {
+  void (*release)(Pixel* pixels, void* context) = nullptr;
+  void* context = nullptr;
+  void operator()(Pixel* pixels) const {
+    if (release != nullptr)
+      release(pixels, context);
+    else
+      delete[] pixels;
+  }
+};
+
 class Surface {
  public:
   // The largest surface: 2^28 pixels (1 GiB), far beyond any screen.
@@ -30,6 +44,11 @@ class Surface {
   // Makes this a zero-filled width x height surface. Returns false, leaving the surface empty
   // (0 x 0), when a size is negative, the area exceeds kMaxPixels, or memory is short.
   bool allocate(int width, int height);
+  // Makes this a width x height surface on memory that someone else provides (width * height
+  // pixels, rows without padding), given back through `give_back` when the surface lets it go.
+  // Returns false, leaving the surface empty and the memory with the caller, for the sizes that
+  // allocate refuses or null memory under a non-empty size.
+  bool adopt(Pixel* pixels, int width, int height, PixelRelease give_back);
   void release();
 
   int width() const { return width_; }
@@ -44,7 +63,9 @@ class Surface {
   PixelView view(const Rect& r) const;
 
  private:
-  std::unique_ptr<Pixel[]> pixels_;
+  static bool valid_size(int width, int height);
+
+  std::unique_ptr<Pixel[], PixelRelease> pixels_;
   int width_ = 0;
   int height_ = 0;
 };
