@@ -8,8 +8,10 @@
 #include <X11/Xutil.h>
 // clang-format on
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <thread>
 
@@ -222,6 +224,31 @@ TEST_F(X11BackendTest, DrawingAndUncoveringRepaintTheScreen) {
   EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 10, 11) == 0x12ab34u; },
                          std::chrono::milliseconds(3000)));
   EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 30, 30) == 0u; },
+                         std::chrono::milliseconds(3000)));
+}
+
+// While another client holds a server grab the server reads nothing of ours: drawing on the
+// visual page must go on at full speed, and the screen catch up once the grab ends.
+TEST_F(X11BackendTest, AServerGrabHoldsUpNoDrawingCall) {
+  ASSERT_GE(initwindow(64, 48, "grabbed", 0, 0), 0);
+  const ::Window w = find_window(display_, "grabbed");
+  ASSERT_NE(w, 0u);
+  settle();
+  XGrabServer(display_);
+  XSync(display_, False);
+  Clock::duration slowest{};
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(1500);
+  for (std::uint32_t colour = 1; Clock::now() < end; ++colour) {
+    const Clock::time_point start = Clock::now();
+    draw_pixel(20, 21, colour);  // fails when the drawing lock cannot be had
+    slowest = std::max(slowest, Clock::now() - start);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // repaints run in between
+  }
+  draw_pixel(20, 21, 0x00c0ffee);
+  XUngrabServer(display_);
+  XSync(display_, False);
+  EXPECT_LT(slowest, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 20, 21) == 0xc0ffeeu; },
                          std::chrono::milliseconds(3000)));
 }
 

@@ -3,6 +3,7 @@
 // and the window thread — damage to repaint, flush requests, events played in, lifecycle.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -62,9 +63,13 @@ struct WindowHost {
   raster::Rect damage{};
   std::atomic<bool> damage_pending{false};
 
+  // Pages that the display reads in place (made by the backend); the others are sent from the
+  // screen picture. Set by the window thread before the window is ready.
+  std::array<bool, display::kPageSlots> page_read_in_place{};
   // The screen picture: a record of every repaint, kept when the backend shows nothing
-  // (headless) or the run may ask for snapshots, since keeping it costs a copy per repaint.
-  // Written by the window thread, read by others, under picture_mutex; empty when not kept.
+  // (headless), when the run may ask for snapshots, or to send pages not read in place; not
+  // kept otherwise, since it costs a copy per repaint. Written by the window thread, read by
+  // others, under picture_mutex; empty when not kept.
   bool keeps_screen = false;
   raster::Surface screen;
   std::mutex picture_mutex;

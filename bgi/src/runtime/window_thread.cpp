@@ -32,54 +32,83 @@ struct ThreadState {
   Clock::time_point last_paint{};
   bool display_lost = false;
   bool pages_released = false;
+  bool repaint_put_off = false;  // the display was stalled at the last repaint
 };
 
-// Presents the damaged rectangle of the visual page, holding the drawing lock until the display
-// has finished reading it: a repaint never shows a page in the middle of a drawing call, and
-// no drawing call writes a page that the display is still reading.
-void paint(WindowHost& host, WindowData& window) {
-  if (host.backend_window == nullptr) return;
-  // Painting waits for the drawing lock without limit: a drawing frame is short.
-  std::lock_guard pages(window.page_lock);
-  const raster::Rect rect =
-      raster::intersect(host.damage, raster::Rect{0, 0, host.width, host.height});
-  host.damage = raster::Rect{};
-  host.damage_pending.store(false, std::memory_order_relaxed);
-  if (rect.empty()) return;
-  const int index = window.visual_page.load(std::memory_order_relaxed);
-  const raster::Surface& page = window.page_surface[index];
-  if (page.width() < rect.right || page.height() < rect.bottom) return;  // pages gone
-  if (host.keeps_screen) {
-    std::lock_guard shown(host.picture_mutex);
-    const std::size_t row_bytes = static_cast<std::size_t>(rect.width()) * sizeof(raster::Pixel);
-    for (int y = rect.top; y < rect.bottom; ++y)
-      std::memcpy(host.screen.row(y) + rect.left, page.row(y) + rect.left, row_bytes);
+constexpr int kStalledDisplayRetryMs = 50;
+
+// Presents the damaged rectangle of the visual page. A page that the display reads in place is
+// presented under the drawing lock, held until the display is done with it: a repaint never
+// shows a page in the middle of a drawing call, and no drawing call writes a page that the
+// display still reads; while the display is stalled (busy) such a page is not presented at all,
+// since sending to it could block, and the damage stays for later. Any other page is copied into
+// the screen picture under the lock and sent from there after it, so that a slow display (a
+// remote one, say) never holds up drawing calls. False when the repaint was put off.
+bool paint(WindowHost& host, WindowData& window) {
+  if (host.backend_window == nullptr) return true;
+  raster::Rect rect;
+  {
+    // Painting waits for the drawing lock without limit: a drawing frame is short.
+    std::lock_guard pages(window.page_lock);
+    const int index = window.visual_page.load(std::memory_order_relaxed);
+    if (host.page_read_in_place[index] && host.backend->busy(host.backend_window)) return false;
+    rect = raster::intersect(host.damage, raster::Rect{0, 0, host.width, host.height});
+    host.damage = raster::Rect{};
+    host.damage_pending.store(false, std::memory_order_relaxed);
+    if (rect.empty()) return true;
+    const raster::Surface& page = window.page_surface[index];
+    if (page.width() < rect.right || page.height() < rect.bottom) return true;  // pages gone
+    if (host.keeps_screen) {
+      std::lock_guard shown(host.picture_mutex);
+      const std::size_t row_bytes = static_cast<std::size_t>(rect.width()) * sizeof(raster::Pixel);
+      for (int y = rect.top; y < rect.bottom; ++y)
+        std::memcpy(host.screen.row(y) + rect.left, page.row(y) + rect.left, row_bytes);
+    }
+    if (host.page_read_in_place[index]) {
+      host.backend->present(host.backend_window, index, page, rect);
+      host.backend->finish(host.backend_window);
+      host.repaints.fetch_add(1, std::memory_order_relaxed);
+      return true;
+    }
   }
-  host.backend->present(host.backend_window, index, page, rect);
+  // Only this thread writes the screen picture: it is read here without picture_mutex.
+  host.backend->present(host.backend_window, -1, host.screen, rect);
   host.backend->finish(host.backend_window);
   host.repaints.fetch_add(1, std::memory_order_relaxed);
+  return true;
 }
 
 // The four pages, zero-filled (black), each with its device context: in memory that the backend
-// shows without a copy where it offers some, else our own. False, nothing left, when memory is
-// short.
+// shows without a copy where it offers some, else our own. False when memory is short; the
+// caller then releases what was made.
 bool make_pages(WindowHost& host, WindowData& window, display::BackendWindow* shown) {
   static_assert(kPageCount <= display::kPageSlots);
   std::lock_guard pages(window.page_lock);
-  bool made = true;
-  for (int i = 0; i < kPageCount && made; ++i) {
+  for (int i = 0; i < kPageCount; ++i) {
     raster::Surface& page = window.page_surface[i];
-    made = host.backend->make_page(shown, i, page) ||
-           page.allocate(window.client_width, window.client_height);
+    host.page_read_in_place[i] = host.backend->make_page(shown, i, page);
+    if (!host.page_read_in_place[i] && !page.allocate(window.client_width, window.client_height))
+      return false;
     window.page_dc[i].surface = &page;
   }
-  if (!made) {
-    for (int i = 0; i < kPageCount; ++i) {
-      window.page_dc[i].surface = nullptr;
-      window.page_surface[i].release();
-    }
+  return true;
+}
+
+// The caller holds the drawing lock.
+void release_pages(WindowData& window) {
+  for (int i = 0; i < kPageCount; ++i) {
+    window.page_dc[i].surface = nullptr;
+    window.page_surface[i].release();
   }
-  return made;
+}
+
+// Whether the screen picture is needed: where nothing else shows the windows (headless), where
+// the run may ask for snapshots, and to send any page that the display does not read in place.
+bool screen_picture_needed(const WindowHost& host) {
+  if (!host.backend->has_screen || snapshots_wanted()) return true;
+  for (int i = 0; i < kPageCount; ++i)
+    if (!host.page_read_in_place[i]) return true;
+  return false;
 }
 
 void set_state(WindowHost& host, WindowState state) {
@@ -97,10 +126,7 @@ void take_down(WindowHost& host, WindowData& window, ThreadState& ts) {
   paint(host, window);
   write_snapshot_of(host);
   if (window.page_lock.try_lock_for(kTakeDownLockWait)) {
-    for (int i = 0; i < kPageCount; ++i) {
-      window.page_dc[i].surface = nullptr;
-      window.page_surface[i].release();
-    }
+    release_pages(window);
     window.page_lock.unlock();
     ts.pages_released = true;
   }
@@ -169,7 +195,7 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
     }
     if (flush_due || repaint_wait_ms(host, ts, now) == 0) {
       const std::uint64_t before = host.repaints.load(std::memory_order_relaxed);
-      paint(host, window);
+      ts.repaint_put_off = !paint(host, window);
       if (host.repaints.load(std::memory_order_relaxed) != before) {
         ts.last_paint = now;
         worked = true;
@@ -187,7 +213,10 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
     if (worked) continue;
 
     pollfd fds[2] = {{host.wake_fd, POLLIN, 0}, {ts.display_lost ? -1 : display_fd, POLLIN, 0}};
-    const int timeout = repaint_wait_ms(host, ts, Clock::now());
+    // A stalled display tells when it takes our pages through its connection; look again
+    // now and then all the same.
+    const int timeout =
+        ts.repaint_put_off ? kStalledDisplayRetryMs : repaint_wait_ms(host, ts, Clock::now());
     if (poll(fds, 2, timeout) < 0 && errno != EINTR) {
       // poll itself failed (out of kernel memory): do not spin, try again shortly.
       usleep(1000);
@@ -251,21 +280,22 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
     return 0;
   }
 
-  // The screen picture, when kept, then the pages.
-  host.keeps_screen = !host.backend->has_screen || snapshots_wanted();
+  // The pages, then the screen picture when it is needed.
+  const bool pages_made = make_pages(host, window, shown);
+  host.keeps_screen = pages_made && screen_picture_needed(host);
   bool screen_made = true;
   if (host.keeps_screen) {
     std::lock_guard lock(host.picture_mutex);
     screen_made = host.screen.allocate(spec.client_width, spec.client_height);
   }
-  if (!screen_made || !make_pages(host, window, shown)) {
+  if (!pages_made || !screen_made) {
     {
-      std::lock_guard lock(host.picture_mutex);
-      host.screen.release();
+      std::lock_guard pages(window.page_lock);
+      release_pages(window);
     }
     host.backend->destroy(shown);
     fail(host, std::string("not enough memory for the ") +
-                   (screen_made ? "pages" : "screen picture") + " of a " +
+                   (pages_made ? "screen picture" : "pages") + " of a " +
                    std::to_string(spec.client_width) + " x " + std::to_string(spec.client_height) +
                    " window");
     return 0;

@@ -79,13 +79,17 @@ struct Backend {
   // when the backend offers no such memory for it: the runtime then allocates the page itself.
   // The memory may outlive the backend window (it is given back when the surface releases it).
   bool (*make_page)(BackendWindow* window, int index, raster::Surface& page);
-  // Sends rectangle `rect` of page `index` (`page`, whether made by make_page or not) to the
-  // screen and returns at once: the display may still be reading the page, which must not be
-  // written or released until `finish`.
+  // Sends rectangle `rect` of `page` to the screen and returns at once: the display may still
+  // be reading the page, which must not be written or released until `finish`. `index` is the
+  // page's number, or -1 for a picture that is no page (such as the runtime's screen picture).
   void (*present)(BackendWindow* window, int index, const raster::Surface& page,
                   const raster::Rect& rect);
   // Returns once the display has taken everything presented.
   void (*finish)(BackendWindow* window);
+  // True while the display has not taken pages presented earlier after `finish` stopped
+  // waiting for it (a stalled display): presenting a page now could block, so the runtime
+  // keeps the damage until this turns false.
+  bool (*busy)(BackendWindow* window);
   // The file descriptor to poll for display events, or -1 when there is none.
   int (*connection_fd)(BackendWindow* window);
   // The next event that is already waiting, without blocking; false when there is none.

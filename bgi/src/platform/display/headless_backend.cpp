@@ -22,6 +22,9 @@ bool make_page(BackendWindow*, int, raster::Surface&) {
 }
 void present(BackendWindow*, int, const raster::Surface&, const raster::Rect&) {}
 void finish(BackendWindow*) {}
+bool busy(BackendWindow*) {
+  return false;
+}
 int connection_fd(BackendWindow*) {
   return -1;
 }
@@ -38,8 +41,8 @@ void set_busy_cursor(BackendWindow*, bool) {}  // no pointer to show
 
 }  // namespace
 
-const Backend kHeadlessBackend = {"headless", false,   create,      show,
-                                  make_page,  present, finish,      connection_fd,
-                                  next_event, destroy, screen_size, set_busy_cursor};
+const Backend kHeadlessBackend = {
+    "headless", false,         create,     show,    make_page,   present,        finish,
+    busy,       connection_fd, next_event, destroy, screen_size, set_busy_cursor};
 
 }  // namespace rastelle::display

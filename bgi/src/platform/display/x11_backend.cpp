@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,12 @@
 
 namespace rastelle::display {
 namespace {
+
+// How long `finish` waits for the server to read pages presented in place. A local server takes
+// a few milliseconds for a whole page; one that takes longer has stalled (another client holds
+// a server grab, say), and drawing calls, which wait for the page meanwhile, must not stall
+// with it.
+constexpr std::chrono::milliseconds kPageReadWait{100};
 
 // A page in a shared-memory segment that the server has attached (read-only).
 struct PageImage {
@@ -57,6 +65,11 @@ struct X11Window : BackendWindow {
   std::array<PageImage, kPageSlots> shm_page{};
   XImage* page_image = nullptr;
   XImage* converted = nullptr;
+  // Pages presented in place whose completion event has not come yet; `stalled` once a wait for
+  // them ran out, until they have all come.
+  int completion_type = -1;
+  int completions_pending = 0;
+  bool stalled = false;
   int red_shift = 16, green_shift = 8, blue_shift = 0, red_bits = 8, green_bits = 8, blue_bits = 8;
 
   Atom wm_protocols = 0, wm_delete_window = 0, net_frame_extents = 0, net_wm_moveresize = 0;
@@ -293,6 +306,7 @@ bool make_page(BackendWindow* window, int index, raster::Surface& page) {
 bool make_images(X11Window& w, std::string& error) {
   if (w.width == 0 || w.height == 0) return true;  // nothing to show
   w.shm_pages = w.direct && XShmQueryExtension(w.display);
+  if (w.shm_pages) w.completion_type = XShmGetEventBase(w.display) + ShmCompletion;
   if (w.direct) {
     // Its data is the page being sent, set for each request.
     w.page_image = XCreateImage(w.display, w.visual, w.depth, ZPixmap, 0, nullptr, w.width,
@@ -606,7 +620,8 @@ void present(BackendWindow* window, int index, const raster::Surface& page,
   if (slot != nullptr && slot->image != nullptr &&
       slot->shm.shmaddr == reinterpret_cast<const char*>(page.data())) {
     XShmPutImage(w.display, w.window, w.gc, slot->image, x, y, x + w.frame_x, y + w.frame_y, width,
-                 height, False);
+                 height, True);
+    ++w.completions_pending;
   } else if (w.page_image != nullptr) {
     // Xlib has written the pixels out when XPutImage returns: the image lets go of the page.
     w.page_image->data = const_cast<char*>(reinterpret_cast<const char*>(page.data()));
@@ -627,11 +642,43 @@ void present(BackendWindow* window, int index, const raster::Surface& page,
   XFlush(w.display);  // the server starts on it at once
 }
 
+void count_completion(X11Window& w) {
+  if (w.completions_pending > 0 && --w.completions_pending == 0) w.stalled = false;
+}
+
 void finish(BackendWindow* window) {
   X11Window& w = own(window);
+  if (w.lost.load()) return;
+  if (w.completions_pending == 0) {
+    XSync(w.display, False);  // pages sent as copies: keeps us from running ahead of the server
+    return;
+  }
   // The server reads shared memory after the request: the page may be written again only once
-  // it is done.
-  if (!w.lost.load()) XSync(w.display, False);
+  // it is done. Past kPageReadWait (and without waiting again while the server is stalled) the
+  // page may be written while the server still reads it, which at worst shows a frame that the
+  // next repaint puts right.
+  if (w.stalled) return;
+  const auto deadline = std::chrono::steady_clock::now() + kPageReadWait;
+  XEvent done;
+  while (w.completions_pending > 0 && !w.lost.load()) {
+    if (XCheckTypedEvent(w.display, w.completion_type, &done)) {
+      count_completion(w);
+      continue;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      w.stalled = true;
+      return;
+    }
+    pollfd readable{ConnectionNumber(w.display), POLLIN, 0};
+    if (poll(&readable, 1, static_cast<int>(left.count()) + 1) > 0)
+      XEventsQueued(w.display, QueuedAfterReading);
+  }
+}
+
+bool busy(BackendWindow* window) {
+  return own(window).stalled;
 }
 
 int connection_fd(BackendWindow* window) {
@@ -645,6 +692,10 @@ bool next_event(BackendWindow* window, Event& event) {
     if (w->lost.load()) break;
     XEvent xe;
     XNextEvent(w->display, &xe);
+    if (xe.type == w->completion_type) {
+      count_completion(*w);
+      continue;
+    }
     event = Event{};
     if (translate(*w, xe, event)) return true;
   }
@@ -697,8 +748,8 @@ bool screen_size(int& width, int& height) {
 
 }  // namespace
 
-const Backend kX11Backend = {"x11",      true,    create,      show,
-                             make_page,  present, finish,      connection_fd,
-                             next_event, destroy, screen_size, set_busy_cursor};
+const Backend kX11Backend = {"x11",   true,        create,         show,          make_page,
+                             present, finish,      busy,           connection_fd, next_event,
+                             destroy, screen_size, set_busy_cursor};
 
 }  // namespace rastelle::display
