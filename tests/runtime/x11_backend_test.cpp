@@ -227,6 +227,25 @@ TEST_F(X11BackendTest, DrawingAndUncoveringRepaintTheScreen) {
                          std::chrono::milliseconds(3000)));
 }
 
+// Each page reaches the screen from its own memory: flipping shows what was drawn while hidden.
+TEST_F(X11BackendTest, PageFlipsShowEachPage) {
+  ASSERT_GE(initwindow(64, 48, "flips", 0, 0), 0);
+  const ::Window w = find_window(display_, "flips");
+  ASSERT_NE(w, 0u);
+  for (int page = 1; page < 4; ++page) {
+    setactivepage(page);
+    draw_pixel(5 + page, 7, 0x00102030u * static_cast<std::uint32_t>(page));
+  }
+  for (int page : {2, 0, 3, 1}) {
+    setvisualpage(page);
+    settle();
+    for (int other = 1; other < 4; ++other)
+      EXPECT_EQ(screen_pixel_at(display_, w, 5 + other, 7),
+                other == page ? 0x102030u * static_cast<unsigned>(page) : 0u)
+          << "visual page " << page << ", pixel of page " << other;
+  }
+}
+
 // While another client holds a server grab the server reads nothing of ours: drawing on the
 // visual page must go on at full speed, and the screen catch up once the grab ends.
 TEST_F(X11BackendTest, AServerGrabHoldsUpNoDrawingCall) {
