@@ -1,0 +1,28 @@
+// Windows metafiles (placeable and plain) and enhanced metafiles: recognised by their bytes,
+// checked whole before anything is drawn, then played into a page so that the picture's frame
+// fills a target rectangle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/raster/device_context.h"
+#include "platform/raster/geometry.h"
+
+namespace rastelle::image {
+
+class Metafile;  // a checked record stream, ready to play
+
+// True when the bytes start like a WMF (placeable or plain) or an EMF file.
+bool looks_like_metafile(std::span<const std::uint8_t> bytes);
+
+// Reads and checks every record of the file; null when the file is not a metafile we can play
+// (damaged, too large, or with nothing we draw).
+std::unique_ptr<const Metafile> read_metafile(std::span<const std::uint8_t> bytes);
+
+// Draws the picture into `page` (its origin and clip apply) so that its frame fills `target`
+// (logical coordinates, right and bottom excluded), upright, aspect not kept.
+void play_metafile(const Metafile& picture, raster::DeviceContext& page, raster::Rect target);
+
+}  // namespace rastelle::image
