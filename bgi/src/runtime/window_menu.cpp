@@ -9,7 +9,6 @@
 namespace rastelle {
 namespace {
 
-std::atomic<const MenuTextPainter*> text_painter{nullptr};
 std::atomic<MenuCommandRunner> command_runner{nullptr};
 
 constexpr int kBorder = 3;
@@ -87,24 +86,16 @@ double menu_print_width(MenuCommand command) {
   }
 }
 
-void install_menu_text_painter(const MenuTextPainter* painter) {
-  text_painter.store(painter);
-}
-
 void install_menu_command_runner(MenuCommandRunner runner) {
   command_runner.store(runner);
 }
 
 MenuLayout menu_layout() {
-  const MenuTextPainter* painter = text_painter.load();
-  const int text_height = painter != nullptr ? painter->height() : 8;
+  const MenuTextPainter& painter = menu_text_painter();
+  const int text_height = painter.height();
   int text_width = 0;
   for (const MenuItem& item : kMenuItems)
-    if (item.text != nullptr)
-      text_width = std::max(text_width,
-                            painter != nullptr
-                                ? painter->width(item.text)
-                                : 8 * static_cast<int>(std::char_traits<char>::length(item.text)));
+    if (item.text != nullptr) text_width = std::max(text_width, painter.width(item.text));
   MenuLayout layout;
   layout.width = 2 * kBorder + 2 * kItemPadX + text_width;
   int y = kBorder;
@@ -131,7 +122,7 @@ raster::Surface render_menu(int selected) {
   fill(s, {w - 1, 0, w, h}, kEdgeDark);
   fill(s, {1, h - 2, w - 1, h - 1}, kEdgeShade);
   fill(s, {w - 2, 1, w - 1, h - 1}, kEdgeShade);
-  const MenuTextPainter* painter = text_painter.load();
+  const MenuTextPainter& painter = menu_text_painter();
   for (int i = 0; i < kMenuItemCount; ++i) {
     const raster::Rect& r = layout.items[i];
     if (kMenuItems[i].text == nullptr) {
@@ -142,8 +133,7 @@ raster::Surface render_menu(int selected) {
     }
     const bool lit = i == selected;
     if (lit) fill(s, r, kHighlight);
-    if (painter != nullptr)
-      painter->draw(s, r.left + kItemPadX, r.top + kItemPadY, kMenuItems[i].text,
+    painter.draw(s, r.left + kItemPadX, r.top + kItemPadY, kMenuItems[i].text,
                     lit ? kHighlightText : kText, lit ? kHighlight : kFace);
   }
   return s;

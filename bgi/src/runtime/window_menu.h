@@ -41,7 +41,8 @@ inline constexpr int kMenuItemCount = static_cast<int>(std::size(kMenuItems));
 // The print width of a print command, in inches (0 for the others).
 double menu_print_width(MenuCommand command);
 
-// Draws menu text in our default font; installed by the text subsystem.
+// Draws menu text in our default font. Provided by the text subsystem (menu_text_painter is
+// defined there, so that any program with a window menu has it linked in).
 struct MenuTextPainter {
   int (*width)(std::string_view text);
   int (*height)();  // of a line
@@ -49,7 +50,7 @@ struct MenuTextPainter {
   void (*draw)(raster::Surface& surface, int x, int y, std::string_view text, raster::Pixel ink,
                raster::Pixel paper);
 };
-void install_menu_text_painter(const MenuTextPainter* painter);
+const MenuTextPainter& menu_text_painter();
 
 // Carries out a menu command for a window, on its window thread; installed by the image
 // subsystem.

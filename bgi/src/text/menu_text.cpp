@@ -25,10 +25,15 @@ void draw_menu_text(raster::Surface& surface, int x, int y, std::string_view tex
   draw_text(dc, raster::Point{x, y}, text);
 }
 
-constexpr MenuTextPainter kPainter{menu_text_width, menu_text_height, draw_menu_text};
-
-// Installed when the library is loaded.
-[[maybe_unused]] const bool installed = (install_menu_text_painter(&kPainter), true);
-
 }  // namespace
 }  // namespace rastelle::text
+
+namespace rastelle {
+
+const MenuTextPainter& menu_text_painter() {
+  static constexpr MenuTextPainter kPainter{text::menu_text_width, text::menu_text_height,
+                                            text::draw_menu_text};
+  return kPainter;
+}
+
+}  // namespace rastelle
