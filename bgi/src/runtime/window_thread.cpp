@@ -245,8 +245,11 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
       destroy = host.destroy_requested;
       cursor_request = std::exchange(host.cursor_request, -1);
     }
-    if (cursor_request >= 0 && !ts.display_lost)
+    if (cursor_request >= 0 && !ts.display_lost) {
       host.backend->set_busy_cursor(host.backend_window, cursor_request == 1);
+      std::lock_guard lock(host.mutex);
+      host.pointer_busy = cursor_request == 1;
+    }
     // Events played in are handled one by one; one that chooses a menu command has it run
     // before the next (the menu's keys may be followed by the dialog's answer).
     for (const display::Event& e : injected) {
