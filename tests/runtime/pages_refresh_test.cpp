@@ -158,7 +158,6 @@ TEST_F(RefreshTest, ABurstOfDamageCostsFewRepaints) {
   EXPECT_EQ(seen(63, 63), kGreen);
 }
 
-
 // The refresh rule through the public calls, automatic refresh off: a call that reports the
 // region it touched shows nothing until an explicit refresh; a call that may have changed the
 // whole page marks the whole window, so that even an earlier unshown pixel appears with it.
@@ -193,23 +192,31 @@ const RuleCase kRuleCases[] = {
     {"bar", [] { bar(1, 1, 8, 8); }, false},
     {"fillellipse", [] { fillellipse(8, 8, 4, 3); }, false},
     {"outtextxy", [] { outtextxy(1, 1, "W"); }, true},
-    {"drawpoly", [] {
+    {"drawpoly",
+     [] {
        const int points[] = {1, 1, 8, 1, 8, 8};
        drawpoly(3, points);
-     }, true},
-    {"fillpoly", [] {
+     },
+     true},
+    {"fillpoly",
+     [] {
        const int points[] = {1, 1, 8, 1, 8, 8};
        fillpoly(3, points);
-     }, true},
-    {"floodfill", [] {
+     },
+     true},
+    {"floodfill",
+     [] {
        rectangle(1, 1, 8, 8);
        floodfill(4, 4, GREEN);
-     }, true},
-    {"putimage", [] {
+     },
+     true},
+    {"putimage",
+     [] {
        alignas(4) unsigned char block[128] = {};
        getimage(0, 0, 2, 2, block);
        putimage(5, 5, block, XOR_PUT);
-     }, true},
+     },
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calls, RefreshRuleTest, ::testing::ValuesIn(kRuleCases),

@@ -17,9 +17,10 @@ void putpixel(int x, int y, int color) {
 }
 
 int getpixel(int x, int y) {
-  const std::uint32_t pixel = use_active_page(
-      raster::kInvalidColor,
-      [x, y](raster::DeviceContext& page, WindowData&) { return raster::get_pixel(page, {x, y}); });
+  const std::uint32_t pixel =
+      use_active_page(raster::kInvalidColor, [x, y](raster::DeviceContext& page, WindowData&) {
+        return raster::get_pixel(page, {x, y});
+      });
   return colour_from_read_pixel(pixel);
 }
 

@@ -60,8 +60,9 @@ void cleardevice() {
 }
 
 void moveto(int x, int y) {
-  use_active_page(
-      [x, y](raster::DeviceContext& page, WindowData&) { raster::move_to(page, {x, y}); });
+  use_active_page([x, y](raster::DeviceContext& page, WindowData&) {
+    raster::move_to(page, {x, y});
+  });
 }
 
 void moverel(int dx, int dy) {
@@ -72,11 +73,13 @@ void moverel(int dx, int dy) {
 }
 
 int getx() {
-  return use_active_page(0, [](raster::DeviceContext& page, WindowData&) { return page.position.x; });
+  return use_active_page(0,
+                         [](raster::DeviceContext& page, WindowData&) { return page.position.x; });
 }
 
 int gety() {
-  return use_active_page(0, [](raster::DeviceContext& page, WindowData&) { return page.position.y; });
+  return use_active_page(0,
+                         [](raster::DeviceContext& page, WindowData&) { return page.position.y; });
 }
 
 int getmaxx() {
