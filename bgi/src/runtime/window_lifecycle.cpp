@@ -11,8 +11,8 @@
 #include "runtime/backend_choice.h"
 #include "runtime/busy_cursor.h"
 #include "runtime/default_state.h"
+#include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
-#include "runtime/snapshot.h"
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
 
@@ -98,7 +98,7 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   BGI__CurrentWindow.store(number);
 
   put_default_drawing_state(*data);
-  register_exit_snapshots();
+  register_exit_files();
   start_input_playback();
   return number;
 }
