@@ -70,8 +70,9 @@ RASTELLE_CONSOLE_API void clrscr(void);
 /* Clears from the cursor to the end of its line on a terminal; nothing when redirected.
      gotoxy(1, 3); clreol(); */
 RASTELLE_CONSOLE_API void clreol(void);
-/* Moves the cursor to column x, row y (from 1, 1). Positions below 1 are ignored. When standard
-   output is redirected nothing is written; wherex and wherey still follow.
+/* Moves the cursor to column x, row y (from 1, 1). Positions below 1 or above 32767 are
+   ignored. When standard output is redirected nothing is written; wherex and wherey still
+   follow.
      gotoxy(10, 5); cputs("score"); */
 RASTELLE_CONSOLE_API void gotoxy(int x, int y);
 /* The column and row where the next character of these calls goes.

@@ -180,8 +180,22 @@ TEST_F(ConsoleTest, WherexAndWhereyFollowWhatTheCallsWrote) {
   captured(false, [] { gotoxy(7, 8); });
   captured(false, [] { gotoxy(0, 3); });
   captured(false, [] { gotoxy(3, -1); });
+  captured(false, [] { gotoxy(32768, 1); });
+  captured(false, [] { gotoxy(1, 40000); });
   EXPECT_EQ(wherex(), 7);
   EXPECT_EQ(wherey(), 8);
+  // Counting stops at the largest position instead of overflowing.
+  captured(false, [] {
+    gotoxy(32767, 32767);
+    cputs("ab\t\tc\n\n");
+  });
+  EXPECT_EQ(wherex(), 1);
+  EXPECT_EQ(wherey(), 32767);
+  captured(false, [] {
+    gotoxy(32767, 1);
+    cputs("ab\tc");
+  });
+  EXPECT_EQ(wherex(), 32768);
   captured(true, [] { clrscr(); });
   EXPECT_EQ(wherex(), 1);
   EXPECT_EQ(wherey(), 1);

@@ -12,6 +12,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int kDefaultAttribute = LIGHTGRAY;  // light grey on black, not blinking
+// Positions beyond any terminal; gotoxy ignores them and the counting stops there.
+constexpr int kMaxPosition = 32767;
 
 struct Console {
   std::mutex mutex;
@@ -67,22 +70,23 @@ void advance(Console& c, std::string_view text, int columns) {
   for (const char ch : text) {
     const auto byte = static_cast<unsigned char>(ch);
     if (byte == '\n') {
-      ++c.y;
+      ++c.y;  // held at kMaxPosition below
       c.x = 1;
     } else if (byte == '\r') {
       c.x = 1;
     } else if (byte == '\b') {
       if (c.x > 1) --c.x;
     } else if (byte == '\t') {
-      c.x = ((c.x - 1) / 8 + 1) * 8 + 1;
+      c.x = std::min(((c.x - 1) / 8 + 1) * 8 + 1, kMaxPosition + 1);
     } else if (byte >= 0x20 && byte != 0x7F && (byte & 0xC0) != 0x80) {
       // One column per character: UTF-8 continuation bytes add none.
       if (columns > 0 && c.x > columns) {
         c.x = 1;
         ++c.y;
       }
-      ++c.x;
+      if (c.x <= kMaxPosition) ++c.x;
     }
+    if (c.y > kMaxPosition) c.y = kMaxPosition;
   }
   if (columns > 0 && c.x > columns + 1) c.x = columns + 1;
 }
@@ -133,7 +137,7 @@ RASTELLE_REPLACEABLE void clreol(void) {
 }
 
 RASTELLE_REPLACEABLE void gotoxy(int x, int y) {
-  if (x < 1 || y < 1) return;
+  if (x < 1 || y < 1 || x > kMaxPosition || y > kMaxPosition) return;
   Console& c = console();
   std::lock_guard lock(c.mutex);
   c.x = x;
