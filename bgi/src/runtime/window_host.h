@@ -18,6 +18,10 @@
 #include "platform/raster/surface.h"
 #include "runtime/window_data.h"
 
+namespace rastelle::recording {
+class GifRecorder;
+}
+
 namespace rastelle {
 
 enum class WindowState : std::uint8_t {
@@ -57,6 +61,7 @@ struct WindowHost {
   std::uint64_t flushes_done = 0;
   std::deque<display::Event> injected;  // events played in, handled as the display's own
   int cursor_request = -1;              // -1 none; else 1 for the busy cursor, 0 for the arrow
+  bool pointer_busy = false;            // the pointer the window thread last put up is busy
 
   // Drawing-area pixels to repaint (empty: none), merged under the window's drawing lock, which
   // a drawing call holds anyway; damage_pending tells the window thread without the lock.
@@ -73,6 +78,10 @@ struct WindowHost {
   bool keeps_screen = false;
   raster::Surface screen;
   std::mutex picture_mutex;
+
+  // The recording of what the window shows (RASTELLE_RECORD), fed from the screen picture after
+  // each repaint; null when not recording. Set by the window thread before the window is ready.
+  std::unique_ptr<recording::GifRecorder> recorder;
 };
 
 // Marks drawing-area pixels (already in window coordinates) for repainting; the caller holds
