@@ -18,6 +18,10 @@
 #include "platform/raster/surface.h"
 #include "runtime/window_data.h"
 
+namespace rastelle::recording {
+class GifRecorder;
+}
+
 namespace rastelle {
 
 enum class WindowState : std::uint8_t {
@@ -74,6 +78,10 @@ struct WindowHost {
   bool keeps_screen = false;
   raster::Surface screen;
   std::mutex picture_mutex;
+
+  // The recording of what the window shows (RASTELLE_RECORD), fed from the screen picture after
+  // each repaint; null when not recording. Set by the window thread before the window is ready.
+  std::unique_ptr<recording::GifRecorder> recorder;
 };
 
 // Marks drawing-area pixels (already in window coordinates) for repainting; the caller holds

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "runtime/key_queue.h"
+#include "runtime/recording/window_recording.h"
 #include "runtime/snapshot.h"
 #include "runtime/system_metrics.h"
 #include "runtime/window_host.h"
@@ -47,6 +50,7 @@ constexpr int kStalledDisplayRetryMs = 50;
 bool paint(WindowHost& host, WindowData& window) {
   if (host.backend_window == nullptr) return true;
   raster::Rect rect;
+  bool presented = false;
   {
     // Painting waits for the drawing lock without limit: a drawing frame is short.
     std::lock_guard pages(window.page_lock);
@@ -68,13 +72,16 @@ bool paint(WindowHost& host, WindowData& window) {
       host.backend->present(host.backend_window, index, page, rect);
       host.backend->finish(host.backend_window);
       host.repaints.fetch_add(1, std::memory_order_relaxed);
-      return true;
+      presented = true;
     }
   }
   // Only this thread writes the screen picture: it is read here without picture_mutex.
-  host.backend->present(host.backend_window, -1, host.screen, rect);
-  host.backend->finish(host.backend_window);
-  host.repaints.fetch_add(1, std::memory_order_relaxed);
+  if (!presented) {
+    host.backend->present(host.backend_window, -1, host.screen, rect);
+    host.backend->finish(host.backend_window);
+    host.repaints.fetch_add(1, std::memory_order_relaxed);
+  }
+  record_repaint(host, rect);
   return true;
 }
 
@@ -103,9 +110,10 @@ void release_pages(WindowData& window) {
 }
 
 // Whether the screen picture is needed: where nothing else shows the windows (headless), where
-// the run may ask for snapshots, and to send any page that the display does not read in place.
+// the run may ask for snapshots, where it records the window, and to send any page that the display
+// does not read in place.
 bool screen_picture_needed(const WindowHost& host) {
-  if (!host.backend->has_screen || snapshots_wanted()) return true;
+  if (!host.backend->has_screen || snapshots_wanted() || host.recorder != nullptr) return true;
   for (int i = 0; i < kPageCount; ++i)
     if (!host.page_read_in_place[i]) return true;
   return false;
@@ -119,12 +127,13 @@ void set_state(WindowHost& host, WindowState state) {
   host.changed.notify_all();
 }
 
-// Taking the window down: the last repaint and the snapshot, then the pages (unless another
-// thread still draws after 5000 ms: they are then left to the end of the thread), then the
+// Taking the window down: the last repaint, the snapshot and the recording, then the pages (unless
+// another thread still draws after 5000 ms: they are then left to the end of the thread), then the
 // display's window.
 void take_down(WindowHost& host, WindowData& window, ThreadState& ts) {
   paint(host, window);
   write_snapshot_of(host);
+  finish_recording_of(host);
   if (window.page_lock.try_lock_for(kTakeDownLockWait)) {
     release_pages(window);
     window.page_lock.unlock();
@@ -284,6 +293,11 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
   }
 
   // The pages, then the screen picture when it is needed.
+  try {
+    host.recorder = make_window_recorder(spec.client_width, spec.client_height);
+  } catch (const std::bad_alloc&) {
+    std::fputs("rastelle: not enough memory to record the window\n", stderr);
+  }
   const bool pages_made = make_pages(host, window, shown);
   host.keeps_screen = pages_made && screen_picture_needed(host);
   bool screen_made = true;
