@@ -22,6 +22,8 @@ int header_check_c(void) {
   closegraph(CURRENT_WINDOW);
   closegraph();
   delay(1);
+  readimagefile("a.jpg", 0, 0, 9, 9);
+  writeimagefile("a.bmp", 0, 0, 9, 9, true, (HWND)0);
   return window + getch() + kbhit() + KEY_UP + arc.x + lines.thickness + x + y +
          RED_VALUE(COLOR(1, 2, 3)) + IS_BGI_COLOR(YELLOW);
 }
