@@ -12,7 +12,23 @@
 
 namespace rastelle::image {
 
-class Metafile;  // a checked record stream, ready to play
+namespace metafile {
+struct Program;
+}
+
+// A checked record stream, ready to play. Made only by read_metafile.
+class Metafile {
+ public:
+  explicit Metafile(std::unique_ptr<const metafile::Program> program);
+  ~Metafile();
+  Metafile(const Metafile&) = delete;
+  Metafile& operator=(const Metafile&) = delete;
+
+  const metafile::Program& program() const { return *program_; }
+
+ private:
+  std::unique_ptr<const metafile::Program> program_;
+};
 
 // True when the bytes start like a WMF (placeable or plain) or an EMF file.
 bool looks_like_metafile(std::span<const std::uint8_t> bytes);

@@ -10,6 +10,9 @@
 
 namespace rastelle::image {
 
+Metafile::Metafile(std::unique_ptr<const metafile::Program> program) : program_(std::move(program)) {}
+Metafile::~Metafile() = default;
+
 bool looks_like_metafile(std::span<const std::uint8_t> bytes) {
   const metafile::RecordBytes file(bytes);
   if (file.u32(0) == 0x9AC6CDD7u) return true;  // placeable Windows metafile
@@ -27,7 +30,8 @@ std::unique_ptr<const Metafile> read_metafile(std::span<const std::uint8_t> byte
     std::optional<metafile::Program> program = file.u32(0) == 1 ? metafile::read_emf(bytes)
                                                                 : metafile::read_wmf(bytes);
     if (!program) return nullptr;
-    return std::make_unique<const Metafile>(std::move(*program));
+    return std::make_unique<const Metafile>(
+        std::make_unique<const metafile::Program>(std::move(*program)));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -249,16 +249,3 @@ struct Program {
 };
 
 }  // namespace rastelle::image::metafile
-
-namespace rastelle::image {
-
-class Metafile {
- public:
-  explicit Metafile(metafile::Program program) : program_(std::move(program)) {}
-  const metafile::Program& program() const { return program_; }
-
- private:
-  metafile::Program program_;
-};
-
-}  // namespace rastelle::image

@@ -520,7 +520,7 @@ std::optional<Program> read_wmf(std::span<const std::uint8_t> bytes) {
   const std::uint16_t version = file.u16(at + 4);
   if ((type != 1 && type != 2) || header_words != 9 || (version != 0x0100 && version != 0x0300))
     return std::nullopt;
-  ProgramBuilder out(Format::kWmf, file.u16(at + 12));
+  ProgramBuilder out(Format::kWmf, file.u16(at + 10));
   WmfReader reader(out);
   at += kHeaderSize;
   bool ended = false;
