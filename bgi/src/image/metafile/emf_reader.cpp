@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/metafile/program_builder.h"
+#include "platform/raster/geometry.h"
 #include "image/metafile/readers.h"
 #include "image/metafile/record_bytes.h"
 #include "image/metafile/text_bytes.h"
@@ -89,6 +90,11 @@ enum Type : std::uint32_t {
   kCreateDibPatternBrushPt = 94,
   kExtCreatePen = 95,
 };
+
+// A rectangle from a corner and a size, saturated into the 32-bit range.
+Box box_of(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  return Box{x, y, raster::saturate32(std::int64_t{x} + w), raster::saturate32(std::int64_t{y} + h)};
+}
 
 class EmfReader {
  public:
@@ -500,12 +506,12 @@ void EmfReader::blit(std::uint32_t type, const RecordBytes& r) {
     case kStretchBlt: {
       if (r.size() < (type == kBitBlt ? 100u : 108u)) return;
       const std::int32_t x = r.i32(24), y = r.i32(28), w = r.i32(32), h = r.i32(36);
-      b.dest = Box{x, y, x + w, y + h};
+      b.dest = box_of(x, y, w, h);
       b.rop = r.u32(40);
       const std::int32_t sx = r.i32(44), sy = r.i32(48);
       const std::int32_t sw = type == kBitBlt ? w : r.i32(100);
       const std::int32_t sh = type == kBitBlt ? h : r.i32(104);
-      b.source = Box{sx, sy, sx + sw, sy + sh};
+      b.source = box_of(sx, sy, sw, sh);
       // No bitmap header: an operation on the destination and the brush alone.
       if (r.u32(88) != 0) fields_at = 84;
       break;
@@ -514,8 +520,8 @@ void EmfReader::blit(std::uint32_t type, const RecordBytes& r) {
       if (r.size() < 76) return;
       const std::int32_t x = r.i32(24), y = r.i32(28), sx = r.i32(32), sy = r.i32(36);
       const std::int32_t w = r.i32(40), h = r.i32(44);
-      b.dest = Box{x, y, x + w, y + h};
-      b.source = Box{sx, sy, sx + w, sy + h};
+      b.dest = box_of(x, y, w, h);
+      b.source = box_of(sx, sy, w, h);
       b.rop = 0x00CC0020u;
       fields_at = 48;
       break;
@@ -525,8 +531,8 @@ void EmfReader::blit(std::uint32_t type, const RecordBytes& r) {
       if (r.u32(64) != 0) return;  // palette-index colour tables are not played
       const std::int32_t x = r.i32(24), y = r.i32(28), sx = r.i32(32), sy = r.i32(36);
       const std::int32_t sw = r.i32(40), sh = r.i32(44);
-      b.dest = Box{x, y, x + r.i32(72), y + r.i32(76)};
-      b.source = Box{sx, sy, sx + sw, sy + sh};
+      b.dest = box_of(x, y, r.i32(72), r.i32(76));
+      b.source = box_of(sx, sy, sw, sh);
       b.rop = r.u32(68);
       fields_at = 48;
       break;

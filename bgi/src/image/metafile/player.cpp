@@ -20,6 +20,17 @@ const PenSpec kStockPens[3] = {
     {PenStyle::kSolid, 0, 0xFFFFFF}, {PenStyle::kSolid, 0, 0x000000}, {PenStyle::kNull, 0, 0}};
 
 constexpr std::int32_t kMaxPenWidth = 1 << 20;
+// Points that one curve command or one path may flatten into, whatever the file asks.
+constexpr std::size_t kMaxFlattenedPoints = std::size_t{1} << 20;
+constexpr std::size_t kMaxPathPoints = std::size_t{1} << 22;
+
+// A count of steps for a length: its ceiling within lo..hi, lo for a length that is not a
+// number.
+int steps_for(double length, int lo, int hi) {
+  if (!(length >= lo)) return lo;
+  if (length >= hi) return hi;
+  return static_cast<int>(std::ceil(length));
+}
 
 // Dashes of one-pixel pens, in the raster layer's lengths (a dash of L covers L + 1 pixels, a
 // gap of G leaves G - 1): 18 on 6 off, 3 on 3 off, and their mixtures.
@@ -110,7 +121,7 @@ bool Player::prepare(Strokes& strokes) {
   const Affine m = map();
   const double scale = std::hypot(m.a, m.b);
   const double width = std::fabs(static_cast<double>(pen.width)) * scale;
-  dc_.pen.width = static_cast<int>(std::clamp(std::floor(width + 0.5), 1.0, double{kMaxPenWidth}));
+  dc_.pen.width = steps_for(std::floor(width + 0.5), 1, kMaxPenWidth);
   dc_.pen.color = pen_colour;
   dc_.pen.dash = dc_.pen.width <= 1 ? dash_for(pen.style) : dash_for(PenStyle::kSolid);
   if (brush.kind == BrushSpec::Kind::kHatch) {
@@ -282,6 +293,8 @@ Player::DeviceEllipse Player::ellipse_in(const raster::Rect& box) {
 void Player::flatten_beziers(const Affine& m, Point from, const Point* control, std::size_t count,
                              std::vector<Point>& out) {
   Affine::Vec p0 = m.apply(from.x, from.y);
+  const std::size_t curves = count / 3;
+  const int most = static_cast<int>(std::clamp<std::size_t>(kMaxFlattenedPoints / std::max<std::size_t>(curves, 1), 1, 256));
   for (std::size_t i = 0; i + 3 <= count; i += 3) {
     const Affine::Vec p1 = m.apply(control[i].x, control[i].y);
     const Affine::Vec p2 = m.apply(control[i + 1].x, control[i + 1].y);
@@ -289,7 +302,7 @@ void Player::flatten_beziers(const Affine& m, Point from, const Point* control, 
     // Steps by the length of the control polygon: about one per four pixels, at most 256.
     const double length = std::hypot(p1.x - p0.x, p1.y - p0.y) +
                           std::hypot(p2.x - p1.x, p2.y - p1.y) + std::hypot(p3.x - p2.x, p3.y - p2.y);
-    const int steps = static_cast<int>(std::clamp(std::ceil(length / 4), 1.0, 256.0));
+    const int steps = steps_for(length / 4, 1, most);
     for (int s = 1; s <= steps; ++s) {
       const double t = static_cast<double>(s) / steps, u = 1 - t;
       const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
@@ -317,12 +330,12 @@ std::vector<Point> Player::arc_points(const Affine& m, const Box& box, Point sta
     sweep = param(end) - t0;
     const bool backwards = m.mirrors() != state_.clockwise_arcs;
     if (backwards) sweep = -sweep;
-    while (sweep <= 0) sweep += two_pi;
+    sweep = std::fmod(sweep, two_pi);
+    if (sweep <= 0) sweep += two_pi;
     if (backwards) sweep = -sweep;
   }
   const double device_radius = std::max(rx * std::hypot(m.a, m.b), ry * std::hypot(m.c, m.d));
-  const int steps = static_cast<int>(
-      std::clamp(std::ceil(device_radius * std::fabs(sweep) / 2), 8.0, 2048.0));
+  const int steps = steps_for(device_radius * std::fabs(sweep) / 2, 8, 2048);
   std::vector<Point> out;
   out.reserve(static_cast<std::size_t>(steps) + 1);
   for (int s = 0; s <= steps; ++s) {
@@ -335,7 +348,8 @@ std::vector<Point> Player::arc_points(const Affine& m, const Box& box, Point sta
 // ---- Figures ----------------------------------------------------------------------------
 
 void Player::figure(std::vector<Point> points, bool closed, bool continues) {
-  if (points.empty()) return;
+  if (points.empty() || path_points_ + points.size() > kMaxPathPoints) return;
+  path_points_ += points.size();
   if (continues && !path_.empty() && !path_.back().closed && !path_.back().points.empty()) {
     auto& last = path_.back().points;
     last.insert(last.end(), points.begin() + 1, points.end());
@@ -460,31 +474,27 @@ void Player::run(const cmd::Shape& c) {
 void Player::run(const cmd::RoundRect& c) {
   const Affine m = map();
   const Box& b = c.box;
-  const std::int32_t l = std::min(b.left, b.right), r = std::max(b.left, b.right);
-  const std::int32_t t = std::min(b.top, b.bottom), bo = std::max(b.top, b.bottom);
+  const double l = std::min(b.left, b.right), r = std::max(b.left, b.right);
+  const double t = std::min(b.top, b.bottom), bo = std::max(b.top, b.bottom);
   // Corner ellipses no larger than the box.
-  const std::int64_t cw = std::min<std::int64_t>(std::abs(std::int64_t{c.corner_width}), std::int64_t{r} - l);
-  const std::int64_t ch = std::min<std::int64_t>(std::abs(std::int64_t{c.corner_height}), std::int64_t{bo} - t);
+  const double w = std::min(std::fabs(static_cast<double>(c.corner_width)), r - l);
+  const double h = std::min(std::fabs(static_cast<double>(c.corner_height)), bo - t);
   std::vector<Point> ring;
-  if (cw < 2 || ch < 2) {
+  if (w < 2 || h < 2) {
     ring = {round_point(m.apply(l, t)), round_point(m.apply(r, t)), round_point(m.apply(r, bo)),
             round_point(m.apply(l, bo))};
   } else {
-    const auto w = static_cast<std::int32_t>(cw), h = static_cast<std::int32_t>(ch);
     // Four quarter ellipses, counter-clockwise from the top right corner.
-    const Box corners[4] = {{r - w, t, r, t + h}, {l, t, l + w, t + h}, {l, bo - h, l + w, bo},
-                            {r - w, bo - h, r, bo}};
-    const double two_pi = 2 * std::numbers::pi;
+    const double rx = w / 2, ry = h / 2;
+    const double centres[4][2] = {{r - rx, t + ry}, {l + rx, t + ry}, {l + rx, bo - ry}, {r - rx, bo - ry}};
+    const double radius = std::max(rx * std::hypot(m.a, m.b), ry * std::hypot(m.c, m.d));
+    const int steps = steps_for(radius * 0.8, 2, 512);
+    const double quarter = std::numbers::pi / 2;
     for (int q = 0; q < 4; ++q) {
-      const Box& k = corners[q];
-      const double cx = (static_cast<double>(k.left) + k.right) / 2;
-      const double cy = (static_cast<double>(k.top) + k.bottom) / 2;
-      const double rx = w / 2.0, ry = h / 2.0;
-      const double radius = std::max(rx * std::hypot(m.a, m.b), ry * std::hypot(m.c, m.d));
-      const int steps = static_cast<int>(std::clamp(std::ceil(radius * 0.8), 2.0, 512.0));
       for (int s = 0; s <= steps; ++s) {
-        const double angle = two_pi / 4 * (q + static_cast<double>(s) / steps);
-        ring.push_back(round_point(m.apply(cx + rx * std::cos(angle), cy - ry * std::sin(angle))));
+        const double angle = quarter * (q + static_cast<double>(s) / steps);
+        ring.push_back(round_point(m.apply(centres[q][0] + rx * std::cos(angle),
+                                           centres[q][1] - ry * std::sin(angle))));
       }
     }
   }
@@ -554,6 +564,7 @@ void Player::run(const cmd::Path& c) {
     case Op::kBegin:
       in_path_ = true;
       path_.clear();
+      path_points_ = 0;
       return;
     case Op::kEnd:
       in_path_ = false;
@@ -561,6 +572,7 @@ void Player::run(const cmd::Path& c) {
     case Op::kAbort:
       in_path_ = false;
       path_.clear();
+      path_points_ = 0;
       return;
     case Op::kClose:
       if (in_path_ && !path_.empty()) {
@@ -595,6 +607,7 @@ void Player::run(const cmd::Path& c) {
     fill_rings(points, sizes, Strokes{c.op == Op::kStrokeAndFill, true});
   }
   path_.clear();
+  path_points_ = 0;
 }
 
 }  // namespace rastelle::image::metafile

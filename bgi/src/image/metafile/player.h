@@ -118,6 +118,7 @@ class Player {
   };
   bool in_path_ = false;
   std::vector<PathFigure> path_;
+  std::size_t path_points_ = 0;
 };
 
 }  // namespace rastelle::image::metafile

@@ -72,13 +72,16 @@ void Player::draw_text_run(const cmd::Text& c) {
     const unsigned char byte = static_cast<unsigned char>(c.bytes[i]);
     if (c.has_dx) {
       logical_width += program_.counts[c.dx_first + i];
-      along[i + 1] = std::llround(std::clamp(logical_width * sx, -1e15, 1e15));
+      const double position = logical_width * sx;
+      along[i + 1] = position >= -1e15 && position <= 1e15 ? std::llround(position)
+                     : position > 0                         ? std::int64_t{1000000000000000}
+                                                            : -std::int64_t{1000000000000000};
     } else {
       along[i + 1] = along[i] + font->glyph(byte).advance;
     }
   }
   const std::int64_t width = along[n];
-  if (!c.has_dx) logical_width = sx > 0 ? width / sx : 0;
+  if (!c.has_dx) logical_width = sx > 0 ? static_cast<double>(width) / sx : 0;
 
   const Point reference_logical = (state_.text_align & kAlignUpdateCp) ? state_.position : c.at;
   const Point reference = round_point(m.apply(reference_logical.x, reference_logical.y));
@@ -95,8 +98,7 @@ void Player::draw_text_run(const cmd::Text& c) {
     // Left-aligned text moves the position to its end, right-aligned text back to its start.
     if ((align & 4) == 0) {
       const double move = (align & 2) ? -logical_width : logical_width;
-      state_.position.x = raster::saturate32(std::llround(std::clamp(
-          state_.position.x + move, double{INT32_MIN}, double{INT32_MAX})));
+      state_.position.x = to_pixel(state_.position.x + move);
     }
   }
 
