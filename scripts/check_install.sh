@@ -1,26 +1,66 @@
 #!/usr/bin/env bash
-# Checks the install layout: cmake --install into a fresh prefix, then build programs against it
-# with pkg-config (C and C++) and with find_package(Rastelle). Usage: check_install.sh BUILD_DIR
+# Checks the install tree as a user meets it: cmake --install into a fresh prefix, then moves the
+# tree elsewhere (nothing may depend on where it was installed), runs the installed demo and
+# example programs headless, and builds programs against the tree with pkg-config (C, C++, and a
+# fully static C program), with find_package(Rastelle) and with the installed examples' Makefile.
+# Usage: check_install.sh BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?build directory}
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/installed" >/dev/null
+mv "$work/installed" "$work/moved"
+prefix=$work/moved
+export RASTELLE_BACKEND=headless
+
+fail() {
+  echo "install check: $*" >&2
+  exit 1
+}
+
+for f in lib/librastelle.so lib/librastelle.a lib/pkgconfig/rastelle.pc \
+  lib/cmake/Rastelle/RastelleConfig.cmake include/rastelle/graphics.h \
+  include/rastelle/dibutil.h include/rastelle/conio.h include/rastelle/dos.h \
+  include/rastelle/process.h bin/grinwell share/rastelle/examples/Makefile; do
+  [[ -e "$prefix/$f" ]] || fail "missing after install: $f"
+done
+
+# Installed programs carry a run path relative to themselves, never the build tree's.
+for prog in "$prefix/bin/grinwell" "$prefix"/libexec/rastelle/examples/*; do
+  runpath=$(readelf -d "$prog" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+  [[ "$runpath" == '$ORIGIN/'* ]] || fail "$prog has run path '$runpath'"
+done
+
+# The demo, from the moved tree, without LD_LIBRARY_PATH: Esc ends it with status 0 after its
+# window has been shown.
+shot=$work/grinwell.bmp
+env -u LD_LIBRARY_PATH RASTELLE_SNAPSHOT="$shot" RASTELLE_INPUT="wait:800 key:Escape" \
+  timeout 60 "$prefix/bin/grinwell" || fail "installed grinwell ended with status $?"
+[[ -s "$shot" ]] || fail "installed grinwell left no snapshot"
+
+for prog in "$prefix"/libexec/rastelle/examples/*; do
+  env -u LD_LIBRARY_PATH RASTELLE_INPUT="wait:300 key:Escape" timeout 60 "$prog" >/dev/null ||
+    fail "installed example $(basename "$prog") ended with status $?"
+done
+
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-for f in lib/librastelle.so lib/pkgconfig/rastelle.pc lib/cmake/Rastelle/RastelleConfig.cmake \
-  include/rastelle/graphics.h include/rastelle/dibutil.h include/rastelle/conio.h \
-  include/rastelle/dos.h; do
-  [[ -e "$prefix/$f" ]] || { echo "missing after install: $f"; exit 1; }
-done
 read -r -a flags <<<"$(pkg-config --cflags --libs rastelle)"
-cc -std=c99 -Wall -Wextra -Werror "$root/tests/install/consumer.c" "${flags[@]}" -o "$prefix/c_prog"
-c++ -Wall -Wextra -Werror "$root/tests/install/consumer.cpp" "${flags[@]}" -o "$prefix/cxx_prog"
-cmake -S "$root/tests/install" -B "$prefix/cmake-build" -G Ninja \
+cc -std=c99 -Wall -Wextra -Werror "$root/tests/install/consumer.c" "${flags[@]}" -o "$work/c_prog"
+c++ -Wall -Wextra -Werror "$root/tests/install/consumer.cpp" "${flags[@]}" -o "$work/cxx_prog"
+read -r -a static_flags <<<"$(pkg-config --static --cflags --libs rastelle)"
+# glibc warns that a static program still needs its own shared libraries for name lookups.
+cc -static "$root/tests/install/consumer.c" "${static_flags[@]}" -o "$work/static_prog" 2>/dev/null ||
+  fail "a -static program does not link"
+readelf -d "$work/static_prog" 2>/dev/null | grep -q NEEDED && fail "the -static program is not static"
+cmake -S "$root/tests/install" -B "$work/cmake-build" -G Ninja \
   -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$prefix/cmake-build" >/dev/null
-for prog in "$prefix/c_prog" "$prefix/cxx_prog" "$prefix/cmake-build/consumer"; do
-  RASTELLE_BACKEND=headless timeout 30 "$prog"
+cmake --build "$work/cmake-build" >/dev/null
+for prog in "$work/c_prog" "$work/cxx_prog" "$work/static_prog" "$work/cmake-build/consumer"; do
+  RASTELLE_INPUT="wait:300 key:Escape" timeout 30 "$prog" >/dev/null ||
+    fail "$(basename "$prog") ended with status $?"
 done
-if [[ -e "$prefix/bin/grinwell" ]]; then echo "grinwell installed to bin/"; fi
+
+cp -r "$prefix/share/rastelle/examples" "$work/examples"
+make -s -C "$work/examples" >/dev/null
 echo "install layout: ok"

@@ -17,21 +17,22 @@ step() { printf '\n==== %s ====\n' "$*"; }
 
 step "release build (g++)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
-  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc >/dev/null
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
+  -DRASTELLE_BUILD_TESTS=ON -DRASTELLE_BUILD_BENCH=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release -j "$jobs"
 
 step "debug build with ASan and UBSan (clang)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRASTELLE_WERROR=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=address \
-  -DRASTELLE_BUILD_FUZZ=ON -DRASTELLE_BUILD_BENCH=OFF >/dev/null
+  -DRASTELLE_BUILD_TESTS=ON -DRASTELLE_BUILD_FUZZ=ON -DRASTELLE_BUILD_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan -j "$jobs"
 
 step "ThreadSanitizer build (clang)"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRASTELLE_WERROR=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=thread \
-  -DRASTELLE_BUILD_BENCH=OFF >/dev/null
+  -DRASTELLE_BUILD_TESTS=ON -DRASTELLE_BUILD_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs"
 ctest --test-dir build/tsan -j "$jobs"
 

@@ -5,7 +5,8 @@
  * pixels relative to the current viewport's top-left corner, y growing downwards. A colour is
  * either a BGI colour number 0-15 (an entry of the process-wide palette) or an RGB colour made
  * with COLOR(r, g, b). A call that needs a window when there is none prints "Drawing operation
- * was attempted when there was no current window." and ends the program with status 0.
+ * was attempted when there was no current window." and ends the program: with status 1 when the
+ * last initwindow (or initgraph) could not open its window, else with status 0.
  *
  * Valid C99/C11 and C++. In C, closegraph() and initwindow(width, height, ...) may be called
  * with fewer arguments, as in C++; the link names stay the plain ones.

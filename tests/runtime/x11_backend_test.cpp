@@ -442,15 +442,40 @@ TEST_F(X11BackendTest, RandomEventsWhileWindowsComeAndGoCrashNothing) {
   EXPECT_EQ(screen_pixel_at(display_, w, 5, 5), 0xabcdefu);
 }
 
+// The message names the display and says what to do: set DISPLAY, or run headless.
 TEST(X11BackendWithoutDisplay, InitwindowFailsWithAClearMessage) {
+  struct Case {
+    const char* display;  // null: unset
+    const char* names;
+    const char* advice;
+  };
+  const Case cases[] = {
+      {":63999", "cannot open display \":63999\": no X server answers there", "Set DISPLAY"},
+      {nullptr, "cannot open display \"\": DISPLAY is not set", "set DISPLAY to a running X"},
+      {"", "cannot open display \"\": DISPLAY is not set", "set DISPLAY to a running X"},
+  };
+  const char* const saved = std::getenv("DISPLAY");
+  const std::string saved_display = saved != nullptr ? saved : "";
   setenv("RASTELLE_BACKEND", "x11", 1);
-  setenv("DISPLAY", ":63999", 1);
-  const int count = BGI__WindowCount.load();
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(initwindow(50, 50, "nowhere"), -1);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("cannot open display \":63999\""), std::string::npos) << err;
-  EXPECT_EQ(BGI__WindowCount.load(), count);
+  for (const Case& c : cases) {
+    if (c.display != nullptr)
+      setenv("DISPLAY", c.display, 1);
+    else
+      unsetenv("DISPLAY");
+    const int count = BGI__WindowCount.load();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(initwindow(50, 50, "nowhere"), -1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.names), std::string::npos) << err;
+    EXPECT_NE(err.find(c.advice), std::string::npos) << err;
+    EXPECT_NE(err.find("RASTELLE_BACKEND=headless to run without a screen"), std::string::npos)
+        << err;
+    EXPECT_EQ(BGI__WindowCount.load(), count);
+  }
+  if (saved != nullptr)
+    setenv("DISPLAY", saved_display.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 }
 
 }  // namespace

@@ -133,11 +133,14 @@ void close_window(int number) {
 }  // namespace
 }  // namespace rastelle
 
-int initwindow(int width, int height, const char* title, int left, int top, bool double_buffer,
-               bool close_exits) {
+namespace rastelle {
+namespace {
+
+int checked_open_window(int width, int height, const char* title, int left, int top,
+                        bool double_buffer, bool close_exits) {
   try {
-    rastelle::install_busy_cursor_handler();
-    return rastelle::open_window(width, height, title, left, top, double_buffer, close_exits);
+    install_busy_cursor_handler();
+    return open_window(width, height, title, left, top, double_buffer, close_exits);
   } catch (const std::bad_alloc&) {
     showerrorbox("not enough memory to open a window");
     return -1;
@@ -145,6 +148,17 @@ int initwindow(int width, int height, const char* title, int left, int top, bool
     showerrorbox("cannot open a window");
     return -1;
   }
+}
+
+}  // namespace
+}  // namespace rastelle
+
+int initwindow(int width, int height, const char* title, int left, int top, bool double_buffer,
+               bool close_exits) {
+  const int number =
+      rastelle::checked_open_window(width, height, title, left, top, double_buffer, close_exits);
+  rastelle::note_window_open_result(number >= 0);
+  return number;
 }
 
 void closegraph(int window) {

@@ -2,6 +2,7 @@
 
 #include <graphics.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -88,9 +89,17 @@ HostRegistry& host_registry() {
   return *registry;
 }
 
+namespace {
+std::atomic<bool> last_open_failed{false};
+}  // namespace
+
+void note_window_open_result(bool opened) {
+  last_open_failed.store(!opened, std::memory_order_relaxed);
+}
+
 void exit_without_current_window() {
   showerrorbox("Drawing operation was attempted when there was no current window.");
-  std::exit(0);
+  std::exit(last_open_failed.load(std::memory_order_relaxed) ? 1 : 0);
 }
 
 }  // namespace rastelle

@@ -52,8 +52,12 @@ class HostRegistry {
 };
 HostRegistry& host_registry();
 
-// The no-current-window exit: the message on stderr and in a message box, then exit(0).
+// The no-current-window exit: the message on stderr and in a message box, then the program ends.
+// Its status is 1 when the last attempt to open a window failed (the program never got the
+// window it drew on, and scripts that run it must see a failure), else 0.
 [[noreturn]] void exit_without_current_window();
+// Told by initwindow whether its window opened, for the exit status above.
+void note_window_open_result(bool opened);
 
 }  // namespace rastelle
 

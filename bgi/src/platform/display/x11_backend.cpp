@@ -528,6 +528,21 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
   }
 }
 
+// Says which display could not be opened and what to do about it: a newcomer running a program
+// from a terminal without a desktop, over ssh or in CI meets this first.
+std::string no_display_message(const char* name) {
+  std::string message =
+      std::string("cannot open display \"") + (name != nullptr ? name : "") + "\"";
+  if (name == nullptr || *name == '\0')
+    message +=
+        ": DISPLAY is not set. Run the program in a desktop session or set DISPLAY to a "
+        "running X server (for example DISPLAY=:0)";
+  else
+    message += ": no X server answers there. Set DISPLAY to a running X server";
+  message += ", or set RASTELLE_BACKEND=headless to run without a screen";
+  return message;
+}
+
 // A server that has just lost its last client resets and refuses connections for a moment:
 // a few quick tries ride that out.
 Display* open_display() {
@@ -546,8 +561,7 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
   auto w = std::make_unique<X11Window>();
   w->display = open_display();
   if (w->display == nullptr) {
-    const char* name = std::getenv("DISPLAY");
-    error = std::string("cannot open display \"") + (name != nullptr ? name : "") + "\"";
+    error = no_display_message(std::getenv("DISPLAY"));
     return nullptr;
   }
   Display* d = w->display;
