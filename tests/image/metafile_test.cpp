@@ -608,6 +608,25 @@ TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
   }
 }
 
+TEST(Metafile, BitmapsWithTheLongHeaderAndPlainBitFieldsArePlayed) {
+  const std::vector<std::uint32_t> colours{kRed, kGreen, kBlue, kWhite, kBlue, kRed};
+  raster::Surface source;
+  source.allocate(3, 2);
+  for (int i = 0; i < 6; ++i)
+    source.data()[i] = colours[static_cast<std::size_t>(i)];
+  Page played, expected;
+  // Top-down: source rows count from the top; the bottom row alone to (10, 10, 30 x 10).
+  play(played, emf_frame()
+                   .stretch_dibits(0, 0, 30, 20, 0, 0, 3, 2, testing::packed_dib_v5(3, 2, colours))
+                   .stretch_dibits(10, 25, 30, 10, 0, 1, 3, 1, testing::packed_dib_v5(3, 2, colours))
+                   .bytes());
+  DeviceContext r = expected.reference(kTarget);
+  raster::stretch_blt(r, Rect{10, 10, 70, 50}, source.view(), raster::BlitOp::kCopy);
+  raster::stretch_blt(r, Rect{30, 60, 90, 80}, raster::PixelView{source.row(1), 3, 1, 3},
+                      raster::BlitOp::kCopy);
+  EXPECT_EQ(difference(played, expected), "");
+}
+
 // ---- Damaged and hostile files -----------------------------------------------------------
 
 TEST(Metafile, UnknownRecordsAreSkippedByTheirSize) {

@@ -65,6 +65,33 @@ inline std::vector<std::uint8_t> packed_dib(int width, int height,
   return b.data();
 }
 
+// A packed DIB with the 124-byte header of newer platforms: 32 bits per pixel in bit fields
+// with the plain masks, top-down (negative height), pixels top row first as 0x00RRGGBB.
+inline std::vector<std::uint8_t> packed_dib_v5(int width, int height,
+                                               const std::vector<std::uint32_t>& rgb_top_down) {
+  Bytes b;
+  b.u32(124);
+  b.i32(width);
+  b.i32(-height);
+  b.u16(1);
+  b.u16(32);
+  b.u32(3);  // bit fields
+  b.u32(static_cast<std::uint32_t>(width * height * 4));
+  b.i32(0);
+  b.i32(0);
+  b.u32(0);
+  b.u32(0);
+  b.u32(0x00FF0000u);
+  b.u32(0x0000FF00u);
+  b.u32(0x000000FFu);
+  b.u32(0xFF000000u);
+  while (b.size() < 124)
+    b.u8(0);
+  for (const std::uint32_t p : rgb_top_down)
+    b.u32(p);
+  return b.data();
+}
+
 // Windows metafile records: parameters are 16-bit words, written in the order given.
 class WmfWriter {
  public:
@@ -306,7 +333,8 @@ class EmfWriter {
   // StretchDIBits with SRCCOPY, the DIB's header and bits after the fixed fields.
   EmfWriter& stretch_dibits(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
                             const std::vector<std::uint8_t>& dib) {
-    const std::int32_t bmi_at = 80, bmi_size = 40;
+    const std::int32_t bmi_at = 80;
+    const std::int32_t bmi_size = static_cast<std::int32_t>(dib[0] | (dib[1] << 8));
     const std::int32_t bits_size = static_cast<std::int32_t>(dib.size()) - bmi_size;
     return record(81,
                   {0, 0, 0, 0, dx, dy, sx, sy, sw, sh, bmi_at, bmi_size, bmi_at + bmi_size, bits_size,

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "image/dib_header.h"
+#include <algorithm>
 #include "image/metafile/program.h"
 #include "image/metafile/readers.h"
 #include "image/metafile/record_bytes.h"
@@ -42,9 +42,11 @@ std::unique_ptr<const Metafile> read_metafile(std::span<const std::uint8_t> byte
 namespace rastelle::image::metafile {
 
 void source_rows_from_top(Box& source, std::span<const std::uint8_t> packed_dib) {
-  const std::optional<DibHeader> header = read_dib_header(packed_dib);
-  if (!header || header->fields.biHeight < 0) return;
-  const std::int64_t height = header->fields.biHeight;
+  // The height: 16 bits unsigned in the 12-byte header, signed 32 bits in the longer ones (a
+  // negative height marks a top-down bitmap, whose rows already count from the top).
+  const RecordBytes dib(packed_dib);
+  const std::int64_t height = dib.u32(0) == 12 ? std::int64_t{dib.u16(6)} : std::int64_t{dib.i32(8)};
+  if (height <= 0) return;
   const std::int64_t top = height - source.bottom, bottom = height - source.top;
   source.top = static_cast<std::int32_t>(std::clamp<std::int64_t>(top, INT32_MIN, INT32_MAX));
   source.bottom = static_cast<std::int32_t>(std::clamp<std::int64_t>(bottom, INT32_MIN, INT32_MAX));

@@ -4,8 +4,54 @@
 
 #include "image/dib_decode.h"
 #include "image/dib_header.h"
+#include "image/metafile/record_bytes.h"
 
 namespace rastelle::image::metafile {
+namespace {
+
+constexpr std::uint32_t kBitFields = 3;
+
+// Bitmaps in records often carry the longer headers of newer platforms (52 to 124 bytes) and bit
+// fields that only restate the plain layout. Those are rewritten into the 40-byte form with
+// plain layout that our DIB code reads; other bit-field masks are not played. The result is the
+// bitmap unchanged when it needs nothing, empty when it cannot be played.
+std::vector<std::uint8_t> plain_dib(std::span<const std::uint8_t> dib, bool& unchanged) {
+  const RecordBytes in(dib);
+  unchanged = false;
+  const std::uint32_t header_size = in.u32(0);
+  if (header_size == kCoreHeaderSize) {
+    unchanged = true;
+    return {};
+  }
+  if (header_size < kInfoHeaderSize || header_size > 124 || !in.has(0, header_size)) return {};
+  const std::uint32_t compression = in.u32(16);
+  const std::uint16_t bit_count = in.u16(14);
+  if (header_size == kInfoHeaderSize && compression != kBitFields) {
+    unchanged = true;
+    return {};
+  }
+  std::size_t table_at = header_size;
+  std::uint32_t new_compression = compression;
+  if (compression == kBitFields) {
+    // The masks follow a 40-byte header and lie inside the longer ones.
+    if (!in.has(40, 12)) return {};
+    if (header_size == kInfoHeaderSize) table_at += 12;
+    const std::uint32_t r = in.u32(40), g = in.u32(44), b = in.u32(48);
+    const bool plain32 = bit_count == 32 && r == 0xFF0000u && g == 0xFF00u && b == 0xFFu;
+    const bool plain16 = bit_count == 16 && r == 0x7C00u && g == 0x03E0u && b == 0x001Fu;
+    if (!plain32 && !plain16) return {};
+    new_compression = 0;
+  }
+  if (table_at > dib.size()) return {};
+  std::vector<std::uint8_t> out(dib.begin(), dib.begin() + kInfoHeaderSize);
+  out[0] = static_cast<std::uint8_t>(kInfoHeaderSize), out[1] = out[2] = out[3] = 0;
+  for (int i = 0; i < 4; ++i)
+    out[16 + i] = static_cast<std::uint8_t>(new_compression >> (8 * i));
+  out.insert(out.end(), dib.begin() + static_cast<std::ptrdiff_t>(table_at), dib.end());
+  return out;
+}
+
+}  // namespace
 
 ProgramBuilder::ProgramBuilder(Format format, std::uint32_t object_slots)
     : slots_(std::min(object_slots, kMaxObjects), false) {
@@ -104,7 +150,11 @@ void ProgramBuilder::note_box(const Box& box) {
   extent_.bottom = std::max(extent_.bottom, b.bottom);
 }
 
-std::int32_t ProgramBuilder::add_bitmap(std::span<const std::uint8_t> packed_dib) {
+std::int32_t ProgramBuilder::add_bitmap(std::span<const std::uint8_t> dib) {
+  bool unchanged = false;
+  const std::vector<std::uint8_t> rewritten = plain_dib(dib, unchanged);
+  if (!unchanged && rewritten.empty()) return -1;
+  const std::span<const std::uint8_t> packed_dib = unchanged ? dib : std::span(rewritten);
   const std::optional<DibHeader> header = read_dib_header(packed_dib);
   if (!header) return -1;
   // The budget is checked on the header's size before anything is decoded, so a small
