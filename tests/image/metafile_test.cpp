@@ -247,6 +247,27 @@ TEST(Metafile, NullPenAndNullBrushLeaveOutTheOutlineOrTheInside) {
   EXPECT_EQ(difference(played, expected), "");
 }
 
+TEST(Metafile, HatchGapsStayInTransparentMode) {
+  // A hatched rectangle without a pen in transparent mode: the hatch lines over the page's
+  // own colour, nothing painted in the gaps.
+  Page played, expected;
+  raster::fill_rect(played.dc, Rect{-3, -4, 127, 106}, Brush::solid(kGreen));
+  raster::fill_rect(expected.dc, Rect{-3, -4, 127, 106}, Brush::solid(kGreen));
+  play(played, placeable_wmf()
+                   .pen(5, 0, 0)
+                   .brush(2, kBlueRef, 5)
+                   .select(0)
+                   .select(1)
+                   .bk_mode(1)
+                   .rectangle(5, 5, 30, 25)
+                   .bytes());
+  const Brush hatch = Brush::hatched(raster::Hatch::kDiagonalCross, kBlue);
+  for (int y = 20 + 4; y < 60 + 4; ++y)
+    for (int x = 20 + 3; x < 70 + 3; ++x)
+      if (raster::brush_foreground_at(hatch, x, y)) expected.surface.row(y)[x] = kBlue;
+  EXPECT_EQ(difference(played, expected), "");
+}
+
 TEST(Metafile, PolyPolygonsFillByTheSelectedRule) {
   // Two squares, one inside the other, both drawn the same way round: the alternate rule
   // leaves the inner one empty, the winding rule fills it.

@@ -11,8 +11,8 @@
 namespace rastelle::image::metafile {
 namespace {
 
-// Ternary raster operations by their recorded codes.
-constexpr std::uint32_t kSrcCopy = 0x00CC0020u;
+// Ternary raster operations by their recorded codes (a copy, 0x00CC0020, and the ones we lack
+// are played as a copy).
 constexpr std::uint32_t kSrcPaint = 0x00EE0086u;   // source OR destination
 constexpr std::uint32_t kSrcAnd = 0x008800C6u;     // source AND destination
 constexpr std::uint32_t kSrcInvert = 0x00660046u;  // source XOR destination
@@ -29,7 +29,7 @@ raster::BlitOp blit_op(std::uint32_t rop) {
     case kSrcAnd: return raster::BlitOp::kAnd;
     case kSrcInvert: return raster::BlitOp::kXor;
     case kNotSrcCopy: return raster::BlitOp::kNotSource;
-    default: return raster::BlitOp::kCopy;  // SRCCOPY, and operations we lack, as a copy
+    default: return raster::BlitOp::kCopy;
   }
 }
 

@@ -131,6 +131,7 @@ bool Player::prepare(Strokes& strokes) {
   }
   dc_.background_color = colour(state_.background_color);
   dc_.rop = rop;
+  strokes.transparent_gaps = !state_.opaque_background;
   return strokes.outline || strokes.inside;
 }
 

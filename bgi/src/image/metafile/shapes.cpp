@@ -9,6 +9,7 @@
 #include "platform/raster/draw.h"
 #include "platform/raster/ellipse_outline.h"
 #include "platform/raster/ellipse_shapes.h"
+#include "platform/raster/span.h"
 #include "platform/raster/stroke.h"
 #include "platform/raster/wide_math.h"
 
@@ -19,8 +20,37 @@ using raster::Coverage;
 using raster::Point;
 using raster::Point64;
 
+// Whether the figure must be drawn through coverage so that its brush keeps its gaps.
+bool keeps_gaps(const raster::DeviceContext& dc, Strokes s) {
+  return s.inside && s.transparent_gaps && dc.brush.kind == raster::Brush::Kind::kHatch;
+}
+
+// Writes the hatch lines of the inside only, in the brush colour.
+void paint_hatch_lines(raster::DeviceContext& dc, const Coverage& inside) {
+  for (const raster::Span& span : inside.spans()) {
+    int run = span.x0;
+    for (int x = span.x0; x <= span.x1; ++x) {
+      const bool on = x < span.x1 && raster::brush_foreground_at(dc.brush, x, span.y);
+      if (on) continue;
+      if (run < x)
+        raster::write_span_clipped(*dc.surface, span.y, run, x, dc.brush.color, dc.rop);
+      run = x + 1;
+    }
+  }
+}
+
 // Writes what the figure has: outline and inside (each pixel once), or one of them.
 void paint(raster::DeviceContext& dc, Coverage& stroke, Coverage& inside, Strokes s) {
+  if (keeps_gaps(dc, s)) {
+    inside.normalize();
+    if (s.outline) {
+      stroke.normalize();
+      inside.subtract(stroke);
+      raster::paint_coverage(dc, stroke, dc.pen.color, dc.rop);
+    }
+    paint_hatch_lines(dc, inside);
+    return;
+  }
   if (s.outline && s.inside) {
     raster::paint_stroke_and_inside(dc, stroke, inside);
   } else if (s.outline) {
@@ -112,21 +142,26 @@ class RingScanner {
 
 void draw_rectangle(raster::DeviceContext& dc, Point a, Point b, Strokes s) {
   if (dc.surface == nullptr || (!s.outline && !s.inside)) return;
-  if (s.outline && s.inside) return raster::rectangle(dc, a, b);
+  const bool gaps = keeps_gaps(dc, s);
+  if (s.outline && s.inside && !gaps) return raster::rectangle(dc, a, b);
   const Point corners[5] = {{std::min(a.x, b.x), std::min(a.y, b.y)},
                             {std::max(a.x, b.x), std::min(a.y, b.y)},
                             {std::max(a.x, b.x), std::max(a.y, b.y)},
                             {std::min(a.x, b.x), std::max(a.y, b.y)},
                             {std::min(a.x, b.x), std::min(a.y, b.y)}};
-  if (s.outline) return raster::polyline(dc, corners, 5);
+  if (s.outline && !s.inside) return raster::polyline(dc, corners, 5);
   try {
-    Coverage unused(dc.drawable()), inside(dc.drawable());
+    Coverage stroke(dc.drawable()), inside(dc.drawable());
     const Point64 p = dc.to_device(corners[0]), q = dc.to_device(corners[2]);
+    if (s.outline) {
+      const Point64 ring[4] = {p, {q.x, p.y}, q, {p.x, q.y}};
+      raster::add_polyline_stroke(stroke, dc.pen, raster::DashSequence(dc.pen.dash), ring, 4, true);
+    }
     const std::int64_t top = std::max<std::int64_t>(p.y, inside.area().top);
     const std::int64_t bottom = std::min<std::int64_t>(q.y, inside.area().bottom - 1);
     for (std::int64_t y = top; y <= bottom; ++y)
       inside.add(y, p.x, q.x + 1);
-    paint(dc, unused, inside, s);
+    paint(dc, stroke, inside, s);
   } catch (const std::bad_alloc&) {
     // Nothing is drawn when memory is short.
   }
@@ -135,13 +170,17 @@ void draw_rectangle(raster::DeviceContext& dc, Point a, Point b, Strokes s) {
 void draw_ellipse(raster::DeviceContext& dc, Point centre, std::int32_t rx, std::int32_t ry,
                   Strokes s) {
   if (dc.surface == nullptr || (!s.outline && !s.inside)) return;
-  if (s.outline && s.inside) return raster::ellipse(dc, centre, rx, ry);
-  if (s.outline) return raster::arc(dc, centre, rx, ry, centre, centre);
+  const bool gaps = keeps_gaps(dc, s);
+  if (s.outline && s.inside && !gaps) return raster::ellipse(dc, centre, rx, ry);
+  if (s.outline && !s.inside) return raster::arc(dc, centre, rx, ry, centre, centre);
   try {
-    Coverage unused(dc.drawable()), inside(dc.drawable());
-    raster::add_ellipse_area(inside, dc.to_device(centre), raster::EllipseRows(rx, ry),
-                             raster::Sector::whole());
-    paint(dc, unused, inside, s);
+    Coverage stroke(dc.drawable()), inside(dc.drawable());
+    const raster::EllipseRows rows(rx, ry);
+    if (s.outline)
+      raster::add_arc_stroke(stroke, dc.pen, raster::DashSequence(dc.pen.dash),
+                             dc.to_device(centre), rows, raster::Sector::whole());
+    raster::add_ellipse_area(inside, dc.to_device(centre), rows, raster::Sector::whole());
+    paint(dc, stroke, inside, s);
   } catch (const std::bad_alloc&) {
   }
 }
@@ -149,15 +188,15 @@ void draw_ellipse(raster::DeviceContext& dc, Point centre, std::int32_t rx, std:
 void draw_pie(raster::DeviceContext& dc, Point centre, std::int32_t rx, std::int32_t ry,
               Point start, Point end, Strokes s) {
   if (dc.surface == nullptr || (!s.outline && !s.inside)) return;
-  if (s.outline && s.inside) return raster::pie(dc, centre, rx, ry, start, end);
+  if (s.outline && s.inside && !keeps_gaps(dc, s))
+    return raster::pie(dc, centre, rx, ry, start, end);
   try {
     const Point64 c = dc.to_device(centre);
     const raster::EllipseRows rows(rx, ry);
     const raster::Sector sector(raster::ray_offset(centre, start), raster::ray_offset(centre, end));
     Coverage stroke(dc.drawable()), inside(dc.drawable());
-    if (s.inside) {
-      raster::add_ellipse_area(inside, c, rows, sector);
-    } else {
+    if (s.inside) raster::add_ellipse_area(inside, c, rows, sector);
+    if (s.outline) {
       // The arc and the two radii from the centre to the arc's end pixels, as one figure.
       const raster::DashSequence dash(dc.pen.dash);
       raster::add_arc_stroke(stroke, dc.pen, dash, c, rows, sector);
@@ -175,7 +214,8 @@ void draw_pie(raster::DeviceContext& dc, Point centre, std::int32_t rx, std::int
 void draw_polygons(raster::DeviceContext& dc, std::span<const Point> points,
                    std::span<const std::int32_t> ring_sizes, FillRule rule, Strokes s) {
   if (dc.surface == nullptr || (!s.outline && !s.inside)) return;
-  if (ring_sizes.size() == 1 && rule == FillRule::kAlternate && s.outline && s.inside)
+  if (ring_sizes.size() == 1 && rule == FillRule::kAlternate && s.outline && s.inside &&
+      !keeps_gaps(dc, s))
     return raster::polygon(dc, points.data(), points.size());
   const raster::Rect area = dc.drawable();
   if (area.empty()) return;

@@ -15,6 +15,9 @@ namespace rastelle::image::metafile {
 struct Strokes {
   bool outline = true;  // the pen draws
   bool inside = true;   // the brush fills
+  // A hatched brush leaves its gaps as they are (transparent background mode) instead of
+  // painting them in the background colour.
+  bool transparent_gaps = false;
 };
 
 enum class FillRule : std::uint8_t { kAlternate, kWinding };
