@@ -1,32 +1,23 @@
-// LoadDIB: reading by name, the busy cursor around it, and "File not found".
+// LoadDIB: reading by name and "File not found" (its busy cursor is tested with the windows).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "image/cursor_hook.h"
 #include "image/dib_test_support.h"
 
 namespace rastelle::image::test {
 namespace {
 
-std::string cursor_calls;
-void record_cursor(bool busy) {
-  cursor_calls += busy ? "busy " : "arrow ";
-}
-
 class LoadDIBTest : public testing::Test {
  protected:
   void SetUp() override {
     setenv("RASTELLE_BACKEND", "headless", 0);  // the error box goes to stderr only
-    cursor_calls.clear();
-    set_busy_cursor_handler(&record_cursor);
   }
-  void TearDown() override { set_busy_cursor_handler(nullptr); }
   TempFolder folder;
 };
 
-TEST_F(LoadDIBTest, ReadsABmpFileWithTheBusyCursorShown) {
+TEST_F(LoadDIBTest, ReadsABmpFile) {
   const Bytes bmp = bmp_file(dib_bytes(info(1, 1, 24, BI_RGB, 0, 4), {}, {1, 2, 3, 0}));
   write_file(folder / "one.bmp", bmp);
   testing::internal::CaptureStderr();
@@ -34,17 +25,14 @@ TEST_F(LoadDIBTest, ReadsABmpFileWithTheBusyCursorShown) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ASSERT_NE(dib.dib, nullptr);
   EXPECT_EQ(bytes_of(dib.dib), Bytes(bmp.begin() + 14, bmp.end()));
-  EXPECT_EQ(cursor_calls, "busy arrow ");
 }
 
 TEST_F(LoadDIBTest, AMissingFileShowsFileNotFoundOnce) {
   for (const std::string& name :
        {(folder / "missing.bmp").string(), folder.path().string(), std::string()}) {
-    cursor_calls.clear();
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadDIB(name.c_str()), nullptr) << name;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: File not found\n") << name;
-    EXPECT_EQ(cursor_calls, "busy arrow ") << name;
   }
 }
 
@@ -53,11 +41,9 @@ TEST_F(LoadDIBTest, AFileThatIsNoCompleteBmpGivesNullWithoutAMessage) {
   const Bytes truncated(bmp.begin(), bmp.end() - 1);
   for (const Bytes& contents : {Bytes{'h', 'e', 'l', 'l', 'o'}, truncated, Bytes{}}) {
     write_file(folder / "bad.bmp", contents);
-    cursor_calls.clear();
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadDIB((folder / "bad.bmp").c_str()), nullptr) << contents.size() << " bytes";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(cursor_calls, "busy arrow ");
   }
 }
 

@@ -1,9 +1,11 @@
-// LoadDIB's busy cursor reaches every open window's thread, which takes the request.
+// The busy cursor reaches every open window's thread, which puts it up; LoadDIB shows it while it
+// reads and puts the arrow back on every way out.
+#include <dibutil.h>
 #include <graphics.h>
 
 #include <mutex>
 
-#include "image/cursor_hook.h"
+#include "runtime/busy_cursor.h"
 #include "runtime/window_table.h"
 #include "runtime_fixture.h"
 
@@ -12,27 +14,36 @@ namespace {
 
 using WindowBusyCursorTest = HeadlessTest;
 
-int pending_request(int number) {
+// The pointer window `number` shows once its thread has taken every request made so far.
+bool pointer_busy(int number) {
   const std::shared_ptr<WindowHost> host = host_registry().find(number);
+  EXPECT_TRUE(flush_repaints(*host, std::chrono::seconds(5)));
   std::lock_guard lock(host->mutex);
-  return host->cursor_request;
+  EXPECT_EQ(host->cursor_request, -1) << "window " << number << " did not take the request";
+  return host->pointer_busy;
 }
 
-TEST_F(WindowBusyCursorTest, EveryOpenWindowTakesTheRequest) {
+TEST_F(WindowBusyCursorTest, EveryOpenWindowPutsUpTheCursorAsked) {
   const int a = initwindow(20, 20, "a");
   const int b = initwindow(20, 20, "b");
-  for (bool busy : {true, false}) {
-    image::set_busy_cursor(busy);
-    for (int n : {a, b}) {
-      ASSERT_TRUE(flush_repaints(*host_registry().find(n), std::chrono::seconds(5)));
-      EXPECT_EQ(pending_request(n), -1) << "window " << n << " did not take the request";
-    }
+  for (bool busy : {true, false, true}) {
+    show_busy_cursor(busy);
+    for (int n : {a, b})
+      EXPECT_EQ(pointer_busy(n), busy) << "window " << n;
   }
   closegraph(a);
-  image::set_busy_cursor(true);  // a closed window is not asked
-  setcurrentwindow(b);
-  settle();
-  EXPECT_EQ(pending_request(b), -1);
+  show_busy_cursor(false);  // a closed window is not asked
+  EXPECT_FALSE(pointer_busy(b));
+}
+
+TEST_F(WindowBusyCursorTest, LoadDibLeavesTheArrowUpWhateverTheFile) {
+  const int window = initwindow(20, 20, "a");
+  show_busy_cursor(true);
+  ASSERT_TRUE(pointer_busy(window));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadDIB("/nonexistent/picture.bmp"), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: File not found\n");
+  EXPECT_FALSE(pointer_busy(window));
 }
 
 }  // namespace

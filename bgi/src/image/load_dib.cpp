@@ -1,13 +1,11 @@
-// Loading a BMP file by name.
+// Loading a BMP file by name, with the busy cursor shown over the open windows meanwhile.
 #include <dibutil.h>
 #include <graphics.h>
 
-#include "image/cursor_hook.h"
-
-using namespace rastelle::image;
+#include "runtime/busy_cursor.h"
 
 HDIB LoadDIB(const char* file_name) {
-  set_busy_cursor(true);
+  rastelle::show_busy_cursor(true);
   HDIB dib = nullptr;
   if (HDIBFILE file = OpenDIBFile(file_name)) {
     dib = ReadDIBFile(file);
@@ -15,6 +13,6 @@ HDIB LoadDIB(const char* file_name) {
   } else {
     showerrorbox("File not found");
   }
-  set_busy_cursor(false);
+  rastelle::show_busy_cursor(false);
   return dib;
 }

@@ -1,15 +1,11 @@
-// The busy cursor that reading a BMP file (LoadDIB) shows: asked of every open window, which
-// changes its pointer on its own thread. Headless windows have no pointer and ignore it.
-#include <mutex>
-
 #include "runtime/busy_cursor.h"
 
-#include "image/cursor_hook.h"
+#include <mutex>
+
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
 
 namespace rastelle {
-namespace {
 
 void show_busy_cursor(bool busy) {
   for (const std::shared_ptr<WindowHost>& host : host_registry().all()) {
@@ -22,9 +18,4 @@ void show_busy_cursor(bool busy) {
   }
 }
 
-}  // namespace
-
-void install_busy_cursor_handler() {
-  image::set_busy_cursor_handler(show_busy_cursor);
-}
 }  // namespace rastelle

@@ -57,6 +57,7 @@ struct WindowHost {
   std::uint64_t flushes_done = 0;
   std::deque<display::Event> injected;  // events played in, handled as the display's own
   int cursor_request = -1;              // -1 none; else 1 for the busy cursor, 0 for the arrow
+  bool pointer_busy = false;            // the pointer the window thread last put up is busy
 
   // Drawing-area pixels to repaint (empty: none), merged under the window's drawing lock, which
   // a drawing call holds anyway; damage_pending tells the window thread without the lock.

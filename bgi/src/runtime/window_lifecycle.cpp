@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "runtime/backend_choice.h"
-#include "runtime/busy_cursor.h"
 #include "runtime/default_state.h"
 #include "runtime/input_playback.h"
 #include "runtime/snapshot.h"
@@ -139,7 +138,6 @@ namespace {
 int checked_open_window(int width, int height, const char* title, int left, int top,
                         bool double_buffer, bool close_exits) {
   try {
-    install_busy_cursor_handler();
     return open_window(width, height, title, left, top, double_buffer, close_exits);
   } catch (const std::bad_alloc&) {
     showerrorbox("not enough memory to open a window");

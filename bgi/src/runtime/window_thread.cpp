@@ -177,8 +177,11 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
       flush_target = host.flushes_requested;
       cursor_request = std::exchange(host.cursor_request, -1);
     }
-    if (cursor_request >= 0 && !ts.display_lost)
+    if (cursor_request >= 0 && !ts.display_lost) {
       host.backend->set_busy_cursor(host.backend_window, cursor_request == 1);
+      std::lock_guard lock(host.mutex);
+      host.pointer_busy = cursor_request == 1;
+    }
     for (const display::Event& e : injected)
       handle_event(host, window, ts.clicks, e);
     worked = worked || !injected.empty();
