@@ -747,9 +747,15 @@ TEST(Metafile, HugeCoordinatesAndTargetsDrawOnlyWhatIsVisible) {
                    .bytes();
   const auto picture = read(bytes);
   ASSERT_NE(picture, nullptr);
-  play_metafile(*picture, played.dc, Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2});
-  play_metafile(*picture, played.dc, Rect{5, 5, 5, 5});  // empty: nothing
-  SUCCEED();
+  // The largest rectangle readimagefile can ask for: 2^32 pixels each way, the picture's
+  // centre far off the page; the page shows the middle of the blue box.
+  play_metafile(*picture, played.dc, INT32_MIN, INT32_MIN, std::int64_t{1} << 32,
+                std::int64_t{1} << 32);
+  EXPECT_EQ(played.surface.row(50)[50] & 0xFFFFFF, kBlue);
+  Page untouched;
+  play_metafile(*picture, untouched.dc, Rect{5, 5, 5, 5});  // empty: nothing
+  play_metafile(*picture, untouched.dc, 5, 5, -3, 10);
+  EXPECT_EQ(difference(untouched, Page()), "");
 }
 
 // ---- Seeds for the fuzzers ---------------------------------------------------------------

@@ -113,12 +113,11 @@ Affine MappingState::to_reference(const Program& program) const {
   return world.then(page);
 }
 
-Affine frame_to_target(const Program& program, const raster::Rect& target) {
-  const double sx = static_cast<double>(target.width()) / (program.frame_right - program.frame_left);
-  const double sy =
-      static_cast<double>(target.height()) / (program.frame_bottom - program.frame_top);
-  return Affine{sx, 0, 0, sy, target.left - program.frame_left * sx,
-                target.top - program.frame_top * sy};
+Affine frame_to_target(const Program& program, double left, double top, double width,
+                       double height) {
+  const double sx = width / (program.frame_right - program.frame_left);
+  const double sy = height / (program.frame_bottom - program.frame_top);
+  return Affine{sx, 0, 0, sy, left - program.frame_left * sx, top - program.frame_top * sy};
 }
 
 std::int32_t to_pixel(double v) {

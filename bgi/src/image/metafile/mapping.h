@@ -58,9 +58,10 @@ struct MappingState {
   Affine to_reference(const Program& program) const;
 };
 
-// The reference device to the page: the frame onto target (page logical coordinates, right and
-// bottom excluded).
-Affine frame_to_target(const Program& program, const raster::Rect& target);
+// The reference device to the page: the frame onto the target, width x height pixels from
+// (left, top) in page logical coordinates.
+Affine frame_to_target(const Program& program, double left, double top, double width,
+                       double height);
 
 // Rounds to the nearest whole pixel, clamped into the 32-bit range (NaN gives 0).
 std::int32_t to_pixel(double v);

@@ -52,15 +52,16 @@ raster::DashPattern dash_for(PenStyle style) {
 
 }  // namespace
 
-Player::Player(const Program& program, raster::DeviceContext& page, raster::Rect target)
-    : program_(program), page_(page), dc_(page) {
-  const raster::Rect device_target{
-      raster::saturate32(std::int64_t{target.left} + page.origin.x),
-      raster::saturate32(std::int64_t{target.top} + page.origin.y),
-      raster::saturate32(std::int64_t{target.right} + page.origin.x),
-      raster::saturate32(std::int64_t{target.bottom} + page.origin.y)};
+Player::Player(const Program& program, raster::DeviceContext& page, Target target)
+    : program_(program), dc_(page) {
+  const std::int64_t left = target.left + page.origin.x, top = target.top + page.origin.y;
+  const raster::Rect device_target{raster::saturate32(left), raster::saturate32(top),
+                                   raster::saturate32(left + target.width),
+                                   raster::saturate32(top + target.height)};
   base_clip_ = raster::intersect(page.drawable(), device_target);
-  to_target_ = frame_to_target(program, target);
+  to_target_ = frame_to_target(program, static_cast<double>(target.left),
+                               static_cast<double>(target.top), static_cast<double>(target.width),
+                               static_cast<double>(target.height));
   state_.mapping = MappingState::initial(program);
   objects_.assign(program.object_slots, nullptr);
   apply_clip();
@@ -615,9 +616,13 @@ void Player::run(const cmd::Path& c) {
 
 namespace rastelle::image {
 
-void play_metafile(const Metafile& picture, raster::DeviceContext& page, raster::Rect target) {
-  if (target.empty()) return;
-  metafile::Player player(picture.program(), page, target);
+void play_metafile(const Metafile& picture, raster::DeviceContext& page, std::int64_t left,
+                   std::int64_t top, std::int64_t width, std::int64_t height) {
+  // Beyond 2^40 pixels a target is larger than any page by far; its visible part is the same.
+  constexpr std::int64_t kLargest = std::int64_t{1} << 40;
+  if (width < 1 || height < 1 || width > kLargest || height > kLargest) return;
+  if (left < -kLargest || left > kLargest || top < -kLargest || top > kLargest) return;
+  metafile::Player player(picture.program(), page, {left, top, width, height});
   player.play();
 }
 

@@ -32,7 +32,11 @@ struct DrawState {
 
 class Player {
  public:
-  Player(const Program& program, raster::DeviceContext& page, raster::Rect target);
+  // The target: width x height pixels from (left, top), page logical coordinates.
+  struct Target {
+    std::int64_t left, top, width, height;
+  };
+  Player(const Program& program, raster::DeviceContext& page, Target target);
   void play();
 
   // Command handlers (one per command type; the dispatch picks them by overload).
@@ -103,7 +107,6 @@ class Player {
   void draw_text_run(const cmd::Text& c);
 
   const Program& program_;
-  raster::DeviceContext& page_;
   raster::DeviceContext dc_;
   raster::Rect base_clip_{};  // device pixels: the target within the page's drawable area
   Affine to_target_;
