@@ -225,6 +225,40 @@ TEST(Metafile, PieMatchesTheRasterPie) {
   EXPECT_EQ(difference(played, expected), "");
 }
 
+TEST(Metafile, ChordsAndRoundRectanglesKeepToTheirOutline) {
+  // A chord from the right end of the box's middle to its left end runs over the top
+  // (counter-clockwise), or under the bottom when arcs run clockwise; a round rectangle leaves
+  // its corners empty and fills its middle.
+  struct Case {
+    const char* name;
+    bool clockwise;
+    Pixel above, below;
+  };
+  for (const Case& c : {Case{"counter-clockwise", false, kBlue, 0}, Case{"clockwise", true, 0, kBlue}}) {
+    SCOPED_TRACE(c.name);
+    Page played;
+    auto emf = emf_frame().pen(1, 5, 0, 0).brush(2, 0, kBlueRef).select(1).select(2);
+    if (c.clockwise) emf.record(57, {2});
+    play(played, emf.record(46, {5, 5, 45, 35, 45, 20, 5, 20}).bytes());
+    auto pixel = [&](int x, int y) { return played.surface.row(at(x, y).y + 4)[at(x, y).x + 3] & 0xFFFFFF; };
+    EXPECT_EQ(pixel(25, 10), c.above);
+    EXPECT_EQ(pixel(25, 30), c.below);
+  }
+  Page played;
+  play(played, placeable_wmf()
+                   .pen(5, 0, 0)
+                   .brush(0, kBlueRef)
+                   .select(0)
+                   .select(1)
+                   .record(0x061C, {20, 20, 35, 45, 5, 5})
+                   .bytes());
+  auto pixel = [&](int x, int y) { return played.surface.row(at(x, y).y + 4)[at(x, y).x + 3] & 0xFFFFFF; };
+  EXPECT_EQ(pixel(25, 20), kBlue);
+  EXPECT_EQ(pixel(6, 20), kBlue);   // the straight part of the left side
+  EXPECT_EQ(pixel(6, 6), 0u);       // the rounded corners stay empty
+  EXPECT_EQ(pixel(44, 34), 0u);
+}
+
 TEST(Metafile, NullPenAndNullBrushLeaveOutTheOutlineOrTheInside) {
   Page played, expected;
   play(played, placeable_wmf()
