@@ -55,8 +55,6 @@ std::vector<std::uint8_t> plain_dib(std::span<const std::uint8_t> dib, bool& unc
 
 ProgramBuilder::ProgramBuilder(Format format, std::uint32_t object_slots)
     : slots_(std::min(object_slots, kMaxObjects), false) {
-  for (std::uint32_t i = 0; i < slots_.size(); ++i)
-    free_slots_.insert(free_slots_.end(), i);
   program_.format = format;
   program_.object_slots = static_cast<std::uint32_t>(slots_.size());
 }
@@ -72,9 +70,18 @@ void ProgramBuilder::add(Command command, bool draws) {
 }
 
 std::optional<std::uint32_t> ProgramBuilder::take_lowest_slot() {
-  if (free_slots_.empty()) return std::nullopt;
-  const std::uint32_t slot = *free_slots_.begin();
-  free_slots_.erase(free_slots_.begin());
+  // The lowest of the slots freed again and the first slot never used.
+  while (next_fresh_ < slots_.size() && slots_[next_fresh_])
+    ++next_fresh_;
+  std::uint32_t slot = next_fresh_;
+  if (!free_slots_.empty() && *free_slots_.begin() < slot) {
+    slot = *free_slots_.begin();
+    free_slots_.erase(free_slots_.begin());
+  } else if (slot < slots_.size()) {
+    ++next_fresh_;
+  } else {
+    return std::nullopt;
+  }
   slots_[slot] = true;
   return slot;
 }
@@ -92,7 +99,7 @@ void ProgramBuilder::occupy(std::uint32_t slot) {
 void ProgramBuilder::release(std::uint32_t slot) {
   if (slot >= slots_.size() || !slots_[slot]) return;
   slots_[slot] = false;
-  free_slots_.insert(slot);
+  if (slot < next_fresh_) free_slots_.insert(slot);
 }
 
 void ProgramBuilder::save() {

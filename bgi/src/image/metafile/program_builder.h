@@ -57,7 +57,10 @@ class ProgramBuilder {
  private:
   Program program_;
   std::vector<bool> slots_;
-  std::set<std::uint32_t> free_slots_;  // the free slots, lowest first
+  // Free slots: those below next_fresh_ that were freed again, and every slot from next_fresh_
+  // on that is not occupied.
+  std::set<std::uint32_t> free_slots_;
+  std::uint32_t next_fresh_ = 0;
   std::uint32_t save_depth_ = 0;
   std::size_t records_ = 0;
   std::int64_t bitmap_pixels_ = 0;
