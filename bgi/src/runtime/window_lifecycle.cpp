@@ -10,8 +10,8 @@
 
 #include "runtime/backend_choice.h"
 #include "runtime/default_state.h"
+#include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
-#include "runtime/snapshot.h"
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
 
@@ -97,7 +97,7 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   BGI__CurrentWindow.store(number);
 
   put_default_drawing_state(*data);
-  register_exit_snapshots();
+  register_exit_files();
   start_input_playback();
   return number;
 }
