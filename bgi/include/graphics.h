@@ -412,6 +412,18 @@ BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DE
                             int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),
                             int bottom BGI_DEFAULT(2147483647), bool active BGI_DEFAULT(true),
                             HWND window BGI_DEFAULT(0));
+/* Prints a rectangle of the window's active page (active true) or visual page, limited as for
+   writeimagefile: the title (the window's caption when NULL, none when empty) at left_margin,
+   top_margin inches from the printable area's corner, then the picture `width` inches wide with
+   its proportions, a quarter inch lower under a title. The printer is the one chosen last in the
+   print dialog (the default printer at first, fetched silently; with none, one line on stderr and
+   nothing printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The
+   page goes out as a one-page PDF at the printer's resolution in a job named "Rastelle". */
+BGI_API void printimage(const char* title BGI_DEFAULT(0), double width BGI_DEFAULT(7),
+                        double left_margin BGI_DEFAULT(0.75), double top_margin BGI_DEFAULT(0.75),
+                        int left BGI_DEFAULT(0), int top BGI_DEFAULT(0),
+                        int right BGI_DEFAULT(2147483647), int bottom BGI_DEFAULT(2147483647),
+                        bool active BGI_DEFAULT(true), HWND window BGI_DEFAULT(0));
 
 /* ---- Text --------------------------------------------------------------------------------- */
 
