@@ -38,7 +38,8 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for f in usr/lib/librastelle.so.0 usr/lib/librastelle.a usr/include/rastelle/graphics.h \
   usr/include/rastelle/conio.h usr/lib/pkgconfig/rastelle.pc \
   usr/lib/cmake/Rastelle/RastelleConfig.cmake usr/bin/grinwell \
-  usr/share/rastelle/examples/Makefile; do
+  usr/share/rastelle/examples/Makefile usr/share/man/man3/outtextxy.3 \
+  usr/share/man/man3/getch.3 usr/share/doc/rastelle/getting-started.md; do
   grep -qx "\./$f" <<<"$contents" || fail "the package lacks /$f"
 done
 
