@@ -1,6 +1,6 @@
 /* Moves a square with the arrow keys; Esc ends. Special keys come as 0 and then their KEY_ code.
-   Headless: RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:300 key:Right key:Right key:Down
-   key:Escape" */
+   Headless, with keys typed for it:
+   RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:300 key:Right key:Right key:Down key:Escape" */
 #include <graphics.h>
 #include <stdio.h>
 

@@ -1,7 +1,7 @@
 // Paints with the mouse: the left button draws while it is held, the right button changes the
 // colour, a double click clears. Esc ends.
-// Headless: RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:300 click:50,50 rclick:60,60 click:80,90
-// dblclick:10,10 key:Escape"
+// Headless, with clicks given for it: RASTELLE_BACKEND=headless
+// RASTELLE_INPUT="wait:300 click:50,50 rclick:60,60 click:80,90 dblclick:10,10 key:Escape"
 #include <graphics.h>
 
 #include <cstdio>
