@@ -60,6 +60,10 @@ struct WindowSpec {
   std::string caption;  // empty: no title bar, a frame of frame_x / frame_y of our own
   int frame_x = 0;
   int frame_y = 0;
+  // Each drawing-area pixel is a scale x scale block on the screen (1 to 4); the frame widths
+  // scale with it. Events, exposures included, still come in drawing-area pixels (pointer
+  // positions divided back, rounded down); `left`, `top` and screen_size are screen pixels.
+  int scale = 1;
 };
 
 // What a backend knows of one window: each backend derives its own record from this.
@@ -99,6 +103,9 @@ struct Backend {
   bool (*screen_size)(int& width, int& height);
   // Shows the busy cursor (true) or the normal arrow (false) over the window.
   void (*set_busy_cursor)(BackendWindow* window, bool busy);
+  // The desktop's scale: its fonts' dots per inch (the Xft.dpi resource) / 96, rounded down;
+  // 1 when it does not say.
+  int (*desktop_scale)();
 };
 
 extern const Backend kHeadlessBackend;

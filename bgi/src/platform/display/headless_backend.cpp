@@ -38,11 +38,14 @@ bool screen_size(int&, int&) {
   return false;
 }
 void set_busy_cursor(BackendWindow*, bool) {}  // no pointer to show
+int desktop_scale() {
+  return 1;
+}
 
 }  // namespace
 
 const Backend kHeadlessBackend = {
-    "headless", false,         create,     show,    make_page,   present,        finish,
-    busy,       connection_fd, next_event, destroy, screen_size, set_busy_cursor};
+    "headless", false,         create,     show,    make_page,   present,         finish,
+    busy,       connection_fd, next_event, destroy, screen_size, set_busy_cursor, desktop_scale};
 
 }  // namespace rastelle::display
