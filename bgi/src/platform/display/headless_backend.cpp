@@ -37,7 +37,8 @@ void destroy(BackendWindow* window) {
 bool screen_size(int&, int&) {
   return false;
 }
-void set_busy_cursor(BackendWindow*, bool) {}  // no pointer to show
+void set_busy_cursor(BackendWindow*, bool) {}                        // no pointer to show
+void show_menu(BackendWindow*, const raster::Surface*, int, int) {}  // the menu works unseen
 int desktop_scale() {
   return 1;
 }
@@ -45,7 +46,7 @@ int desktop_scale() {
 }  // namespace
 
 const Backend kHeadlessBackend = {
-    "headless", false,         create,     show,    make_page,   present,         finish,
-    busy,       connection_fd, next_event, destroy, screen_size, set_busy_cursor, desktop_scale};
+    "headless",    false,      create,  show,        make_page,       present,   finish,       busy,
+    connection_fd, next_event, destroy, screen_size, set_busy_cursor, show_menu, desktop_scale};
 
 }  // namespace rastelle::display
