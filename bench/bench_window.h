@@ -35,9 +35,9 @@ class BenchWindow {
 };
 
 // Opens the case's window, or marks the case failed and returns from it.
-#define BENCH_OPEN_WINDOW(state, ...)                  \
-  BenchWindow bench_window{__VA_ARGS__};               \
-  if (!bench_window.ok()) {                            \
+#define BENCH_OPEN_WINDOW(state, ...)                 \
+  BenchWindow bench_window{__VA_ARGS__};              \
+  if (!bench_window.ok()) {                           \
     (state).SkipWithError("the window did not open"); \
-    return;                                            \
+    return;                                           \
   }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_window.h"
 #include "smile_face.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench_window.h"
 #include "text/text_render.h"
 
 namespace {
