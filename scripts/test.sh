@@ -42,6 +42,7 @@ bash scripts/check_install.sh build/release
 step "fuzzers"
 bash scripts/fuzz.sh build/asan 60 read_dib_file_fuzzer
 bash scripts/fuzz.sh build/asan 20 raster_shapes_fuzzer
+bash scripts/fuzz.sh build/asan 30 input_script_fuzzer
 
 step "demo, headless"
 if [[ -x build/release/demo/grinwell ]]; then

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/display/keysyms.h"
+#include "runtime/program_end.h"
 #include "runtime/snapshot.h"
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
@@ -189,6 +190,7 @@ std::shared_ptr<WindowHost> wait_for_window(int number) {
 }
 
 void play(std::vector<PlaybackStep> steps) {
+  mark_library_thread();
   int target = 0;
   for (const PlaybackStep& step : steps) {
     switch (step.kind) {
