@@ -14,6 +14,8 @@
 #ifndef RASTELLE_GRAPHICS_H
 #define RASTELLE_GRAPHICS_H
 
+#include "rastelle_stdlib.h" /* itoa, random(n), randomize: the classic stdlib.h calls */
+
 #ifdef __cplusplus
 #include <sstream>
 #define BGI_EXTERN_C_BEGIN extern "C" {
@@ -34,11 +36,14 @@
 
 /* ---- Numbers ------------------------------------------------------------------------------ */
 
-/* Colour numbers of the default palette. */
+/* Colour numbers of the default palette (conio.h names the same ones for its text colours). */
+#ifndef RASTELLE_COLOR_NAMES
+#define RASTELLE_COLOR_NAMES
 enum colors {
   BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
   DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
 };
+#endif
 #define MAXCOLORS 15
 
 /* EGA colour numbers (0-63) of the default palette, as setpalette and getpalette use them. */
