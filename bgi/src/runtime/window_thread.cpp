@@ -14,6 +14,7 @@
 
 #include "platform/desktop/modal_pump.h"
 #include "runtime/key_queue.h"
+#include "runtime/program_activity.h"
 #include "runtime/program_end.h"
 #include "runtime/recording/window_recording.h"
 #include "runtime/snapshot.h"
@@ -285,7 +286,10 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
       }
       host.menu_command = MenuCommand::kNone;
     }
-    worked = worked || !injected.empty();
+    if (!injected.empty()) {
+      note_input_delivered(window);
+      worked = true;
+    }
     look_at_program_end(host, window, ts);
     if (host.menu_command != MenuCommand::kNone) {
       // Chosen from the display's events above.
