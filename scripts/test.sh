@@ -15,6 +15,9 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
+step "reference: every public call documented, manual pages up to date"
+python3 scripts/gen_reference.py --check
+
 step "release build (g++)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
   -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \

@@ -143,6 +143,40 @@ TEST_F(X11ScaleTest, EachPagePixelIsABlockAndTheProgramSeesPagePixels) {
   }
 }
 
+// A server without RENDER: the window thread enlarges each repaint itself.
+TEST(X11ScaleWithoutRender, EachPagePixelIsStillABlock) {
+  PrivateXvfb server({"-extension", "RENDER"});
+  if (!server.available()) GTEST_SKIP() << "Xvfb is not installed";
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("RASTELLE_BACKEND", "x11", 1);
+  setenv("RASTELLE_SCALE", "3", 1);
+  ASSERT_TRUE(display::x11_init_threads());
+  Display* d = XOpenDisplay(server.display().c_str());
+  ASSERT_NE(d, nullptr);
+  int event_base = 0, error_base = 0, opcode = 0;
+  EXPECT_FALSE(XQueryExtension(d, "RENDER", &opcode, &event_base, &error_base));
+  const int win = initwindow(16, 8, "no render", 0, 0);
+  ASSERT_GE(win, 0);
+  const ::Window w = window_titled(d, "no render");
+  ASSERT_NE(w, 0u);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x)
+      draw_pixel(x, y, static_cast<raster::Pixel>(x * 0x100F00 + y * 0x1F));
+  settle();
+  XImage* shown = XGetImage(d, w, 0, 0, 48, 24, AllPlanes, ZPixmap);
+  ASSERT_NE(shown, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 48; ++x)
+      wrong += (XGetPixel(shown, x, y) & 0xFFFFFF) !=
+               (((x / 3) * 0x100F00u + (y / 3) * 0x1Fu) & 0xFFFFFF);
+  XDestroyImage(shown);
+  EXPECT_EQ(wrong, 0);
+  closegraph(win);
+  unsetenv("RASTELLE_SCALE");
+  XCloseDisplay(d);
+}
+
 TEST_F(X11ScaleTest, ClicksArriveInPagePixels) {
   if (!program_exists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   setenv("RASTELLE_SCALE", "2", 1);
