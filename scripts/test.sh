@@ -48,6 +48,7 @@ bash scripts/check_package.sh build/release
 step "fuzzers"
 bash scripts/fuzz.sh build/asan 60 read_dib_file_fuzzer
 bash scripts/fuzz.sh build/asan 20 raster_shapes_fuzzer
+bash scripts/fuzz.sh build/asan 30 input_script_fuzzer
 # The two metafile readers side by side, one core each.
 bash scripts/fuzz.sh build/asan 30 wmf_metafile_fuzzer >build/asan/wmf_metafile_fuzz.log 2>&1 &
 wmf_fuzz=$!
