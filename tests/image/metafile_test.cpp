@@ -552,6 +552,25 @@ TEST(Metafile, NothingIsDrawnOutsideTheTargetOrTheClipRectangle) {
   EXPECT_EQ(difference(played, expected), "");
 }
 
+TEST(Metafile, ExcludedBandsCutTheClipDown) {
+  // Taking out the left part of the picture (a band over its whole height) keeps the rest;
+  // a box in the middle would leave a hole, which one clip rectangle cannot hold: ignored.
+  Page played, expected;
+  play(played, placeable_wmf()
+                   .brush(0, kBlueRef)
+                   .select(0)
+                   .exclude_clip(-10, -10, 20, 100)
+                   .exclude_clip(30, 10, 35, 15)
+                   .rectangle(-100, -100, 200, 200)
+                   .bytes());
+  DeviceContext r = expected.reference(kTarget);
+  r.pen.color = 0;
+  r.brush = Brush::solid(kBlue);
+  r.clip.left = 50 + 3;
+  raster::rectangle(r, Point{-190, -190}, Point{409, 409});
+  EXPECT_EQ(difference(played, expected), "");
+}
+
 // ---- Raster operations -------------------------------------------------------------------
 
 TEST(Metafile, XorDrawingTwiceRestoresThePage) {

@@ -198,6 +198,7 @@ class WmfWriter {
     return record(0x0521, w);
   }
   WmfWriter& intersect_clip(int l, int t, int r, int b) { return record(0x0416, {b, r, t, l}); }
+  WmfWriter& exclude_clip(int l, int t, int r, int b) { return record(0x0415, {b, r, t, l}); }
   // StretchDIBits with SRCCOPY: destination and source rectangles as x, y, width, height.
   WmfWriter& stretch_dib(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
                          const std::vector<std::uint8_t>& dib, std::uint32_t rop = 0x00CC0020) {

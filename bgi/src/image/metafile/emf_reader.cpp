@@ -41,6 +41,7 @@ enum Type : std::uint32_t {
   kSetTextColor = 24,
   kSetBkColor = 25,
   kMoveToEx = 27,
+  kExcludeClipRect = 29,
   kIntersectClipRect = 30,
   kScaleViewportExtEx = 31,
   kScaleWindowExtEx = 32,
@@ -203,7 +204,8 @@ void EmfReader::record(std::uint32_t type, const RecordBytes& r) {
       if (n >= 16) draw(cmd::LineTo{point(r, 8)});
       return;
     case kIntersectClipRect:
-      if (n >= 24) out_.add(cmd::ClipRect{box(r, 8)});
+    case kExcludeClipRect:
+      if (n >= 24) out_.add(cmd::ClipRect{box(r, 8), type == kExcludeClipRect});
       return;
     case kSaveDc:
       out_.save();

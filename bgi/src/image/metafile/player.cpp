@@ -235,7 +235,24 @@ void Player::run(const cmd::ClipRect& c) {
                             raster::saturate32(std::int64_t{r.top} + dc_.origin.y),
                             raster::saturate32(std::int64_t{r.right} + dc_.origin.x),
                             raster::saturate32(std::int64_t{r.bottom} + dc_.origin.y)};
-  state_.clip = raster::intersect(state_.clip ? *state_.clip : base_clip_, device);
+  const raster::Rect present = state_.clip ? *state_.clip : base_clip_;
+  if (!c.exclude) {
+    state_.clip = raster::intersect(present, device);
+  } else {
+    // The clip stays one rectangle: taking out a box that spans it whole in one direction
+    // cuts it down; a box inside it (which would leave a hole) leaves the clip as it is.
+    raster::Rect r = present;
+    const raster::Rect cut = raster::intersect(present, device);
+    if (cut.empty()) return;
+    if (cut.top == r.top && cut.bottom == r.bottom) {
+      if (cut.left == r.left) r.left = cut.right;
+      else if (cut.right == r.right) r.right = cut.left;
+    } else if (cut.left == r.left && cut.right == r.right) {
+      if (cut.top == r.top) r.top = cut.bottom;
+      else if (cut.bottom == r.bottom) r.bottom = cut.top;
+    }
+    state_.clip = r.empty() ? raster::Rect{} : r;
+  }
   apply_clip();
 }
 

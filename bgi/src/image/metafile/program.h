@@ -177,8 +177,10 @@ struct FloodFill {
   Point at;
   std::uint32_t border;
 };
+// Intersects the clip with the box, or takes the box out of it (exclude).
 struct ClipRect {
   Box box;
+  bool exclude = false;
 };
 // The clip set to the reference device's rectangle (enhanced metafiles' region records, given
 // in device units), intersected with the present one or replacing it.

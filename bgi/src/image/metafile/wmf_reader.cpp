@@ -220,7 +220,8 @@ void WmfReader::record(std::uint16_t function, const RecordBytes& p) {
       poly_polygon(p);
       return;
     case kIntersectClipRect:
-      if (n >= 8) out_.add(cmd::ClipRect{box_brtl(p, 0)});
+    case kExcludeClipRect:
+      if (n >= 8) out_.add(cmd::ClipRect{box_brtl(p, 0), function == kExcludeClipRect});
       return;
     case kSaveDc:
       out_.save();
@@ -295,8 +296,8 @@ void WmfReader::record(std::uint16_t function, const RecordBytes& p) {
       blit(function, p);
       return;
     default:
-      // Records we do not play (escapes, palette animation, region painting, excluded clip
-      // rectangles, ...) are passed over by their size.
+      // Records we do not play (escapes, palette animation, region painting, ...) are passed
+      // over by their size.
       return;
   }
 }
