@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/desktop/modal_pump.h"
+#include "runtime/display_scale.h"
 #include "runtime/key_queue.h"
 #include "runtime/recording/window_recording.h"
 #include "runtime/snapshot.h"
@@ -350,6 +351,13 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
     spec.frame_x = metrics.frame_x;
     spec.frame_y = metrics.frame_y;
   }
+  // Shown N times larger (RASTELLE_SCALE): the position, given in page pixels like every size
+  // the program sees, becomes screen pixels.
+  spec.scale = window_scale(
+      *host.backend, spec.client_width + 2 * spec.frame_x,
+      spec.client_height + 2 * spec.frame_y + (spec.caption.empty() ? 0 : metrics.caption_height));
+  spec.left = raster::saturate32(std::int64_t{spec.left} * spec.scale);
+  spec.top = raster::saturate32(std::int64_t{spec.top} * spec.scale);
   std::string error;
   display::BackendWindow* shown = host.backend->create(spec, error);
   if (shown == nullptr) {
