@@ -15,9 +15,6 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
-step "reference: every public call documented, manual pages up to date"
-python3 scripts/gen_reference.py --check
-
 step "release build (g++)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
   -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
@@ -81,5 +78,10 @@ if [[ -x build/release/demo/grinwell ]]; then
 else
   echo "the demo is not built yet"
 fi
+# Last, so that a header comment left without its example or a reference not regenerated does
+# not hide the results of the builds and tests above.
+step "reference: every public call documented, manual pages up to date"
+python3 scripts/gen_reference.py --check
+
 echo
 echo "All tests passed."

@@ -188,8 +188,8 @@ BGI_API int initwindow(int width, int height, const char* title BGI_DEFAULT("Ras
                        bool double_buffer BGI_DEFAULT(false), bool close_exits BGI_DEFAULT(true));
 /* Closes a window, the current one (CURRENT_WINDOW) or all of them (ALL_WINDOWS, the default).
    Closed and unknown numbers are ignored. Closing the current window leaves no current window:
-   drawing then ends the program (see the top of this header) until setcurrentwindow picks
-   another open window. In C the argument may be left out.
+   a drawing call then ends the program, as every call does without a window, until
+   setcurrentwindow picks another open window. In C the argument may be left out.
    Example: closegraph(); */
 BGI_API void closegraph(int window BGI_DEFAULT(ALL_WINDOWS));
 /* The current window's number, or NO_CURRENT_WINDOW (-3) when there is none.
