@@ -55,6 +55,20 @@ wmf_status=0
 wait "$wmf_fuzz" || wmf_status=$?
 cat build/asan/wmf_metafile_fuzz.log
 ((emf_status == 0 && wmf_status == 0))
+# The picture decoders, 30 s each, two at a time (one core each).
+fuzz_pair() {
+  local first=$1 second=${2:-}
+  local log=build/asan/$first.fuzz.log status=0 other=0
+  bash scripts/fuzz.sh build/asan 30 "$first" >"$log" 2>&1 &
+  local pid=$!
+  if [[ -n "$second" ]]; then bash scripts/fuzz.sh build/asan 30 "$second" || other=$?; fi
+  wait "$pid" || status=$?
+  cat "$log"
+  ((status == 0 && other == 0))
+}
+fuzz_pair bmp_picture_fuzzer gif_picture_fuzzer
+fuzz_pair jpeg_picture_fuzzer png_picture_fuzzer
+fuzz_pair ico_picture_fuzzer
 
 step "demo, headless"
 if [[ -x build/release/demo/grinwell ]]; then
