@@ -188,8 +188,8 @@ BGI_API int initwindow(int width, int height, const char* title BGI_DEFAULT("Ras
                        bool double_buffer BGI_DEFAULT(false), bool close_exits BGI_DEFAULT(true));
 /* Closes a window, the current one (CURRENT_WINDOW) or all of them (ALL_WINDOWS, the default).
    Closed and unknown numbers are ignored. Closing the current window leaves no current window:
-   drawing then ends the program (see the top of this header) until setcurrentwindow picks
-   another open window. In C the argument may be left out.
+   a drawing call then ends the program, as every call does without a window, until
+   setcurrentwindow picks another open window. In C the argument may be left out.
    Example: closegraph(); */
 BGI_API void closegraph(int window BGI_DEFAULT(ALL_WINDOWS));
 /* The current window's number, or NO_CURRENT_WINDOW (-3) when there is none.
@@ -374,14 +374,19 @@ BGI_API int getbkcolor(void);
    Example: setcolor(rand() % (getmaxcolor() + 1)); */
 BGI_API int getmaxcolor(void);
 /* The palette is shared by all windows: sixteen entries, each with a colour and the EGA colour
-   number (0-63, EGA_BLACK ... EGA_WHITE) that getpalette reports for it. Changing an entry
-   changes what its colour number draws from then on, and at once recolours, on every page of
-   every window, the pixels of the entry's old colour; then the windows repaint. A pixel is known
-   by its colour only: it belongs to the lowest-numbered entry of its colour (the number getpixel
-   gives for it), so when two entries share a colour its pixels follow the lower entry alone, and
-   an RGB pixel of exactly an entry's old colour changes with the entry. graphdefaults restores
-   the default palette without recolouring. Invalid arguments change nothing and make graphresult
-   report grError. A null pointer is not written.
+   number (0-63, EGA_BLACK ... EGA_WHITE) that getpalette reports for it. Every pixel remembers
+   the entry that drew it: a pixel drawn with colour number n (pen, fill, text, background,
+   putpixel) belongs to entry n. Changing an entry changes what its colour number draws from then
+   on, and at once recolours, on every page of every window, exactly the pixels of that entry;
+   then the windows repaint. So two entries that share a colour for a while part again when one
+   of them changes, and rotating the palette never merges colours. Pixels drawn with an RGB
+   colour (COLOR, values 16 and above), and pixels made by XOR drawing or by putimage with
+   XOR_PUT, OR_PUT, AND_PUT or NOT_PUT, belong to no entry and keep their colour, even when it
+   equals an entry's colour. getimage and putimage with COPY_PUT carry each pixel's entry with it.
+   getpixel and floodfill go by colour alone: getpixel names the lowest entry of the pixel's
+   colour, whichever entry drew it. graphdefaults restores the default palette without
+   recolouring. Invalid arguments change nothing and make graphresult report grError. A null
+   pointer is not written.
    Example: struct palettetype p; getpalette(&p); */
 BGI_API void getpalette(struct palettetype* palette);
 /* Entry colornum (0-15) takes EGA colour color (0-63). The sixteen EGA numbers of the default

@@ -147,7 +147,10 @@ FileRead read_picture_file(const std::string& path, std::vector<std::uint8_t>& b
 void draw_picture(raster::DeviceContext& page, std::int64_t left, std::int64_t top,
                   std::int64_t width, std::int64_t height, const LoadedPicture& picture) {
   if (width <= 0 || height <= 0) return;
-  if (picture.pixels) draw_pixels(page, left, top, width, height, *picture.pixels);
+  if (picture.pixels)
+    draw_pixels(page, left, top, width, height, *picture.pixels);
+  else if (picture.metafile)
+    play_metafile(*picture.metafile, page, left, top, width, height);
 }
 
 }  // namespace rastelle::image

@@ -15,11 +15,11 @@
 
 namespace rastelle::image {
 
-// A picture file ready to draw. Metafiles are recognised but not yet played: the player's
-// picture type must be complete where it is destroyed, which its header does not allow yet.
+// A picture file ready to draw: pixels, or a metafile to play.
 struct LoadedPicture {
   std::optional<Picture> pixels;
-  explicit operator bool() const { return pixels.has_value(); }
+  std::unique_ptr<const Metafile> metafile;
+  explicit operator bool() const { return pixels.has_value() || metafile != nullptr; }
 };
 
 // One row of the decoder table: a test of the file's first bytes and the decoder it chooses.
@@ -48,7 +48,7 @@ inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{1} << 30;
 // width x height pixels (logical coordinates; the page's origin and clip apply). Pixels are
 // sampled at the nearest source pixel, so the cost follows the visible part of the rectangle
 // whatever its size. Transparent pixels leave the page as it was; partly transparent ones are
-// blended over it.
+// blended over it. A metafile is played so that its frame fills the rectangle.
 void draw_picture(raster::DeviceContext& page, std::int64_t left, std::int64_t top,
                   std::int64_t width, std::int64_t height, const LoadedPicture& picture);
 
