@@ -186,7 +186,7 @@ TEST(NewWindow, StartsFromTheDefaultsWithBlackPagesAndWhiteColours) {
   setpalette(BLACK, EGA_BLUE);
   const raster::Rgb blue = kDefaultPaletteRgb[BLUE];
   EXPECT_EQ(
-      count_page_pixels(1, {0, 0, 63, 47}, [blue](int, int, raster::Rgb c) { return c != blue; }),
+      count_page_pixels(1, {0, 0, 63, 47}, [&](int, int, raster::Rgb c) { return c != blue; }),
       0);
   EXPECT_EQ(page_rgb(1, 63, 0), 0u);
   for (int page : {0, 2, 3})
