@@ -186,8 +186,7 @@ TEST(NewWindow, StartsFromTheDefaultsWithBlackPagesAndWhiteColours) {
   setpalette(BLACK, EGA_BLUE);
   const raster::Rgb blue = kDefaultPaletteRgb[BLUE];
   EXPECT_EQ(
-      count_page_pixels(1, {0, 0, 63, 47}, [&](int, int, raster::Rgb c) { return c != blue; }),
-      0);
+      count_page_pixels(1, {0, 0, 63, 47}, [&](int, int, raster::Rgb c) { return c != blue; }), 0);
   EXPECT_EQ(page_rgb(1, 63, 0), 0u);
   for (int page : {0, 2, 3})
     EXPECT_EQ(painted_bounds(page, 0), raster::Rect{}) << page;
