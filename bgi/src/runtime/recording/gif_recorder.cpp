@@ -191,6 +191,12 @@ bool put_frames(GifFileType* gif, int width, int height, const std::vector<Recor
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     EGifGCBToExtension(&gcb, extension);
+    // giflib forgets, without freeing it, the copy of an earlier frame's own colour table when
+    // the next frame has none: let it go here.
+    if (!local_map && gif->Image.ColorMap != nullptr) {
+      GifFreeMapObject(gif->Image.ColorMap);
+      gif->Image.ColorMap = nullptr;
+    }
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
         EGifPutImageDesc(gif, f.rect.left, f.rect.top, static_cast<int>(w), static_cast<int>(h),
                          false, local_map.get()) == GIF_ERROR)
