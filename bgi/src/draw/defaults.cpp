@@ -6,10 +6,12 @@
 #include "draw/colour_model.h"
 #include "draw/dash_patterns.h"
 #include "runtime/drawing_frame.h"
+#include "runtime/window_table.h"
 
 using namespace rastelle;
 
 void graphdefaults() {
+  const WindowPin pin;  // the calls below act on this window, whatever becomes current
   WindowData& window = current_window();
   setviewport(0, 0, window.client_width, window.client_height, 0);
   {

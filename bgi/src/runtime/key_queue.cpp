@@ -22,11 +22,11 @@ void queue_key(WindowData& window, const KeyBytes& key) {
 }
 
 void release_key_waiters(WindowData& window) {
-  std::unique_lock lock(window.input_mutex);
-  window.closing = true;
+  {
+    std::lock_guard lock(window.input_mutex);
+    window.closing = true;
+  }
   window.key_event.notify_all();
-  // The record is freed after this: wait until no getch is still inside it.
-  window.key_event.wait(lock, [&] { return window.key_waiters == 0; });
 }
 
 }  // namespace rastelle
@@ -34,20 +34,20 @@ void release_key_waiters(WindowData& window) {
 int getch(void) {
   for (;;) {
     rastelle::WindowData& window = rastelle::current_window();
-    std::unique_lock lock(window.input_mutex);
-    ++window.key_waiters;
-    // The predicate keeps a wake-up for a key already taken from reading an empty queue.
-    window.key_event.wait(lock, [&] { return !window.key_queue.empty() || window.closing; });
-    --window.key_waiters;
-    if (!window.key_queue.empty()) {
-      const signed char byte = window.key_queue.front();
-      window.key_queue.pop_front();
-      return byte;
+    {
+      // The record stays while this thread holds it as its current window, closed or not.
+      std::unique_lock lock(window.input_mutex);
+      // The predicate keeps a wake-up for a key already taken from reading an empty queue.
+      window.key_event.wait(lock, [&] { return !window.key_queue.empty() || window.closing; });
+      if (!window.key_queue.empty()) {
+        const signed char byte = window.key_queue.front();
+        window.key_queue.pop_front();
+        return byte;
+      }
     }
-    // Closed while waiting (by a mouse handler): let the closing thread go on, then look up
-    // the current window afresh, which ends the program when there is none.
-    lock.unlock();
-    window.key_event.notify_all();
+    // The window was closed while this call waited: wait on the window that is current now,
+    // or take the no-current-window exit when there is none. The closing thread may not have
+    // cleared the current window yet: look again shortly rather than spin.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

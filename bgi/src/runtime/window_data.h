@@ -38,9 +38,10 @@ struct MousePoint {
 
 using MouseHandler = void (*)(int x, int y);
 
-// One per window, owned by its window thread. Settings are stored exactly as the caller passed
-// them; the page device contexts carry what was made of them (pens, brushes, colours, origin,
-// clip, font). Fields other than those marked are written by the caller's thread only.
+// One per window, inside the window's host (window_host.h), which lives as long as anyone holds
+// it (window_table.h). Settings are stored exactly as the caller passed them; the page device
+// contexts carry what was made of them (pens, brushes, colours, origin, clip, font). Which thread
+// writes which field is written down in runtime/README.md.
 struct WindowData {
   std::int32_t client_width = 0;  // size of the drawing area and of every page
   std::int32_t client_height = 0;
@@ -86,11 +87,11 @@ struct WindowData {
   std::array<std::deque<MousePoint>, kMouseKinds> mouse_queue;
   std::array<bool, kMouseKinds> mouse_keep_all{};
   std::array<MouseHandler, kMouseKinds> mouse_handler{};
-  int key_waiters = 0;   // getch calls waiting on key_event
   bool closing = false;  // the window is being taken down: waiting getch calls look again
 
   std::atomic<bool> auto_refresh{true};
-  DrawingLock page_lock;  // the drawing lock: guards the pages
+  DrawingLock page_lock;  // the drawing lock: guards the pages and `closed`
+  bool closed = false;    // the pages are gone: calls that still hold the record draw nothing
 };
 
 }  // namespace rastelle
@@ -98,8 +99,3 @@ struct WindowData {
 // The record of a window; with a null handle, of the current window, taking the
 // no-current-window exit when there is none. Null while a window is still being created.
 rastelle::WindowData* BGI__GetWindowDataPtr(rastelle::WindowHandle hwnd);
-
-// Takes the window's drawing lock (waiting at most 5000 ms) and returns its active page.
-// Returns null when the wait ran out: the caller then draws nothing and must not release.
-rastelle::raster::DeviceContext* BGI__GetVantroDC(rastelle::WindowHandle hwnd);
-void BGI__ReleaseVantroDC(rastelle::WindowHandle hwnd);
