@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a release build (g++), a debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang, which also builds the fuzzers), a ThreadSanitizer build
-# (clang), the install layout check, the fuzzers and the demo's headless smoke run.
+# (clang), the install layout and Debian package checks, the fuzzers and the demo's headless smoke run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -38,6 +38,9 @@ ctest --test-dir build/tsan -j "$jobs"
 
 step "install layout"
 bash scripts/check_install.sh build/release
+
+step "Debian package"
+bash scripts/check_package.sh build/release
 
 step "fuzzers"
 bash scripts/fuzz.sh build/asan 60 read_dib_file_fuzzer

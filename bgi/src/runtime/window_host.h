@@ -19,6 +19,7 @@
 #include "platform/raster/geometry.h"
 #include "platform/raster/surface.h"
 #include "runtime/window_data.h"
+#include "runtime/window_menu.h"
 
 namespace rastelle::recording {
 class GifRecorder;
@@ -52,6 +53,8 @@ struct WindowHost {
   // Written by the window thread only; read by it and (for tests) through repaint_count().
   display::BackendWindow* backend_window = nullptr;
   std::atomic<std::uint64_t> repaints{0};
+  MenuState menu;                                 // the window menu
+  MenuCommand menu_command = MenuCommand::kNone;  // chosen, to run once the event is handled
 
   // The messaging state, under `mutex`; `changed` is notified on every state change and
   // completed flush.

@@ -12,6 +12,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/desktop/modal_pump.h"
 #include "runtime/key_queue.h"
 #include "runtime/recording/window_recording.h"
 #include "runtime/snapshot.h"
@@ -166,6 +167,74 @@ void drain_wake_fd(int fd) {
   }
 }
 
+// Serves flush requests that are due and repaints what is due; true when it painted.
+bool repaint_and_flush(WindowHost& host, WindowData& window, ThreadState& ts) {
+  const Clock::time_point now = Clock::now();
+  std::uint64_t flush_target;
+  bool flush_due;
+  {
+    std::lock_guard lock(host.mutex);
+    flush_target = host.flushes_requested;
+    flush_due = host.flushes_done < flush_target;
+  }
+  bool painted = false;
+  if (flush_due || repaint_wait_ms(host, ts, now) == 0) {
+    const std::uint64_t before = host.repaints.load(std::memory_order_relaxed);
+    ts.repaint_put_off = !paint(host, window);
+    if (host.repaints.load(std::memory_order_relaxed) != before) {
+      ts.last_paint = now;
+      painted = true;
+    }
+  }
+  if (flush_due) {
+    {
+      std::lock_guard lock(host.mutex);
+      host.flushes_done = flush_target;
+    }
+    host.changed.notify_all();
+  }
+  return painted;
+}
+
+// While a menu command's dialog is open on this thread, the window goes on repainting (and
+// serving flush requests); what the user does to the window itself waits, as under any modal
+// dialog: key and pointer events are dropped, a close is ignored, events played in stay queued.
+// False once the window is being taken down: the dialog then gives up.
+struct ModalContext {
+  WindowHost* host;
+  WindowData* window;
+  ThreadState* ts;
+};
+
+bool pump_under_dialog(void* context) {
+  ModalContext& c = *static_cast<ModalContext*>(context);
+  WindowHost& host = *c.host;
+  ThreadState& ts = *c.ts;
+  display::Event event;
+  while (!ts.display_lost && host.backend->next_event(host.backend_window, event)) {
+    if (event.type == display::EventType::kLost) ts.display_lost = true;
+    if (event.type == display::EventType::kExpose ||
+        event.type == display::EventType::kFrameExtents)
+      handle_event(host, *c.window, ts.clicks, event);
+  }
+  drain_wake_fd(host.wake_fd);
+  repaint_and_flush(host, *c.window, ts);
+  std::lock_guard lock(host.mutex);
+  return !host.destroy_requested;
+}
+
+void run_menu_command_on_thread(WindowHost& host, WindowData& window, ThreadState& ts) {
+  const MenuCommand command = std::exchange(host.menu_command, MenuCommand::kNone);
+  ModalContext context{&host, &window, &ts};
+  desktop::ModalPump pump;
+  pump.fds[0] = host.wake_fd;
+  pump.fds[1] = ts.display_lost ? -1 : host.backend->connection_fd(host.backend_window);
+  pump.run = pump_under_dialog;
+  pump.context = &context;
+  desktop::ModalPumpScope scope(&pump);
+  run_menu_command(host, command);
+}
+
 void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
   const int display_fd = host.backend->connection_fd(host.backend_window);
   for (;;) {
@@ -175,17 +244,16 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
       worked = true;
       if (event.type == display::EventType::kLost) ts.display_lost = true;
       handle_event(host, window, ts.clicks, event);
+      if (host.menu_command != MenuCommand::kNone) break;  // run before what follows
     }
 
     std::deque<display::Event> injected;
     bool destroy;
-    std::uint64_t flush_target;
     int cursor_request;
     {
       std::lock_guard lock(host.mutex);
       injected.swap(host.injected);
       destroy = host.destroy_requested;
-      flush_target = host.flushes_requested;
       cursor_request = std::exchange(host.cursor_request, -1);
     }
     if (cursor_request >= 0 && !ts.display_lost) {
@@ -193,35 +261,32 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
       std::lock_guard lock(host.mutex);
       host.pointer_busy = cursor_request == 1;
     }
-    for (const display::Event& e : injected)
+    // Events played in are handled one by one; one that chooses a menu command has it run
+    // before the next (the menu's keys may be followed by the dialog's answer).
+    for (const display::Event& e : injected) {
       handle_event(host, window, ts.clicks, e);
+      if (host.menu_command != MenuCommand::kNone && !destroy) {
+        run_menu_command_on_thread(host, window, ts);
+        std::lock_guard lock(host.mutex);
+        destroy = host.destroy_requested;
+      }
+      host.menu_command = MenuCommand::kNone;
+    }
     worked = worked || !injected.empty();
+    if (host.menu_command != MenuCommand::kNone) {
+      // Chosen from the display's events above.
+      if (!destroy) run_menu_command_on_thread(host, window, ts);
+      host.menu_command = MenuCommand::kNone;
+      worked = true;
+      std::lock_guard lock(host.mutex);
+      destroy = host.destroy_requested;
+    }
     if (destroy) {
       take_down(host, window, ts);
       return;
     }
 
-    const Clock::time_point now = Clock::now();
-    bool flush_due;
-    {
-      std::lock_guard lock(host.mutex);
-      flush_due = host.flushes_done < flush_target;
-    }
-    if (flush_due || repaint_wait_ms(host, ts, now) == 0) {
-      const std::uint64_t before = host.repaints.load(std::memory_order_relaxed);
-      ts.repaint_put_off = !paint(host, window);
-      if (host.repaints.load(std::memory_order_relaxed) != before) {
-        ts.last_paint = now;
-        worked = true;
-      }
-    }
-    if (flush_due) {
-      {
-        std::lock_guard lock(host.mutex);
-        host.flushes_done = flush_target;
-      }
-      host.changed.notify_all();
-    }
+    if (repaint_and_flush(host, window, ts)) worked = true;
     // Whatever was done may have let more arrive (a repaint reads the display's replies and
     // the events queued behind them): look again before sleeping.
     if (worked) continue;

@@ -37,12 +37,13 @@ void destroy(BackendWindow* window) {
 bool screen_size(int&, int&) {
   return false;
 }
-void set_busy_cursor(BackendWindow*, bool) {}  // no pointer to show
+void set_busy_cursor(BackendWindow*, bool) {}                        // no pointer to show
+void show_menu(BackendWindow*, const raster::Surface*, int, int) {}  // the menu works unseen
 
 }  // namespace
 
 const Backend kHeadlessBackend = {
-    "headless", false,         create,     show,    make_page,   present,        finish,
-    busy,       connection_fd, next_event, destroy, screen_size, set_busy_cursor};
+    "headless", false,         create,     show,    make_page,   present,         finish,
+    busy,       connection_fd, next_event, destroy, screen_size, set_busy_cursor, show_menu};
 
 }  // namespace rastelle::display

@@ -26,6 +26,7 @@
 
 #include "platform/display/backend.h"
 #include "platform/display/x11_errors.h"
+#include "platform/display/x11_menu_popup.h"
 #include "platform/display/x11_threads.h"
 
 namespace rastelle::display {
@@ -80,6 +81,7 @@ struct X11Window : BackendWindow {
   std::atomic<bool> lost{false};
   bool lost_reported = false;
   Cursor busy_cursor = 0;  // made on first use
+  X11MenuPopup menu;
 };
 
 X11Window& own(BackendWindow* window) {
@@ -427,6 +429,10 @@ unsigned modifiers_of(unsigned state) {
   return m;
 }
 
+X11MenuOwner menu_owner(const X11Window& w) {
+  return X11MenuOwner{w.display, w.window, w.root, w.visual, w.depth, w.frame_x, w.frame_y, w.gc};
+}
+
 bool in_drawing_area(const X11Window& w, int x, int y) {
   return x >= 0 && y >= 0 && x < w.width && y < w.height;
 }
@@ -437,7 +443,13 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
     XRefreshKeyboardMapping(&xe.xmapping);
     return false;
   }
-  if (xe.xany.window != w.window) return false;
+  bool menu_event = false;
+  if (translate_menu_event(w.menu, menu_owner(w), xe, out, menu_event)) return true;
+  if (menu_event) return false;
+  // Keys typed while the menu holds the keyboard come to its popup: they are the window's.
+  const bool menu_key =
+      xe.type == KeyPress && w.menu.window != 0 && xe.xany.window == w.menu.window;
+  if (xe.xany.window != w.window && !menu_key) return false;
   switch (xe.type) {
     case Expose: {
       const XExposeEvent& e = xe.xexpose;
@@ -484,6 +496,15 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
       if (!in_drawing_area(w, x, y)) {
         // The frame of a window without caption moves it, as a caption bar would.
         if (xe.type == ButtonPress && b.button == Button1 && !w.captioned) begin_move(w, b);
+        // A right click there opens the window menu, as on a caption bar.
+        if (xe.type == ButtonPress && b.button == Button3 && !w.captioned) {
+          out.type = EventType::kMenuRequest;
+          out.x = x;
+          out.y = y;
+          out.root_x = b.x_root;
+          out.root_y = b.y_root;
+          return true;
+        }
         return false;
       }
       out.type = xe.type == ButtonPress ? EventType::kButtonPress : EventType::kButtonRelease;
@@ -726,6 +747,7 @@ void destroy(BackendWindow* window) {
   if (window == nullptr) return;
   X11Window* w = &own(window);
   release_images(*w);
+  destroy_menu_popup(w->menu, w->display, !w->lost.load());
   if (!w->lost.load()) {
     if (w->busy_cursor != 0) XFreeCursor(w->display, w->busy_cursor);
     XFreeGC(w->display, w->gc);
@@ -749,6 +771,12 @@ void set_busy_cursor(BackendWindow* window, bool busy) {
   XFlush(w.display);
 }
 
+void show_menu(BackendWindow* window, const raster::Surface* picture, int x, int y) {
+  X11Window& w = own(window);
+  if (w.lost.load()) return;
+  show_menu_popup(w.menu, menu_owner(w), picture, x, y);
+}
+
 bool screen_size(int& width, int& height) {
   if (!x11_init_threads()) return false;
   Display* d = open_display();
@@ -762,8 +790,8 @@ bool screen_size(int& width, int& height) {
 
 }  // namespace
 
-const Backend kX11Backend = {"x11",   true,        create,         show,          make_page,
-                             present, finish,      busy,           connection_fd, next_event,
-                             destroy, screen_size, set_busy_cursor};
+const Backend kX11Backend = {
+    "x11", true,          create,     show,    make_page,   present,         finish,
+    busy,  connection_fd, next_event, destroy, screen_size, set_busy_cursor, show_menu};
 
 }  // namespace rastelle::display
