@@ -47,12 +47,8 @@ bash scripts/fuzz.sh build/asan 60 read_dib_file_fuzzer
 bash scripts/fuzz.sh build/asan 20 raster_shapes_fuzzer
 
 step "demo, headless"
-if [[ -x build/release/demo/grinwell ]]; then
-  RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:1500 key:Escape" \
-    timeout 60 build/release/demo/grinwell
-  echo "grinwell ended with status 0"
-else
-  echo "the demo is not built yet"
-fi
+RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:1500 key:Escape" \
+  timeout 60 build/release/demo/grinwell
+echo "grinwell ended with status 0"
 echo
 echo "All tests passed."

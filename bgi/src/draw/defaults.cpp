@@ -41,7 +41,7 @@ void graphdefaults() {
   window.text_font = DEFAULT_FONT;
   window.text_direction = HORIZ_DIR;
   window.text_char_size = 1;
-  window.text_cp_mode = 2;
+  window.text_cp_mode = kTextModeUndecided;
   window.char_mult_x = window.char_div_x = window.char_mult_y = window.char_div_y = 1;
   window.last_error = grOk;
   window.line_style = SOLID_LINE;

@@ -38,6 +38,14 @@ struct MousePoint {
 
 using MouseHandler = void (*)(int x, int y);
 
+// Whether the pages' text alignment currently moves the current position (text_cp_mode): text
+// output switches it only when the call needs the other mode.
+enum TextPositionMode : std::int32_t {
+  kTextAtPoint = 0,        // set by outtextxy: text at the given point, the position stays
+  kTextAtPosition = 1,     // set by outtext: text at the current position, which moves
+  kTextModeUndecided = 2,  // after graphdefaults: the next text call sets the alignment
+};
+
 // One per window, inside the window's host (window_host.h), which lives as long as anyone holds
 // it (window_table.h). Settings are stored exactly as the caller passed them; the page device
 // contexts carry what was made of them (pens, brushes, colours, origin, clip, font). Which thread
@@ -77,7 +85,7 @@ struct WindowData {
   std::int32_t aspect_x = 10000;
   std::int32_t aspect_y = 10000;
   std::int32_t char_mult_x = 1, char_div_x = 1, char_mult_y = 1, char_div_y = 1;
-  std::int32_t text_cp_mode = 2;  // 1 after outtext, 0 after outtextxy, 2 undecided
+  std::int32_t text_cp_mode = kTextModeUndecided;
 
   // Input, shared with the window thread under input_mutex.
   std::mutex input_mutex;
