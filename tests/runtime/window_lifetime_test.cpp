@@ -149,7 +149,7 @@ void expect_set_up(int number, int width, int height) {
   const raster::Surface& page = window.page_surface[window.active_page.load()];
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      ASSERT_EQ(page.row(y)[x] & ~raster::kUnusedByteMask, 0u) << x << "," << y;
+      ASSERT_EQ(page.row(y)[x] & raster::kColourMask, 0u) << x << "," << y;
 }
 
 TEST_F(WindowLifetimeTest, ThreadsOpeningWindowsAtOnceEachSetUpTheirOwn) {
