@@ -38,7 +38,8 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for f in usr/lib/librastelle.so.0 usr/lib/librastelle.a usr/include/rastelle/graphics.h \
   usr/include/rastelle/conio.h usr/lib/pkgconfig/rastelle.pc \
   usr/lib/cmake/Rastelle/RastelleConfig.cmake usr/bin/grinwell \
-  usr/share/rastelle/examples/Makefile; do
+  usr/share/rastelle/examples/Makefile usr/share/man/man3/outtextxy.3 \
+  usr/share/man/man3/getch.3 usr/share/doc/rastelle/getting-started.md; do
   grep -qx "\./$f" <<<"$contents" || fail "the package lacks /$f"
 done
 
@@ -56,8 +57,14 @@ export RASTELLE_BACKEND=headless
 env -u LD_LIBRARY_PATH RASTELLE_INPUT="wait:800 key:Escape" timeout 60 "$fresh/usr/bin/grinwell" ||
   fail "the packaged grinwell ended with status $?"
 for prog in "$fresh"/usr/libexec/rastelle/examples/*; do
-  env -u LD_LIBRARY_PATH RASTELLE_INPUT="wait:300 key:Escape" timeout 60 "$prog" >/dev/null ||
-    fail "the packaged example $(basename "$prog") ended with status $?"
+  name=$(basename "$prog")
+  name=${name#example_}
+  input=$(grep -oh 'RASTELLE_INPUT="[^"]*"' "$fresh/usr/share/rastelle/examples/$name".c* | head -n 1 || true)
+  input=${input#RASTELLE_INPUT=\"}
+  input=${input:-wait:300 key:Escape\"}
+  status=0
+  env -u LD_LIBRARY_PATH RASTELLE_INPUT="${input%\"}" timeout 60 "$prog" >/dev/null || status=$?
+  ((status == 0)) || fail "the packaged example $name ended with status $status"
 done
 export PKG_CONFIG_PATH=$fresh/usr/lib/pkgconfig
 read -r -a flags <<<"$(pkg-config --cflags --libs rastelle)"

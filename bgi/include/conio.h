@@ -46,17 +46,18 @@ extern "C" {
 
 /* The next byte typed into the current graphics window, waiting for one. A special key comes as
    0 and then its KEY_ code (graphics.h).
-     while (getch() != 27) { }   (until Esc) */
+   Example: while (getch() != 27) { }  // until Esc */
 RASTELLE_CONSOLE_API int getch(void);
 /* 1 when the current graphics window has a typed byte waiting, else 0. Never waits.
-     while (!kbhit()) delay(10); */
+   Example: while (!kbhit()) delay(10); */
 RASTELLE_CONSOLE_API int kbhit(void);
 /* getch, and the character written to standard output as well: printable characters, Enter
    (as a carriage return), Backspace and Tab; Esc, other control bytes and the second byte of a
    special key are returned but not written.
-     char answer = (char)getche(); */
+   Example: char answer = (char)getche(); */
 RASTELLE_CONSOLE_API int getche(void);
-/* The spellings of other compilers, the same calls. */
+/* The spellings of other compilers, the same calls.
+   Example: if (_kbhit()) key = _getch(); */
 RASTELLE_CONSOLE_API int _getch(void);
 RASTELLE_CONSOLE_API int _getche(void);
 RASTELLE_CONSOLE_API int _kbhit(void);
@@ -65,44 +66,44 @@ RASTELLE_CONSOLE_API int _kbhit(void);
 
 /* Clears the terminal and puts its cursor at 1, 1. Writes nothing when standard output is not
    a terminal.
-     clrscr(); */
+   Example: clrscr(); */
 RASTELLE_CONSOLE_API void clrscr(void);
 /* Clears from the cursor to the end of its line on a terminal; nothing when redirected.
-     gotoxy(1, 3); clreol(); */
+   Example: gotoxy(1, 3); clreol(); */
 RASTELLE_CONSOLE_API void clreol(void);
 /* Moves the cursor to column x, row y (from 1, 1). Positions below 1 or above 32767 are
    ignored. When standard output is redirected nothing is written; wherex and wherey still
    follow.
-     gotoxy(10, 5); cputs("score"); */
+   Example: gotoxy(10, 5); cputs("score"); */
 RASTELLE_CONSOLE_API void gotoxy(int x, int y);
 /* The column and row where the next character of these calls goes.
-     int column = wherex(); */
+   Example: int column = wherex(); */
 RASTELLE_CONSOLE_API int wherex(void);
 RASTELLE_CONSOLE_API int wherey(void);
 /* The colour (0-15, plus BLINK) of the text that cprintf, cputs, putch and getche write from
    now on; bits beyond those are ignored. printf keeps the terminal's own colours.
-     textcolor(YELLOW); cputs("warning"); */
+   Example: textcolor(YELLOW); cputs("warning"); */
 RASTELLE_CONSOLE_API void textcolor(int color);
 /* The background colour (0-15, higher bits ignored) of that text.
-     textbackground(BLUE); */
+   Example: textbackground(BLUE); */
 RASTELLE_CONSOLE_API void textbackground(int color);
 /* Both at once as one attribute byte: text colour in bits 0-3, background in bits 4-6, BLINK in
    bit 7.
-     textattr(WHITE | (RED << 4)); */
+   Example: textattr(WHITE | (RED << 4)); */
 RASTELLE_CONSOLE_API void textattr(int attribute);
 /* Back to light grey on black, the colours at start.
-     normvideo(); */
+   Example: normvideo(); */
 RASTELLE_CONSOLE_API void normvideo(void);
 /* printf's formatting, written in the text colours; returns the number of bytes written, or -1
    for a null format.
-     cprintf("%d lives\r\n", lives); */
+   Example: cprintf("%d lives\r\n", lives); */
 RASTELLE_CONSOLE_API int cprintf(const char* format, ...) RASTELLE_PRINTF_FORMAT;
 /* Writes text (no newline added) in the text colours; returns its last character, 0 for an
    empty text, -1 (EOF) for null.
-     cputs("Press any key"); */
+   Example: cputs("Press any key"); */
 RASTELLE_CONSOLE_API int cputs(const char* text);
 /* Writes one character in the text colours and returns it.
-     putch('*'); */
+   Example: putch('*'); */
 RASTELLE_CONSOLE_API int putch(int c);
 
 #ifdef __cplusplus

@@ -32,23 +32,23 @@ extern "C" {
    write the value's two's-complement bits as an unsigned number, as the classic calls did.
    buffer needs room for every digit: 33 bytes for itoa and 65 for ltoa and ultoa always do.
    A radix outside 2-36 writes the empty string; a null buffer returns null.
-     char text[33]; outtextxy(10, 10, itoa(score, text, 10)); */
+   Example: char text[33]; outtextxy(10, 10, itoa(score, text, 10)); */
 RASTELLE_STDLIB_API char* itoa(int value, char* buffer, int radix);
 RASTELLE_STDLIB_API char* ltoa(long value, char* buffer, int radix);
 RASTELLE_STDLIB_API char* ultoa(unsigned long value, char* buffer, int radix);
 
 /* A number from 0 to n - 1 drawn with rand(), evenly spread; 0 when n is 0 or less.
-     int column = rastelle_random(getmaxx() + 1); */
+   Example: int column = rastelle_random(getmaxx() + 1); */
 RASTELLE_STDLIB_API int rastelle_random(int n);
 /* Seeds rand() (and so random(n)) from the clock and the process number, so that each run
    draws other numbers.
-     randomize(); */
+   Example: randomize(); */
 RASTELLE_STDLIB_API void randomize(void);
 
 #ifdef __cplusplus
 }
 /* random(n) is rastelle_random(n); random() stays the C library's.
-     int x = random(640); */
+   Example: int x = random(640); */
 RASTELLE_STDLIB_API int random(int n);
 #elif defined(RASTELLE_CLASSIC_RANDOM)
 #define random(n) rastelle_random(n)

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "runtime/drawing_frame.h"
+#include "runtime/program_end.h"
 #include "runtime/window_host.h"
 
 constinit std::atomic<std::int32_t> BGI__WindowCount{0};
@@ -127,6 +128,9 @@ WindowPin::~WindowPin() {
 }
 
 WindowData& current_window() {
+  // Every call that acts on the current window comes here first: where the close button has
+  // asked for the program's end, it ends here.
+  end_program_if_requested();
   const ThreadWindow& t = this_thread_window;
   if (t.pinned != nullptr) return t.pinned->record;
   if (t.cached != nullptr && t.cached_number == BGI__CurrentWindow.load(std::memory_order_acquire))

@@ -39,11 +39,14 @@ bool screen_size(int&, int&) {
 }
 void set_busy_cursor(BackendWindow*, bool) {}                        // no pointer to show
 void show_menu(BackendWindow*, const raster::Surface*, int, int) {}  // the menu works unseen
+int desktop_scale() {
+  return 1;
+}
 
 }  // namespace
 
 const Backend kHeadlessBackend = {
-    "headless", false,         create,     show,    make_page,   present,         finish,
-    busy,       connection_fd, next_event, destroy, screen_size, set_busy_cursor, show_menu};
+    "headless",    false,      create,  show,        make_page,       present,   finish,       busy,
+    connection_fd, next_event, destroy, screen_size, set_busy_cursor, show_menu, desktop_scale};
 
 }  // namespace rastelle::display

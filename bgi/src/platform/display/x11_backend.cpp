@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "platform/display/backend.h"
 #include "platform/display/x11_errors.h"
@@ -53,9 +55,20 @@ struct X11Window : BackendWindow {
   int depth = 0;
   int width = 0;  // drawing area
   int height = 0;
-  int frame_x = 0;  // our own frame around it (undecorated windows)
+  int frame_x = 0;  // our own frame around it (undecorated windows), in screen pixels
   int frame_y = 0;
   bool captioned = true;
+  // Each drawing-area pixel is a scale x scale block on the screen. Where the server offers
+  // RENDER, it enlarges: a repaint goes to `upload` (a pixmap of the drawing area's size) as at
+  // scale 1, and is composited from there with a scaling transform and the nearest filter.
+  // Otherwise the pages are ours and each repaint is enlarged into `scaled` (shared with the
+  // server when it can be) and sent from there.
+  int scale = 1;
+  Pixmap upload = 0;
+  Picture upload_picture = 0;
+  Picture window_picture = 0;
+  XImage* scaled = nullptr;
+  XShmSegmentInfo scaled_shm{};
 
   // How pages reach the server. A direct visual (our pixel format) with working MIT-SHM: each
   // page lives in a shared segment that the server reads (shm_page). A direct visual without
@@ -258,8 +271,8 @@ void detach_page_memory(raster::Pixel* pixels, void*) {
 
 bool make_page(BackendWindow* window, int index, raster::Surface& page) {
   X11Window& w = own(window);
-  if (!w.shm_pages || index < 0 || index >= kPageSlots || w.shm_page[index].image != nullptr ||
-      w.width == 0 || w.height == 0 || w.lost.load() ||
+  if (!w.shm_pages || (w.scale > 1 && w.upload == 0) || index < 0 || index >= kPageSlots ||
+      w.shm_page[index].image != nullptr || w.width == 0 || w.height == 0 || w.lost.load() ||
       std::int64_t{w.width} * w.height > raster::Surface::kMaxPixels)
     return false;
   PageImage& slot = w.shm_page[index];
@@ -304,9 +317,94 @@ bool make_page(BackendWindow* window, int index, raster::Surface& page) {
   return true;
 }
 
+// The image that scaled repaints are enlarged into: in a shared segment when the server can
+// attach one, else in our memory. False when memory is short.
+bool make_scaled_image(X11Window& w) {
+  const int width = w.width * w.scale, height = w.height * w.scale;
+  if (w.direct && XShmQueryExtension(w.display)) {
+    XImage* image = XShmCreateImage(w.display, w.visual, w.depth, ZPixmap, nullptr, &w.scaled_shm,
+                                    width, height);
+    if (image != nullptr) {
+      const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * height;
+      w.scaled_shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+      void* at = w.scaled_shm.shmid >= 0 ? shmat(w.scaled_shm.shmid, nullptr, 0) : nullptr;
+      if (at != nullptr && at != reinterpret_cast<void*>(-1)) {
+        w.scaled_shm.shmaddr = static_cast<char*>(at);
+        w.scaled_shm.readOnly = True;
+        reset_trapped_error();
+        const Status attached = XShmAttach(w.display, &w.scaled_shm);
+        XSync(w.display, False);
+        shmctl(w.scaled_shm.shmid, IPC_RMID, nullptr);
+        if (attached && trapped_x11_error() == 0 && !w.lost.load()) {
+          image->data = w.scaled_shm.shmaddr;
+          w.scaled = image;
+          w.completion_type = XShmGetEventBase(w.display) + ShmCompletion;
+          return true;
+        }
+        shmdt(at);
+      } else if (w.scaled_shm.shmid >= 0) {
+        shmctl(w.scaled_shm.shmid, IPC_RMID, nullptr);
+      }
+      XDestroyImage(image);
+    }
+    w.scaled_shm = XShmSegmentInfo{};
+  }
+  w.scaled = XCreateImage(w.display, w.visual, w.depth, ZPixmap, 0, nullptr,
+                          static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  if (w.scaled == nullptr) return false;
+  w.scaled->data =
+      static_cast<char*>(std::calloc(static_cast<std::size_t>(w.scaled->bytes_per_line), height));
+  if (w.scaled->data == nullptr) {
+    XDestroyImage(w.scaled);
+    w.scaled = nullptr;
+    return false;
+  }
+  return true;
+}
+
+// Scaling by the server (RENDER), for a visual of our pixel format; false when it is not to be
+// had, and then nothing is left made.
+bool set_up_server_scaling(X11Window& w) {
+  int event_base = 0, error_base = 0;
+  if (!w.direct || w.width == 0 || w.height == 0 ||
+      !XRenderQueryExtension(w.display, &event_base, &error_base))
+    return false;
+  XRenderPictFormat* format = XRenderFindVisualFormat(w.display, w.visual);
+  if (format == nullptr) return false;
+  reset_trapped_error();
+  w.upload = XCreatePixmap(w.display, w.window, static_cast<unsigned>(w.width),
+                           static_cast<unsigned>(w.height), static_cast<unsigned>(w.depth));
+  w.upload_picture = XRenderCreatePicture(w.display, w.upload, format, 0, nullptr);
+  w.window_picture = XRenderCreatePicture(w.display, w.window, format, 0, nullptr);
+  // The transform maps the window's pixels to the pixmap's: 1 / scale, exact in 16.16 for 2
+  // and 4 and close enough for 3 that every sample lands in its own page pixel.
+  XTransform shrink{};
+  shrink.matrix[0][0] = XDoubleToFixed(1.0 / w.scale);
+  shrink.matrix[1][1] = XDoubleToFixed(1.0 / w.scale);
+  shrink.matrix[2][2] = XDoubleToFixed(1.0);
+  XRenderSetPictureTransform(w.display, w.upload_picture, &shrink);
+  XRenderSetPictureFilter(w.display, w.upload_picture, FilterNearest, nullptr, 0);
+  XSync(w.display, False);
+  if (trapped_x11_error() == 0 && !w.lost.load()) return true;
+  if (w.window_picture != 0) XRenderFreePicture(w.display, w.window_picture);
+  if (w.upload_picture != 0) XRenderFreePicture(w.display, w.upload_picture);
+  if (w.upload != 0) XFreePixmap(w.display, w.upload);
+  w.upload = 0;
+  w.upload_picture = w.window_picture = 0;
+  XSync(w.display, False);
+  reset_trapped_error();
+  return false;
+}
+
 // The images for pages in our memory; false with a message when they cannot be made.
 bool make_images(X11Window& w, std::string& error) {
   if (w.width == 0 || w.height == 0) return true;  // nothing to show
+  if (w.scale > 1 && w.upload == 0) {
+    if (make_scaled_image(w)) return true;
+    error = "not enough memory for the screen image of a window shown " + std::to_string(w.scale) +
+            " times larger";
+    return false;
+  }
   w.shm_pages = w.direct && XShmQueryExtension(w.display);
   if (w.shm_pages) w.completion_type = XShmGetEventBase(w.display) + ShmCompletion;
   if (w.direct) {
@@ -345,6 +443,25 @@ void release_images(X11Window& w) {
     XDestroyImage(slot.image);
     slot.image = nullptr;
   }
+  if (w.scaled != nullptr && w.scaled_shm.shmaddr != nullptr) {
+    if (!w.lost.load()) {
+      XShmDetach(w.display, &w.scaled_shm);
+      detached = true;
+    }
+    w.scaled->data = nullptr;
+    shmdt(w.scaled_shm.shmaddr);
+    w.scaled_shm = XShmSegmentInfo{};
+  }
+  if (w.scaled != nullptr) {
+    XDestroyImage(w.scaled);  // frees our own memory, if the image has any
+    w.scaled = nullptr;
+  }
+  if (w.upload != 0 && !w.lost.load()) {
+    XRenderFreePicture(w.display, w.window_picture);
+    XRenderFreePicture(w.display, w.upload_picture);
+    XFreePixmap(w.display, w.upload);
+  }
+  w.upload = 0;
   if (detached && !w.lost.load()) XSync(w.display, False);
   if (w.page_image != nullptr) {
     w.page_image->data = nullptr;  // a page's memory
@@ -359,20 +476,26 @@ void release_images(X11Window& w) {
 
 void draw_frame(X11Window& w) {
   if (w.captioned || w.lost.load()) return;
-  const int outer_w = w.width + 2 * w.frame_x, outer_h = w.height + 2 * w.frame_y;
+  const int area_w = w.width * w.scale, area_h = w.height * w.scale;
+  const int outer_w = area_w + 2 * w.frame_x, outer_h = area_h + 2 * w.frame_y;
   XSetForeground(w.display, w.gc, visual_pixel(w, 0xd4d0c8));  // the dialog frame's face
   const XRectangle sides[4] = {
       {0, 0, static_cast<unsigned short>(outer_w), static_cast<unsigned short>(w.frame_y)},
-      {0, static_cast<short>(w.frame_y + w.height), static_cast<unsigned short>(outer_w),
+      {0, static_cast<short>(w.frame_y + area_h), static_cast<unsigned short>(outer_w),
        static_cast<unsigned short>(w.frame_y)},
       {0, 0, static_cast<unsigned short>(w.frame_x), static_cast<unsigned short>(outer_h)},
-      {static_cast<short>(w.frame_x + w.width), 0, static_cast<unsigned short>(w.frame_x),
+      {static_cast<short>(w.frame_x + area_w), 0, static_cast<unsigned short>(w.frame_x),
        static_cast<unsigned short>(outer_h)},
   };
   XFillRectangles(w.display, w.window, w.gc, const_cast<XRectangle*>(sides), 4);
   if (w.frame_x > 0 && w.frame_y > 0) {
     XSetForeground(w.display, w.gc, visual_pixel(w, 0x404040));  // its outer edge
-    XDrawRectangle(w.display, w.window, w.gc, 0, 0, outer_w - 1, outer_h - 1);
+    XSetLineAttributes(w.display, w.gc, static_cast<unsigned>(w.scale), LineSolid, CapButt,
+                       JoinMiter);
+    const int inset = w.scale / 2;  // a wide line's middle: it then lies inside the window
+    XDrawRectangle(w.display, w.window, w.gc, inset, inset, outer_w - 1 - 2 * inset,
+                   outer_h - 1 - 2 * inset);
+    XSetLineAttributes(w.display, w.gc, 0, LineSolid, CapButt, JoinMiter);
   }
 }
 
@@ -412,7 +535,10 @@ bool read_frame_extents(X11Window& w, Event& out) {
   bool found = false;
   if (format == 32 && count == 4) {
     const auto* e = reinterpret_cast<const long*>(data);  // left, right, top, bottom
-    const auto clamp = [](long v) { return static_cast<int>(std::clamp(v, 0L, 10000L)); };
+    const long scale = w.scale;
+    const auto clamp = [scale](long v) {
+      return static_cast<int>((std::clamp(v, 0L, 10000L) + scale / 2) / scale);  // page pixels
+    };
     out.type = EventType::kFrameExtents;
     out.rect = raster::Rect{clamp(e[0]), clamp(e[2]), clamp(e[1]), clamp(e[3])};
     found = true;
@@ -430,11 +556,20 @@ unsigned modifiers_of(unsigned state) {
 }
 
 X11MenuOwner menu_owner(const X11Window& w) {
-  return X11MenuOwner{w.display, w.window, w.root, w.visual, w.depth, w.frame_x, w.frame_y, w.gc};
+  return X11MenuOwner{w.display, w.window,  w.root, w.visual, w.depth,
+                      w.frame_x, w.frame_y, w.gc,   w.scale};
 }
 
 bool in_drawing_area(const X11Window& w, int x, int y) {
   return x >= 0 && y >= 0 && x < w.width && y < w.height;
+}
+
+// Screen pixels to page pixels: the page pixel whose block holds the point.
+int to_page(int v, int scale) {
+  return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
+}
+int to_page_end(int v, int scale) {  // one past a last screen pixel: the block's end
+  return -to_page(-v, scale);
 }
 
 // Translates one X event; false when it means nothing to the runtime.
@@ -454,14 +589,15 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
     case Expose: {
       const XExposeEvent& e = xe.xexpose;
       if (!w.captioned &&
-          (e.x < w.frame_x || e.y < w.frame_y || e.x + e.width > w.frame_x + w.width ||
-           e.y + e.height > w.frame_y + w.height))
+          (e.x < w.frame_x || e.y < w.frame_y || e.x + e.width > w.frame_x + w.width * w.scale ||
+           e.y + e.height > w.frame_y + w.height * w.scale))
         draw_frame(w);
       out.type = EventType::kExpose;
-      out.rect =
-          raster::intersect(raster::Rect{e.x - w.frame_x, e.y - w.frame_y,
-                                         e.x - w.frame_x + e.width, e.y - w.frame_y + e.height},
-                            raster::Rect{0, 0, w.width, w.height});
+      const int x = e.x - w.frame_x, y = e.y - w.frame_y;
+      out.rect = raster::intersect(
+          raster::Rect{to_page(x, w.scale), to_page(y, w.scale), to_page_end(x + e.width, w.scale),
+                       to_page_end(y + e.height, w.scale)},
+          raster::Rect{0, 0, w.width, w.height});
       return !out.rect.empty();
     }
     case KeyPress: {
@@ -478,13 +614,13 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
     case ButtonPress:
     case ButtonRelease: {
       const XButtonEvent& b = xe.xbutton;
-      const int x = b.x - w.frame_x, y = b.y - w.frame_y;
+      const int x = to_page(b.x - w.frame_x, w.scale), y = to_page(b.y - w.frame_y, w.scale);
       if (b.button == 4 || b.button == 5) {
         if (xe.type != ButtonPress) return false;
         out.type = EventType::kWheel;
         out.wheel = b.button == 4 ? 1 : -1;
-        out.root_x = b.x_root;
-        out.root_y = b.y_root;
+        out.root_x = to_page(b.x_root, w.scale);
+        out.root_y = to_page(b.y_root, w.scale);
         out.x = x;
         out.y = y;
         return true;
@@ -501,8 +637,8 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
           out.type = EventType::kMenuRequest;
           out.x = x;
           out.y = y;
-          out.root_x = b.x_root;
-          out.root_y = b.y_root;
+          out.root_x = to_page(b.x_root, w.scale);
+          out.root_y = to_page(b.y_root, w.scale);
           return true;
         }
         return false;
@@ -511,8 +647,8 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
       out.button = static_cast<int>(b.button);
       out.x = x;
       out.y = y;
-      out.root_x = b.x_root;
-      out.root_y = b.y_root;
+      out.root_x = to_page(b.x_root, w.scale);
+      out.root_y = to_page(b.y_root, w.scale);
       return out.button <= 3 || out.button == 8 || out.button == 9;
     }
     case MotionNotify: {
@@ -521,13 +657,13 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
         XMoveWindow(w.display, w.window, m.x_root - w.drag_dx, m.y_root - w.drag_dy);
         return false;
       }
-      const int x = m.x - w.frame_x, y = m.y - w.frame_y;
+      const int x = to_page(m.x - w.frame_x, w.scale), y = to_page(m.y - w.frame_y, w.scale);
       if (!in_drawing_area(w, x, y)) return false;
       out.type = EventType::kMotion;
       out.x = x;
       out.y = y;
-      out.root_x = m.x_root;
-      out.root_y = m.y_root;
+      out.root_x = to_page(m.x_root, w.scale);
+      out.root_y = to_page(m.y_root, w.scale);
       return true;
     }
     case ClientMessage:
@@ -594,8 +730,17 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
   w->width = spec.client_width;
   w->height = spec.client_height;
   w->captioned = !spec.caption.empty();
-  w->frame_x = w->captioned ? 0 : spec.frame_x;
-  w->frame_y = w->captioned ? 0 : spec.frame_y;
+  w->scale = std::clamp(spec.scale, 1, 4);
+  if (std::int64_t{std::max(w->width, w->height)} * w->scale > 32767) {
+    error = "cannot show a " + std::to_string(w->width) + " x " + std::to_string(w->height) +
+            " window " + std::to_string(w->scale) +
+            " times larger: the screen's sides are at most "
+            "32767 pixels";
+    XCloseDisplay(d);
+    return nullptr;
+  }
+  w->frame_x = w->captioned ? 0 : spec.frame_x * w->scale;
+  w->frame_y = w->captioned ? 0 : spec.frame_y * w->scale;
   w->window_x = spec.left;
   w->window_y = spec.top;
   if (!examine_visual(*w, error)) {
@@ -603,8 +748,8 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
     return nullptr;
   }
 
-  const int outer_w = std::max(1, w->width + 2 * w->frame_x);
-  const int outer_h = std::max(1, w->height + 2 * w->frame_y);
+  const int outer_w = std::max(1, w->width * w->scale + 2 * w->frame_x);
+  const int outer_h = std::max(1, w->height * w->scale + 2 * w->frame_y);
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // repaints come from the pages, never a blank fill
   attributes.border_pixel = 0;
@@ -628,6 +773,7 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
   w->net_wm_moveresize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
   w->wm_moves = root_supports(d, w->root, w->net_wm_moveresize);
   set_window_properties(*w, spec, outer_w, outer_h);
+  if (w->scale > 1) set_up_server_scaling(*w);
   if (!make_images(*w, error)) {
     XCloseDisplay(d);
     return nullptr;
@@ -642,26 +788,76 @@ void show(BackendWindow* window) {
   XFlush(w->display);
 }
 
+// Enlarges `rect` of the page into the scaled image, each pixel a scale x scale block, and sends
+// that part of it.
+void present_scaled(X11Window& w, const raster::Surface& page, const raster::Rect& rect) {
+  const int n = w.scale;
+  XImage* image = w.scaled;
+  const int left = rect.left * n, top = rect.top * n;
+  const int width = static_cast<int>(rect.width()) * n,
+            height = static_cast<int>(rect.height()) * n;
+  for (int row = rect.top; row < rect.bottom; ++row) {
+    const raster::Pixel* src = page.row(row);
+    if (w.direct) {
+      auto* first =
+          reinterpret_cast<std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(row) * n *
+                                                             image->bytes_per_line) +
+          left;
+      std::uint32_t* out = first;
+      for (int col = rect.left; col < rect.right; ++col)
+        for (int k = 0; k < n; ++k)
+          *out++ = src[col];
+      for (int k = 1; k < n; ++k)
+        std::memcpy(
+            reinterpret_cast<char*>(first) + static_cast<std::ptrdiff_t>(k) * image->bytes_per_line,
+            first, static_cast<std::size_t>(width) * 4);
+    } else {
+      for (int col = rect.left; col < rect.right; ++col) {
+        const unsigned long p = visual_pixel(w, src[col]);
+        for (int dy = 0; dy < n; ++dy)
+          for (int dx = 0; dx < n; ++dx)
+            XPutPixel(image, col * n + dx, row * n + dy, p);
+      }
+    }
+  }
+  if (w.scaled_shm.shmaddr != nullptr) {
+    XShmPutImage(w.display, w.window, w.gc, image, left, top, left + w.frame_x, top + w.frame_y,
+                 static_cast<unsigned>(width), static_cast<unsigned>(height), True);
+    ++w.completions_pending;  // the image is written again only once the server has read it
+  } else {
+    XPutImage(w.display, w.window, w.gc, image, left, top, left + w.frame_x, top + w.frame_y,
+              static_cast<unsigned>(width), static_cast<unsigned>(height));
+  }
+  XFlush(w.display);
+}
+
 void present(BackendWindow* window, int index, const raster::Surface& page,
              const raster::Rect& area) {
   X11Window& w = own(window);
   if (w.lost.load() || page.width() != w.width || page.height() != w.height) return;
   const raster::Rect rect = raster::intersect(area, page.bounds());
   if (rect.empty()) return;
+  if (w.scaled != nullptr) {
+    present_scaled(w, page, rect);
+    return;
+  }
+  // Enlarged by the server: the rectangle goes to the upload pixmap at its own place, and is
+  // composited from there; otherwise it goes to the window inside our frame.
+  const Drawable target = w.upload != 0 ? w.upload : w.window;
+  const int to_x = w.upload != 0 ? 0 : w.frame_x, to_y = w.upload != 0 ? 0 : w.frame_y;
   const int x = rect.left, y = rect.top;
   const auto width = static_cast<unsigned>(rect.width()),
              height = static_cast<unsigned>(rect.height());
   const PageImage* slot = index >= 0 && index < kPageSlots ? &w.shm_page[index] : nullptr;
   if (slot != nullptr && slot->image != nullptr &&
       slot->shm.shmaddr == reinterpret_cast<const char*>(page.data())) {
-    XShmPutImage(w.display, w.window, w.gc, slot->image, x, y, x + w.frame_x, y + w.frame_y, width,
-                 height, True);
+    XShmPutImage(w.display, target, w.gc, slot->image, x, y, x + to_x, y + to_y, width, height,
+                 True);
     ++w.completions_pending;
   } else if (w.page_image != nullptr) {
     // Xlib has written the pixels out when XPutImage returns: the image lets go of the page.
     w.page_image->data = const_cast<char*>(reinterpret_cast<const char*>(page.data()));
-    XPutImage(w.display, w.window, w.gc, w.page_image, x, y, x + w.frame_x, y + w.frame_y, width,
-              height);
+    XPutImage(w.display, target, w.gc, w.page_image, x, y, x + to_x, y + to_y, width, height);
     w.page_image->data = nullptr;
   } else if (w.converted != nullptr) {
     for (int row = rect.top; row < rect.bottom; ++row) {
@@ -669,10 +865,14 @@ void present(BackendWindow* window, int index, const raster::Surface& page,
       for (int col = rect.left; col < rect.right; ++col)
         XPutPixel(w.converted, col, row, visual_pixel(w, pixels[col]));
     }
-    XPutImage(w.display, w.window, w.gc, w.converted, x, y, x + w.frame_x, y + w.frame_y, width,
-              height);
+    XPutImage(w.display, target, w.gc, w.converted, x, y, x + to_x, y + to_y, width, height);
   } else {
     return;
+  }
+  if (w.upload != 0) {
+    const int n = w.scale;
+    XRenderComposite(w.display, PictOpSrc, w.upload_picture, 0, w.window_picture, x * n, y * n, 0,
+                     0, w.frame_x + x * n, w.frame_y + y * n, width * n, height * n);
   }
   XFlush(w.display);  // the server starts on it at once
 }
@@ -788,10 +988,31 @@ bool screen_size(int& width, int& height) {
   return true;
 }
 
+// Xft.dpi from the server's resources (what desktops set for their scale) / 96, rounded down.
+int desktop_scale() {
+  if (!x11_init_threads()) return 1;
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return 1;
+  double dpi = 0;
+  if (const char* resources = XResourceManagerString(d)) {
+    const std::string text(resources);
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(start, end - start);
+      if (line.rfind("Xft.dpi:", 0) == 0) dpi = std::strtod(line.c_str() + 8, nullptr);
+      start = end + 1;
+    }
+  }
+  XCloseDisplay(d);
+  if (!(dpi >= 96)) return 1;  // also NaN
+  return static_cast<int>(std::min(dpi / 96, 4.0));
+}
+
 }  // namespace
 
 const Backend kX11Backend = {
-    "x11", true,          create,     show,    make_page,   present,         finish,
-    busy,  connection_fd, next_event, destroy, screen_size, set_busy_cursor, show_menu};
+    "x11",         true,       create,  show,        make_page,       present,   finish,       busy,
+    connection_fd, next_event, destroy, screen_size, set_busy_cursor, show_menu, desktop_scale};
 
 }  // namespace rastelle::display
