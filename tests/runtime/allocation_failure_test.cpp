@@ -13,6 +13,19 @@
 #include "runtime/window_table.h"
 #include "runtime_fixture.h"
 
+// The sanitizers bring allocation functions of their own, which cannot be replaced beside them:
+// this test runs in the plain builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RASTELLE_OWN_ALLOCATION 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RASTELLE_OWN_ALLOCATION 0
+#endif
+#endif
+#ifndef RASTELLE_OWN_ALLOCATION
+#define RASTELLE_OWN_ALLOCATION 1
+#endif
+
 namespace {
 
 // Allocations on the thread that armed the countdown fail once it reaches zero; other threads
@@ -21,6 +34,7 @@ thread_local long allocations_until_failure = -1;  // -1: not armed
 
 }  // namespace
 
+#if RASTELLE_OWN_ALLOCATION
 void* operator new(std::size_t size) {
   if (allocations_until_failure >= 0 && allocations_until_failure-- == 0) throw std::bad_alloc();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -34,6 +48,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#endif
 
 namespace rastelle::testing {
 namespace {
@@ -60,6 +75,7 @@ bool threads_back_to(int count) {
 using AllocationFailureTest = HeadlessTest;
 
 TEST_F(AllocationFailureTest, AFailedInitwindowLeavesTheTableTheCurrentWindowAndTheThreads) {
+  if (!RASTELLE_OWN_ALLOCATION) GTEST_SKIP() << "allocation failures are injected in plain builds";
   // The input script is parsed by the first initwindow that gets that far (when this test runs
   // first in its process, as under CTest): no window is opened before the loop.
   setenv("RASTELLE_INPUT", "wait:0 wait:0 wait:0 key:a key:b", 1);
