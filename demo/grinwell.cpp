@@ -24,7 +24,7 @@ int main() {
   void* mask[kKinds];
   void* scratch[kKinds];
 
-  initwindow(640, 480, "Grinwell 2", 0, 0, false, true);
+  if (initwindow(640, 480, "Grinwell 2", 0, 0, false, true) < 0) return 1;  // it said why
   x[0] = 25;
   y[0] = 75;
   sprite[0] = drawSmileFace(YELLOW, x[0], y[0], radius[0], &mask[0]);

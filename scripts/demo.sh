@@ -9,10 +9,6 @@ bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j "$(nproc)"
 demo=build/release/demo/grinwell
-if [[ ! -x "$demo" ]]; then
-  echo "Built the library; the Grinwell demo is not part of the tree yet."
-  exit 0
-fi
 
 if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
   exec "$demo"

@@ -71,13 +71,9 @@ fuzz_pair jpeg_picture_fuzzer png_picture_fuzzer
 fuzz_pair ico_picture_fuzzer
 
 step "demo, headless"
-if [[ -x build/release/demo/grinwell ]]; then
-  RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:1500 key:Escape" \
-    timeout 60 build/release/demo/grinwell
-  echo "grinwell ended with status 0"
-else
-  echo "the demo is not built yet"
-fi
+RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:1500 key:Escape" \
+  timeout 60 build/release/demo/grinwell
+echo "grinwell ended with status 0"
 # Last, so that a header comment left without its example or a reference not regenerated does
 # not hide the results of the builds and tests above.
 step "reference: every public call documented, manual pages up to date"

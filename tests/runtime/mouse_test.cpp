@@ -2,6 +2,7 @@
 #include <graphics.h>
 
 #include <atomic>
+#include <climits>
 #include <thread>
 
 #include "runtime/mouse.h"
@@ -118,7 +119,9 @@ TEST_F(MouseTest, KindsOutsideTheRangeGetHarmlessAnswers) {
   initwindow(50, 50, "range");
   give(pointer(EventType::kButtonPress, 5, 5, 1));
   settle();
-  for (int kind : {WM_MOUSEMOVE - 1, WM_XBUTTONDBLCLK + 1, 0, -1, 1 << 30}) {
+  // Any int: the ends of the range must not overflow on the way to a kind number.
+  for (int kind : {WM_MOUSEMOVE - 1, WM_XBUTTONDBLCLK + 1, 0, -1, 1 << 30, INT_MIN, INT_MIN + 0x1FF,
+                   INT_MAX}) {
     EXPECT_FALSE(ismouseclick(kind));
     int x = 7, y = 7;
     getmouseclick(kind, &x, &y);

@@ -49,8 +49,8 @@ TEST_F(WindowTableTest, CloseAllSkipsClosedWindowsAndClearsTheCurrentOne) {
   setcurrentwindow(w0);
   closegraph(WIN_SELECT_ALL);
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
-  EXPECT_EQ(BGI__WindowTable.at(w0), nullptr);
-  EXPECT_EQ(BGI__WindowTable.at(w2), nullptr);
+  EXPECT_EQ(host_registry().find(w0), nullptr);
+  EXPECT_EQ(host_registry().find(w2), nullptr);
 }
 
 TEST_F(WindowTableTest, ClosingAnotherWindowKeepsTheCurrentOne) {
@@ -98,12 +98,11 @@ TEST_F(WindowTableTest, LookupsFollowTheCurrentWindow) {
   EXPECT_EQ(second->client_width, 30);
   setcurrentwindow(a);
   EXPECT_EQ(BGI__GetWindowDataPtr(nullptr), first);
-  EXPECT_EQ(BGI__GetWindowDataPtr(BGI__WindowTable.at(b)), second);
-  raster::DeviceContext* dc = BGI__GetVantroDC(nullptr);
-  ASSERT_NE(dc, nullptr);
-  EXPECT_EQ(dc, &first->page_dc[first->active_page]);
-  EXPECT_EQ(dc->surface->width(), 20);
-  BGI__ReleaseVantroDC(nullptr);
+  EXPECT_EQ(BGI__GetWindowDataPtr(host_registry().find(b).get()), second);
+  DrawingFrame frame;
+  ASSERT_TRUE(frame.locked());
+  EXPECT_EQ(&frame.page(), &first->page_dc[first->active_page]);
+  EXPECT_EQ(frame.page().surface->width(), 20);
 }
 
 using RuntimeExitTest = HeadlessTest;

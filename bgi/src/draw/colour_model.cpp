@@ -35,6 +35,7 @@ std::int32_t colour_from_read_pixel(std::uint32_t pixel) {
 }
 
 void reset_palette_to_defaults() {
+  std::lock_guard lock(palette_mutex);
   set_palette_colours(kDefaultPaletteRgb);
   reset_palette_registers();
 }

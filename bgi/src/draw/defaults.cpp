@@ -6,10 +6,12 @@
 #include "draw/colour_model.h"
 #include "draw/dash_patterns.h"
 #include "runtime/drawing_frame.h"
+#include "runtime/window_table.h"
 
 using namespace rastelle;
 
 void graphdefaults() {
+  const WindowPin pin;  // the calls below act on this window, whatever becomes current
   WindowData& window = current_window();
   setviewport(0, 0, window.client_width, window.client_height, 0);
   {
@@ -39,7 +41,7 @@ void graphdefaults() {
   window.text_font = DEFAULT_FONT;
   window.text_direction = HORIZ_DIR;
   window.text_char_size = 1;
-  window.text_cp_mode = 2;
+  window.text_cp_mode = kTextModeUndecided;
   window.char_mult_x = window.char_div_x = window.char_mult_y = window.char_div_y = 1;
   window.last_error = grOk;
   window.line_style = SOLID_LINE;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 #include "draw/colour_model.h"
 #include "platform/raster/device_context.h"
@@ -18,10 +19,15 @@ inline constexpr int kEgaColourCount = 64;
 inline constexpr std::array<std::int8_t, kPaletteSize> kDefaultPaletteRegisters = {
     0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-// The EGA colour number of every entry, as getpalette reports it; written and read by the
-// palette calls on the caller's thread only.
+// The EGA colour number of every entry, as getpalette reports it; read and written under
+// palette_mutex.
 extern std::array<std::int8_t, kPaletteSize> palette_registers;
 void reset_palette_registers();
+
+// Held by every call that reads or changes the palette registers or changes the palette, so
+// that two threads (two windows being opened, say) never mix their changes. Taken before any
+// window's drawing lock.
+extern std::mutex palette_mutex;
 
 // The RGB colour of an EGA colour number 0-63. The sixteen numbers of the default palette give
 // exactly the default palette's colours, so that setting an entry back to its default number

@@ -27,6 +27,7 @@ bool is_ega_colour(int c) {
 void getpalette(palettetype* palette) {
   if (palette == nullptr) return;
   palette->size = kPaletteSize;
+  std::lock_guard lock(palette_mutex);
   for (int n = 0; n < kPaletteSize; ++n)
     palette->colors[n] = palette_registers[n];
 }
@@ -36,6 +37,7 @@ void setpalette(int colornum, int color) {
     report_palette_error();
     return;
   }
+  std::lock_guard lock(palette_mutex);
   PaletteColours after = palette_colours();
   after[colornum] = ega_colour_rgb(color);
   palette_registers[colornum] = static_cast<std::int8_t>(color);
@@ -51,6 +53,7 @@ void setallpalette(const palettetype* palette) {
       return;
     }
   }
+  std::lock_guard lock(palette_mutex);
   PaletteColours after = palette_colours();
   for (int n = 0; n < count; ++n) {
     if (palette->colors[n] == -1) continue;  // -1 keeps the entry
@@ -76,6 +79,7 @@ int getpalettesize() {
 void setrgbpalette(int colornum, int red, int green, int blue) {
   const raster::Rgb rgb =
       static_cast<raster::Rgb>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
+  std::unique_lock lock(palette_mutex);
   PaletteColours after = palette_colours();
   if (is_entry(colornum)) {
     after[colornum] = rgb;
@@ -85,6 +89,7 @@ void setrgbpalette(int colornum, int red, int green, int blue) {
       if (palette_registers[n] == colornum) after[n] = rgb;
     }
   } else {
+    lock.unlock();
     report_palette_error();
     return;
   }

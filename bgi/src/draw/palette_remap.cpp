@@ -4,6 +4,7 @@
 namespace rastelle {
 
 std::array<std::int8_t, kPaletteSize> palette_registers = kDefaultPaletteRegisters;
+std::mutex palette_mutex;
 
 void reset_palette_registers() {
   palette_registers = kDefaultPaletteRegisters;

@@ -23,13 +23,6 @@ void put_pens_locked(WindowData& window) {
   }
 }
 
-void CreateNewPen() {
-  WindowData& window = current_window();
-  PagesLock lock(window);
-  if (!lock.locked()) return;
-  put_pens_locked(window);
-}
-
 }  // namespace rastelle
 
 using namespace rastelle;
@@ -39,7 +32,8 @@ void setlinestyle(int linestyle, unsigned upattern, int thickness) {
   window.line_style = linestyle;
   window.line_pattern = upattern;
   window.line_thickness = thickness;
-  CreateNewPen();
+  PagesLock lock(window);
+  if (lock.locked()) put_pens_locked(window);
 }
 
 void getlinesettings(linesettingstype* settings) {

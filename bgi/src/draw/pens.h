@@ -12,7 +12,4 @@ namespace rastelle {
 // colour follows the drawing colour.
 void put_pens_locked(WindowData& window);
 
-// Rebuilds the pens of all four pages of the current window.
-void CreateNewPen();
-
 }  // namespace rastelle

@@ -5,6 +5,7 @@
 #include "draw/colour_model.h"
 #include "platform/raster/draw.h"
 #include "runtime/drawing_call.h"
+#include "runtime/window_table.h"
 
 using namespace rastelle;
 
@@ -25,6 +26,7 @@ int getpixel(int x, int y) {
 }
 
 int getdisplaycolor(int color) {
+  const WindowPin pin;  // the four calls below act on one window
   // Pixel (0, 0) of the viewport serves as scratch space and gets its colour back.
   const int saved = getpixel(0, 0);
   putpixel(0, 0, color);

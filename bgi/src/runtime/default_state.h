@@ -5,7 +5,8 @@
 
 namespace rastelle {
 
-// Called by initwindow once the window is open and current, on the caller's thread.
+// Called by initwindow on the caller's thread once the window is made, with the window pinned
+// (window_table.h) so that the calls below act on it.
 void put_default_drawing_state(WindowData& window);
 
 }  // namespace rastelle

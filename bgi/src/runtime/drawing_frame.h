@@ -53,11 +53,17 @@ class DrawingFrame {
   bool wake_ = false;  // the window thread is to be woken once the lock is released
 };
 
-// Holds the drawing lock of a window for a setter that changes all four pages.
+// Holds the drawing lock of a window for a setter that changes all four pages; not locked when
+// the wait ran out or the window is closed.
 class PagesLock {
  public:
   explicit PagesLock(WindowData& window)
-      : window_(window), locked_(window.page_lock.try_lock_for(kDrawingLockWait)) {}
+      : window_(window), locked_(window.page_lock.try_lock_for(kDrawingLockWait)) {
+    if (locked_ && window.closed) {
+      window.page_lock.unlock();
+      locked_ = false;
+    }
+  }
   ~PagesLock() {
     if (locked_) window_.page_lock.unlock();
   }

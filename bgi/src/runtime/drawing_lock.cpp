@@ -30,17 +30,18 @@ void DrawingLock::wake_waiter() {
   released_.notify_one();
 }
 
-WindowData& current_window() {
-  return *BGI__GetWindowDataPtr(nullptr);
-}
-
 DrawingFrame::DrawingFrame() : DrawingFrame(current_window()) {}
 
 DrawingFrame::DrawingFrame(WindowData& window) : window_(&window) {
   // When the wait runs out the frame stays unlocked: the call draws nothing and never touches
   // the page, which another thread is still using.
-  if (window.page_lock.try_lock_for(kDrawingLockWait))
-    page_ = &window.page_dc[window.active_page.load(std::memory_order_relaxed)];
+  if (!window.page_lock.try_lock_for(kDrawingLockWait)) return;
+  // A window closed since the lookup has no pages any more: the call draws nothing.
+  if (window.closed) {
+    window.page_lock.unlock();
+    return;
+  }
+  page_ = &window.page_dc[window.active_page.load(std::memory_order_relaxed)];
 }
 
 DrawingFrame::~DrawingFrame() {
@@ -49,18 +50,3 @@ DrawingFrame::~DrawingFrame() {
 }
 
 }  // namespace rastelle
-
-using rastelle::WindowData;
-using rastelle::WindowHandle;
-
-rastelle::raster::DeviceContext* BGI__GetVantroDC(WindowHandle hwnd) {
-  WindowData* window = BGI__GetWindowDataPtr(hwnd);
-  if (window == nullptr) return nullptr;
-  // A wait that runs out hands out no page: the caller draws nothing.
-  if (!window->page_lock.try_lock_for(rastelle::kDrawingLockWait)) return nullptr;
-  return &window->page_dc[window->active_page.load(std::memory_order_relaxed)];
-}
-
-void BGI__ReleaseVantroDC(WindowHandle hwnd) {
-  if (WindowData* window = BGI__GetWindowDataPtr(hwnd)) window->page_lock.unlock();
-}

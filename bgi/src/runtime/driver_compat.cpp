@@ -7,6 +7,7 @@
 
 #include "runtime/drawing_frame.h"
 #include "runtime/system_metrics.h"
+#include "runtime/window_table.h"
 
 using namespace rastelle;
 
@@ -148,6 +149,7 @@ int graphresult() {
 void restorecrtmode() {}
 
 void setgraphmode(int /*mode*/) {
+  const rastelle::WindowPin pin;  // both calls act on one window
   graphdefaults();
   cleardevice();
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -284,19 +285,37 @@ std::vector<PlaybackStep> parse_input_script(std::string_view script,
   return steps;
 }
 
-void start_input_playback() {
+namespace {
+
+// The parsed script, from prepare_input_playback until start_input_playback takes it.
+std::vector<PlaybackStep>* prepared_steps = nullptr;
+
+}  // namespace
+
+void prepare_input_playback() {
   static std::once_flag once;
+  // An exception (memory ran out) leaves the flag unset: the next window's opening tries again.
   std::call_once(once, [] {
     const char* script = std::getenv("RASTELLE_INPUT");
     if (script == nullptr || *script == '\0') return;
     std::vector<std::string> complaints;
-    std::vector<PlaybackStep> steps = parse_input_script(script, complaints);
+    auto steps =
+        std::make_unique<std::vector<PlaybackStep>>(parse_input_script(script, complaints));
     for (const std::string& line : complaints)
       std::fprintf(stderr, "rastelle: %s\n", line.c_str());
-    if (steps.empty()) return;
+    if (!steps->empty()) prepared_steps = steps.release();
+  });
+}
+
+void start_input_playback() noexcept {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (prepared_steps == nullptr) return;
+    std::unique_ptr<std::vector<PlaybackStep>> steps(prepared_steps);
+    prepared_steps = nullptr;
     try {
-      std::thread(play, std::move(steps)).detach();
-    } catch (const std::system_error&) {
+      std::thread(play, std::move(*steps)).detach();
+    } catch (...) {
       std::fprintf(stderr, "rastelle: RASTELLE_INPUT: cannot start the playback thread\n");
     }
   });

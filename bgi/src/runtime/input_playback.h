@@ -34,8 +34,12 @@ struct PlaybackStep {
 std::vector<PlaybackStep> parse_input_script(std::string_view script,
                                              std::vector<std::string>& complaints);
 
-// Starts playing RASTELLE_INPUT on a thread of its own, once per process; called when the first
-// window exists.
-void start_input_playback();
+// Reads and parses RASTELLE_INPUT, once per process; throws std::bad_alloc when memory runs out
+// (then the next call tries again). Called while the first window is being opened, before
+// anything that cannot be undone.
+void prepare_input_playback();
+// Starts playing the prepared script on a thread of its own, once per process; called when the
+// first window exists. A thread that cannot be started is reported on stderr.
+void start_input_playback() noexcept;
 
 }  // namespace rastelle

@@ -27,11 +27,11 @@ void queue_key(WindowData& window, const KeyBytes& key) {
 }
 
 void release_key_waiters(WindowData& window) {
-  std::unique_lock lock(window.input_mutex);
-  window.closing = true;
+  {
+    std::lock_guard lock(window.input_mutex);
+    window.closing = true;
+  }
   window.key_event.notify_all();
-  // The record is freed after this: wait until no getch is still inside it.
-  window.key_event.wait(lock, [&] { return window.key_waiters == 0; });
 }
 
 }  // namespace rastelle
@@ -39,30 +39,30 @@ void release_key_waiters(WindowData& window) {
 int getch(void) {
   for (;;) {
     rastelle::WindowData& window = rastelle::current_window();
-    std::unique_lock lock(window.input_mutex);
-    ++window.key_waiters;
-    std::optional<rastelle::ProgramWait> waiting;
-    if (window.key_queue.empty()) waiting.emplace();
-    // The predicate keeps a wake-up for a key already taken from reading an empty queue. The
-    // close button's end of the program wakes it too: the next look-up ends the program.
-    window.key_event.wait(lock, [&] {
-      return !window.key_queue.empty() || window.closing ||
-             rastelle::program_end_requested.load(std::memory_order_relaxed);
-    });
-    --window.key_waiters;
-    waiting.reset();
-    if (!window.key_queue.empty() &&
-        !rastelle::program_end_requested.load(std::memory_order_relaxed)) {
-      const signed char byte = window.key_queue.front();
-      window.key_queue.pop_front();
-      window.window_handle->unread_key_bytes.fetch_sub(1);
-      return byte;
+    {
+      // The record stays while this thread holds it as its current window, closed or not.
+      std::unique_lock lock(window.input_mutex);
+      std::optional<rastelle::ProgramWait> waiting;
+      if (window.key_queue.empty()) waiting.emplace();
+      // The predicate keeps a wake-up for a key already taken from reading an empty queue. The
+      // close button's end of the program wakes it too: the next look-up ends the program.
+      window.key_event.wait(lock, [&] {
+        return !window.key_queue.empty() || window.closing ||
+               rastelle::program_end_requested.load(std::memory_order_relaxed);
+      });
+      waiting.reset();
+      if (!window.key_queue.empty() &&
+          !rastelle::program_end_requested.load(std::memory_order_relaxed)) {
+        const signed char byte = window.key_queue.front();
+        window.key_queue.pop_front();
+        window.window_handle->unread_key_bytes.fetch_sub(1);
+        return byte;
+      }
     }
-    // Closed while waiting (by a mouse handler), or the program is to end: let a closing
-    // thread go on, then look up the current window afresh, which ends the program when there
-    // is none or when its end was asked for.
-    lock.unlock();
-    window.key_event.notify_all();
+    // Closed while waiting, or the program is to end: look up the current window afresh, which
+    // waits on the window that is current now, or ends the program when there is none or when
+    // its end was asked for. The closing thread may not have cleared the current window yet:
+    // look again shortly rather than spin.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

@@ -28,8 +28,9 @@ int button_base_kind(int button) {
 
 // The kind index of a message number, or -1 outside WM_MOUSEMOVE .. WM_XBUTTONDBLCLK.
 int kind_index(int message) {
-  const int k = message - kFirstMouseMessage;
-  return k >= 0 && k < kMouseKinds ? k : -1;
+  // Compared before subtracting: any int is a valid argument.
+  if (message < kFirstMouseMessage || message >= kFirstMouseMessage + kMouseKinds) return -1;
+  return message - kFirstMouseMessage;
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ bool write_screen_picture_file(WindowHost& host, const std::string& path) {
 }
 
 void write_snapshot_of(WindowHost& host) {
-  const std::string path = snapshot_path(host.number.load());
+  const int number = host.number.load();
+  if (number < 0) return;  // never entered in the table: nobody knows it by a number
+  const std::string path = snapshot_path(number);
   if (!path.empty()) write_screen_picture_file(host, path);
 }
 

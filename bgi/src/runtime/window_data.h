@@ -38,9 +38,18 @@ struct MousePoint {
 
 using MouseHandler = void (*)(int x, int y);
 
-// One per window, owned by its window thread. Settings are stored exactly as the caller passed
-// them; the page device contexts carry what was made of them (pens, brushes, colours, origin,
-// clip, font). Fields other than those marked are written by the caller's thread only.
+// Whether the pages' text alignment currently moves the current position (text_cp_mode): text
+// output switches it only when the call needs the other mode.
+enum TextPositionMode : std::int32_t {
+  kTextAtPoint = 0,        // set by outtextxy: text at the given point, the position stays
+  kTextAtPosition = 1,     // set by outtext: text at the current position, which moves
+  kTextModeUndecided = 2,  // after graphdefaults: the next text call sets the alignment
+};
+
+// One per window, inside the window's host (window_host.h), which lives as long as anyone holds
+// it (window_table.h). Settings are stored exactly as the caller passed them; the page device
+// contexts carry what was made of them (pens, brushes, colours, origin, clip, font). Which thread
+// writes which field is written down in runtime/README.md.
 struct WindowData {
   std::int32_t client_width = 0;  // size of the drawing area and of every page
   std::int32_t client_height = 0;
@@ -76,7 +85,7 @@ struct WindowData {
   std::int32_t aspect_x = 10000;
   std::int32_t aspect_y = 10000;
   std::int32_t char_mult_x = 1, char_div_x = 1, char_mult_y = 1, char_div_y = 1;
-  std::int32_t text_cp_mode = 2;  // 1 after outtext, 0 after outtextxy, 2 undecided
+  std::int32_t text_cp_mode = kTextModeUndecided;
 
   // Input, shared with the window thread under input_mutex.
   std::mutex input_mutex;
@@ -86,11 +95,11 @@ struct WindowData {
   std::array<std::deque<MousePoint>, kMouseKinds> mouse_queue;
   std::array<bool, kMouseKinds> mouse_keep_all{};
   std::array<MouseHandler, kMouseKinds> mouse_handler{};
-  int key_waiters = 0;   // getch calls waiting on key_event
   bool closing = false;  // the window is being taken down: waiting getch calls look again
 
   std::atomic<bool> auto_refresh{true};
-  DrawingLock page_lock;  // the drawing lock: guards the pages
+  DrawingLock page_lock;  // the drawing lock: guards the pages and `closed`
+  bool closed = false;    // the pages are gone: calls that still hold the record draw nothing
 };
 
 }  // namespace rastelle
@@ -98,8 +107,3 @@ struct WindowData {
 // The record of a window; with a null handle, of the current window, taking the
 // no-current-window exit when there is none. Null while a window is still being created.
 rastelle::WindowData* BGI__GetWindowDataPtr(rastelle::WindowHandle hwnd);
-
-// Takes the window's drawing lock (waiting at most 5000 ms) and returns its active page.
-// Returns null when the wait ran out: the caller then draws nothing and must not release.
-rastelle::raster::DeviceContext* BGI__GetVantroDC(rastelle::WindowHandle hwnd);
-void BGI__ReleaseVantroDC(rastelle::WindowHandle hwnd);

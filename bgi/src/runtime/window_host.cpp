@@ -13,7 +13,11 @@
 
 namespace rastelle {
 
-WindowHost::WindowHost() : wake_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+// The descriptor is made once every member is built: a member that fails to build (memory ran
+// out) then leaves no descriptor behind, as the destructor that would close it does not run.
+WindowHost::WindowHost() {
+  wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
 
 WindowHost::~WindowHost() {
   if (wake_fd >= 0) close(wake_fd);

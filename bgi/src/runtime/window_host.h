@@ -1,6 +1,8 @@
-// The runtime's record of a window on the screen (what a window handle points to): the window
-// thread, the backend window it owns, and the small messaging state between the caller's thread
-// and the window thread — damage to repaint, flush requests, events played in, lifecycle.
+// The runtime's record of a window on the screen (what a window handle points to): the window's
+// WindowData, the window thread, the backend window it owns, and the small messaging state
+// between the caller's thread and the window thread — damage to repaint, flush requests, events
+// played in, lifecycle. Shared ownership (window_table.h) keeps it, and the WindowData in it,
+// alive for every call that looked it up.
 #pragma once
 
 #include <array>
@@ -41,7 +43,8 @@ struct WindowHost {
   const display::Backend* backend = nullptr;
   int width = 0;  // the drawing area, fixed for the window's life
   int height = 0;
-  std::atomic<WindowData*> data{nullptr};  // null once the thread has freed the record
+  WindowData record;
+  std::atomic<WindowData*> data{nullptr};  // &record while the window thread serves the window
   std::atomic<int> number{-1};             // window number once entered in the table
   std::thread thread;
   std::atomic<std::thread::id> thread_id{};
@@ -115,5 +118,5 @@ void wake_window_thread(WindowHost& host);
 }  // namespace rastelle
 
 // The window thread's routine: makes the window and its pages, signals readiness, serves the
-// window until it is taken down, then frees the record. Returns 0.
+// window until it is taken down, then lets waiting getch calls go. Returns 0.
 std::uint32_t BGI__ThreadInitWindow(void* record);

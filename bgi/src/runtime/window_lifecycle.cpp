@@ -18,6 +18,17 @@
 namespace rastelle {
 namespace {
 
+// Takes down a window that was made but never entered in the table, and ends its thread.
+void take_down_unentered(WindowHost& host) {
+  {
+    std::lock_guard lock(host.mutex);
+    host.destroy_requested = true;
+  }
+  wake_window_thread(host);
+  host.thread.join();
+  host.data.store(nullptr);
+}
+
 // Window sides are 16-bit numbers on the display, as are mouse coordinates.
 constexpr int kMaxWindowSide = std::numeric_limits<std::int16_t>::max();
 
@@ -46,22 +57,22 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   host->width = width;
   host->height = height;
 
-  auto record = std::make_unique<WindowData>();
-  record->client_width = width;
-  record->client_height = height;
-  record->start_left = left;
-  record->start_top = top;
-  record->caption = title != nullptr ? title : "";
+  WindowData& record = host->record;
+  record.client_width = width;
+  record.client_height = height;
+  record.start_left = left;
+  record.start_top = top;
+  record.caption = title != nullptr ? title : "";
   // Stored before the thread starts, so that a close request that comes at once is answered
   // as the caller asked.
-  record->close_exits.store(close_exits);
-  record->double_buffered.store(double_buffer);
-  record->window_handle = host.get();
-  host->data.store(record.get());
+  record.close_exits.store(close_exits);
+  record.double_buffered.store(double_buffer);
+  record.window_handle = host.get();
+  host->data.store(&record);
 
   try {
     // The thread keeps the host alive until it ends, also when a mouse handler closes the window.
-    host->thread = std::thread([keep = host, data = record.get()] { BGI__ThreadInitWindow(data); });
+    host->thread = std::thread([keep = host] { BGI__ThreadInitWindow(&keep->record); });
   } catch (const std::system_error& e) {
     host->data.store(nullptr);
     const std::string message = std::string("cannot start the window thread: ") + e.what();
@@ -76,34 +87,37 @@ int open_window(int width, int height, const char* title, int left, int top, boo
       lock.unlock();
       host->thread.join();
       host->data.store(nullptr);
-      return -1;  // the thread has said why; the record goes with `record`
+      return -1;  // the thread has said why
     }
   }
-  WindowData* data = record.release();  // the window thread owns it from here
 
-  const int number = BGI__WindowTable.append(host.get());
-  if (number < 0) {
-    {
-      std::lock_guard lock(host->mutex);
-      host->destroy_requested = true;
+  // Everything that may still fail comes before the window is entered in the table, so that a
+  // failure leaves the table, the current window and the threads as they were.
+  const int number = [&] {
+    try {
+      host_registry().reserve();
+      register_exit_files();
+      prepare_input_playback();
+      // The default state goes into this window, whatever other threads make current meanwhile.
+      {
+        WindowPin pin(*host);
+        put_default_drawing_state(record);
+      }
+      return host_registry().add(host);
+    } catch (const std::bad_alloc&) {
+      return -1;
     }
-    wake_window_thread(*host);
-    host->thread.join();
-    showerrorbox("cannot open another window: the window table is full");
+  }();
+  if (number < 0) {
+    take_down_unentered(*host);
+    showerrorbox("not enough memory to open a window");
     return -1;
   }
-  host->number.store(number);
-  host_registry().add(number, host);
-  BGI__CurrentWindow.store(number);
-
-  put_default_drawing_state(*data);
-  register_exit_files();
   start_input_playback();
   return number;
 }
 
 void close_window(int number) {
-  if (BGI__WindowTable.at(number) == nullptr) return;
   const std::shared_ptr<WindowHost> host = host_registry().find(number);
   if (host == nullptr) return;
   {
@@ -116,10 +130,9 @@ void close_window(int number) {
     std::unique_lock lock(host->mutex);
     host->changed.wait(lock, [&] { return host->state == WindowState::kDestroyed; });
   }
-  BGI__WindowTable.clear(number);
-  int current = number;
-  BGI__CurrentWindow.compare_exchange_strong(current, WIN_SELECT_NONE);
-  host_registry().remove(number);
+  // Of two threads closing the same window, the one that empties its entry ends its thread.
+  if (host_registry().remove(number) == nullptr) return;
+  host_registry().forget(number);
   if (own_thread) {
     // A mouse handler closed its own window: the thread takes the window down when the handler
     // returns, and ends on its own.
@@ -161,7 +174,7 @@ int initwindow(int width, int height, const char* title, int left, int top, bool
 
 void closegraph(int window) {
   try {
-    if (window == WIN_SELECT_CURRENT) window = BGI__CurrentWindow.load();
+    if (window == WIN_SELECT_CURRENT) window = getcurrentwindow();
     if (window == WIN_SELECT_ALL) {
       for (int i = 0; i < BGI__WindowCount.load(); ++i)
         rastelle::close_window(i);

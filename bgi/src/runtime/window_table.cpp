@@ -4,79 +4,77 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
+#include "runtime/drawing_frame.h"
 #include "runtime/program_end.h"
 #include "runtime/window_host.h"
 
-constinit rastelle::WindowTable BGI__WindowTable;
 constinit std::atomic<std::int32_t> BGI__WindowCount{0};
 constinit std::atomic<std::int32_t> BGI__CurrentWindow{WIN_SELECT_NONE};
 
 namespace rastelle {
+namespace {
 
-std::atomic<WindowHandle>* WindowTable::slot(int n) const {
-  if (n < kFirstChunk) {  // the usual case: one of a program's first windows
-    std::atomic<WindowHandle>* chunk = chunks_[0].load(std::memory_order_acquire);
-    return chunk == nullptr ? nullptr : chunk + n;
-  }
-  // Chunk c starts at kFirstChunk * (2^c - 1).
-  const unsigned q = static_cast<unsigned>(n) / kFirstChunk + 1;
-  const int c = 31 - __builtin_clz(q);
-  const int offset = n - kFirstChunk * ((1 << c) - 1);
-  std::atomic<WindowHandle>* chunk = chunks_[c].load(std::memory_order_acquire);
-  return chunk == nullptr ? nullptr : chunk + offset;
+// This thread's window for calls: the pinned one, else the window it last looked up as current.
+// A call finds the current window here without any lock or reference count while the current
+// number stays the same; `cached` is kept alive by cached_reference.
+struct ThreadWindow {
+  WindowHost* pinned = nullptr;
+  WindowHost* cached = nullptr;
+  std::int32_t cached_number = WIN_SELECT_NONE;
+};
+constinit thread_local ThreadWindow this_thread_window;
+// Released when the thread ends.
+thread_local std::shared_ptr<WindowHost> cached_reference;
+
+}  // namespace
+
+void WindowRegistry::reserve() {
+  std::lock_guard lock(mutex_);
+  hosts_.reserve(hosts_.size() + 1);
 }
 
-WindowHandle WindowTable::at(int n) const {
-  if (n < 0 || n >= BGI__WindowCount.load(std::memory_order_acquire)) return nullptr;
-  std::atomic<WindowHandle>* s = slot(n);
-  return s == nullptr ? nullptr : s->load(std::memory_order_acquire);
-}
-
-int WindowTable::append(WindowHandle window) {
-  std::lock_guard lock(append_mutex_);
-  const int n = BGI__WindowCount.load(std::memory_order_relaxed);
-  if (n == INT32_MAX) return -1;
-  const unsigned q = static_cast<unsigned>(n) / kFirstChunk + 1;
-  const int c = 31 - __builtin_clz(q);
-  if (c >= kChunks) return -1;
-  if (chunks_[c].load(std::memory_order_relaxed) == nullptr) {
-    // Chunks stay for the life of the program, as the numbers do.
-    auto* chunk = new (std::nothrow) std::atomic<WindowHandle>[std::size_t{kFirstChunk} << c]();
-    if (chunk == nullptr) return -1;
-    chunks_[c].store(chunk, std::memory_order_release);
+int WindowRegistry::add(std::shared_ptr<WindowHost> host) {
+  std::lock_guard lock(mutex_);
+  if (hosts_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return -1;
+  try {
+    hosts_.push_back(host);
+  } catch (const std::bad_alloc&) {
+    return -1;
   }
-  slot(n)->store(window, std::memory_order_release);
+  const int n = static_cast<int>(hosts_.size()) - 1;
+  host->number.store(n);
   BGI__WindowCount.store(n + 1, std::memory_order_release);
+  BGI__CurrentWindow.store(n, std::memory_order_release);
   return n;
 }
 
-void WindowTable::clear(int n) {
-  if (n < 0 || n >= BGI__WindowCount.load(std::memory_order_acquire)) return;
-  if (std::atomic<WindowHandle>* s = slot(n)) s->store(nullptr, std::memory_order_release);
-}
-
-void HostRegistry::add(int number, std::shared_ptr<WindowHost> host) {
+std::shared_ptr<WindowHost> WindowRegistry::remove(int n) {
+  std::shared_ptr<WindowHost> host;
   std::lock_guard lock(mutex_);
-  if (hosts_.size() <= static_cast<std::size_t>(number)) hosts_.resize(number + 1);
-  hosts_[number] = std::move(host);
+  if (n < 0 || static_cast<std::size_t>(n) >= hosts_.size()) return nullptr;
+  host = std::move(hosts_[n]);
+  int current = n;
+  BGI__CurrentWindow.compare_exchange_strong(current, WIN_SELECT_NONE, std::memory_order_acq_rel);
+  return host;
 }
 
-void HostRegistry::remove(int number) {
-  std::shared_ptr<WindowHost> dropped;  // released after the lock
+void WindowRegistry::make_current(int n) {
   std::lock_guard lock(mutex_);
-  if (number >= 0 && static_cast<std::size_t>(number) < hosts_.size())
-    dropped = std::move(hosts_[number]);
+  if (n >= 0 && static_cast<std::size_t>(n) < hosts_.size() && hosts_[n] != nullptr)
+    BGI__CurrentWindow.store(n, std::memory_order_release);
 }
 
-std::shared_ptr<WindowHost> HostRegistry::find(int number) {
+std::shared_ptr<WindowHost> WindowRegistry::find(int n) {
   std::lock_guard lock(mutex_);
-  if (number < 0 || static_cast<std::size_t>(number) >= hosts_.size()) return nullptr;
-  return hosts_[number];
+  if (n < 0 || static_cast<std::size_t>(n) >= hosts_.size()) return nullptr;
+  return hosts_[n];
 }
 
-std::vector<std::shared_ptr<WindowHost>> HostRegistry::all() {
+std::vector<std::shared_ptr<WindowHost>> WindowRegistry::all() {
   std::lock_guard lock(mutex_);
   std::vector<std::shared_ptr<WindowHost>> open;
   for (const auto& host : hosts_)
@@ -84,10 +82,62 @@ std::vector<std::shared_ptr<WindowHost>> HostRegistry::all() {
   return open;
 }
 
-HostRegistry& host_registry() {
+WindowHost* WindowRegistry::look_up_current() {
+  std::shared_ptr<WindowHost> host;
+  std::int32_t n;
+  {
+    std::lock_guard lock(mutex_);
+    n = BGI__CurrentWindow.load(std::memory_order_relaxed);
+    if (n < 0 || static_cast<std::size_t>(n) >= hosts_.size()) return nullptr;
+    host = hosts_[n];
+  }
+  if (host == nullptr) return nullptr;
+  ThreadWindow& t = this_thread_window;
+  // The reference given up here may be the last one of a closed window: it goes now. Nothing on
+  // this thread still uses it, since calls made of other calls pin their window.
+  t.cached = nullptr;
+  t.cached_number = WIN_SELECT_NONE;
+  cached_reference = std::move(host);
+  t.cached = cached_reference.get();
+  t.cached_number = n;
+  return t.cached;
+}
+
+void WindowRegistry::forget(int n) {
+  ThreadWindow& t = this_thread_window;
+  if (t.cached_number != n || t.pinned != nullptr) return;
+  t.cached = nullptr;
+  t.cached_number = WIN_SELECT_NONE;
+  cached_reference.reset();
+}
+
+WindowRegistry& host_registry() {
   // Never destroyed: window threads and the exit handlers use it while the program ends.
-  static HostRegistry* const registry = new HostRegistry;
+  static WindowRegistry* const registry = new WindowRegistry;
   return *registry;
+}
+
+WindowPin::WindowPin(WindowHost& host) : previous_(this_thread_window.pinned) {
+  this_thread_window.pinned = &host;
+}
+
+WindowPin::WindowPin() : WindowPin(*current_window().window_handle) {}
+
+WindowPin::~WindowPin() {
+  this_thread_window.pinned = previous_;
+}
+
+WindowData& current_window() {
+  // Every call that acts on the current window comes here first: where the close button has
+  // asked for the program's end, it ends here.
+  end_program_if_requested();
+  const ThreadWindow& t = this_thread_window;
+  if (t.pinned != nullptr) return t.pinned->record;
+  if (t.cached != nullptr && t.cached_number == BGI__CurrentWindow.load(std::memory_order_acquire))
+    return t.cached->record;
+  WindowHost* host = host_registry().look_up_current();
+  if (host == nullptr) exit_without_current_window();
+  return host->record;
 }
 
 namespace {
@@ -110,14 +160,7 @@ using rastelle::WindowHandle;
 
 WindowData* BGI__GetWindowDataPtr(WindowHandle hwnd) {
   if (hwnd != nullptr) return hwnd->data.load(std::memory_order_acquire);
-  // Every call that acts on the current window comes here first: where the close button has
-  // asked for the program's end, it ends here.
-  rastelle::end_program_if_requested();
-  const WindowHandle current =
-      BGI__WindowTable.at(BGI__CurrentWindow.load(std::memory_order_acquire));
-  WindowData* data = current == nullptr ? nullptr : current->data.load(std::memory_order_acquire);
-  if (data == nullptr) rastelle::exit_without_current_window();
-  return data;
+  return &rastelle::current_window();
 }
 
 int getcurrentwindow(void) {
@@ -125,6 +168,5 @@ int getcurrentwindow(void) {
 }
 
 void setcurrentwindow(int window) {
-  if (BGI__WindowTable.at(window) != nullptr)
-    BGI__CurrentWindow.store(window, std::memory_order_release);
+  rastelle::host_registry().make_current(window);
 }

@@ -1,6 +1,6 @@
-// The window table (entry n is window number n, null once closed), the count of windows ever
-// made, and the current window. Numbers only grow and are never reused. Lookups take no lock:
-// every drawing call starts with one.
+// The window registry: one table of windows by number (entry n is window number n, empty once
+// closed), the count of windows ever made and the current window. Numbers only grow and are
+// never reused. Who may touch what, on which thread, is written down in runtime/README.md.
 #pragma once
 
 #include <atomic>
@@ -15,42 +15,56 @@ namespace rastelle {
 
 struct WindowHost;
 
-// Chunked so that entries never move while another thread reads them (a mouse handler runs on
-// a window thread and may draw): chunk c holds kFirstChunk << c entries.
-class WindowTable {
+// A window host (and the WindowData in it) lives as long as someone holds a reference: the
+// table while the window is open, its window thread while that runs, each thread that looked it
+// up as its current window (until that thread looks up another), and the callers of find and
+// all while they use it. A call that finds its window closed draws nothing.
+class WindowRegistry {
  public:
-  constexpr WindowTable() = default;
+  // Makes room for one more window, so that the add that follows does not run out of memory
+  // (unless other threads add windows meanwhile). Throws std::bad_alloc.
+  void reserve();
+  // Enters an open window with the next number and makes it current; returns the number, or -1
+  // (nothing changed) when memory ran out or every number is used.
+  int add(std::shared_ptr<WindowHost> host);
+  // Empties entry n and, if n was current, leaves no current window. Returns the window, or
+  // null when n was not an open window (then nothing changed).
+  std::shared_ptr<WindowHost> remove(int n);
+  // Makes n current when it is an open window's number; anything else changes nothing.
+  void make_current(int n);
 
-  // The window of number n, or null when n is not an open window's number.
-  WindowHandle at(int n) const;
-  // Appends a window and returns its number (BGI__WindowCount before the call); -1 when the
-  // table is full or memory ran out.
-  int append(WindowHandle window);
-  void clear(int n);
-
- private:
-  static constexpr int kFirstChunk = 32;
-  static constexpr int kChunks = 26;  // room for more than 2^31 numbers
-  std::atomic<WindowHandle>* slot(int n) const;
-
-  std::atomic<std::atomic<WindowHandle>*> chunks_[kChunks]{};
-  std::mutex append_mutex_;
-};
-
-// Keeps window hosts alive for the threads other than the caller's (input playback, snapshots
-// at exit, the close button): they hold a shared reference while they use one.
-class HostRegistry {
- public:
-  void add(int number, std::shared_ptr<WindowHost> host);
-  void remove(int number);
-  std::shared_ptr<WindowHost> find(int number);
+  // The open window of number n, or null.
+  std::shared_ptr<WindowHost> find(int n);
+  // Every open window, in order of number.
   std::vector<std::shared_ptr<WindowHost>> all();
+
+  // The current window for the calling thread, kept alive for it until it looks up another;
+  // null when there is none. What current_window() uses when this thread has not got it yet.
+  WindowHost* look_up_current();
+  // This thread lets go of its reference to window n, if it holds one, so that a closed window
+  // goes away now rather than at this thread's next lookup.
+  void forget(int n);
 
  private:
   std::mutex mutex_;
-  std::vector<std::shared_ptr<WindowHost>> hosts_;  // by number; null when closed
+  std::vector<std::shared_ptr<WindowHost>> hosts_;  // by number; null once closed
 };
-HostRegistry& host_registry();
+WindowRegistry& host_registry();
+
+// While it lives, every lookup of the current window on this thread answers `host` instead: a
+// call made of other calls (initwindow's set-up, graphdefaults) acts on one window throughout,
+// whatever other threads make current meanwhile. The caller keeps `host` alive.
+class WindowPin {
+ public:
+  explicit WindowPin(WindowHost& host);
+  WindowPin();  // pins the current window (the no-current-window exit when there is none)
+  ~WindowPin();
+  WindowPin(const WindowPin&) = delete;
+  WindowPin& operator=(const WindowPin&) = delete;
+
+ private:
+  WindowHost* previous_;
+};
 
 // The no-current-window exit: the message on stderr and in a message box, then the program ends.
 // Its status is 1 when the last attempt to open a window failed (the program never got the
@@ -61,6 +75,7 @@ void note_window_open_result(bool opened);
 
 }  // namespace rastelle
 
-extern rastelle::WindowTable BGI__WindowTable;
+// The number of windows ever made (the number the next one gets) and the current window's
+// number or WIN_SELECT_NONE; written under the registry's lock, read anywhere.
 extern std::atomic<std::int32_t> BGI__WindowCount;
 extern std::atomic<std::int32_t> BGI__CurrentWindow;

@@ -119,8 +119,9 @@ bool make_pages(WindowHost& host, WindowData& window, display::BackendWindow* sh
   return true;
 }
 
-// The caller holds the drawing lock.
+// The caller holds the drawing lock. From here on calls that still hold the record draw nothing.
 void release_pages(WindowData& window) {
+  window.closed = true;
   for (int i = 0; i < kPageCount; ++i) {
     window.page_dc[i].surface = nullptr;
     window.page_surface[i].release();
@@ -147,11 +148,12 @@ void set_state(WindowHost& host, WindowState state) {
 
 // Taking the window down: the last repaint, the snapshot and the recording, then the pages (unless
 // another thread still draws after 5000 ms: they are then left to the end of the thread), then the
-// display's window.
+// display's window. getch calls waiting on the window look again before the closer goes on.
 void take_down(WindowHost& host, WindowData& window, ThreadState& ts) {
   paint(host, window);
   write_snapshot_of(host);
   finish_recording_of(host);
+  release_key_waiters(window);
   if (window.page_lock.try_lock_for(kTakeDownLockWait)) {
     release_pages(window);
     window.page_lock.unlock();
@@ -430,14 +432,12 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
   set_state(host, WindowState::kReady);
   serve(host, window, ts);
 
-  // Taken down: let any getch waiting on this window go, then free the record once no other
-  // thread holds its drawing lock.
-  release_key_waiters(window);
+  // Taken down. Pages that a drawing call held on to go now; the record itself stays for the
+  // calls that still hold it and goes with the last of them.
   if (!ts.pages_released) {
-    window.page_lock.lock();
-    window.page_lock.unlock();
+    std::lock_guard pages(window.page_lock);
+    release_pages(window);
   }
   host.data.store(nullptr);
-  delete &window;
   return 0;
 }

@@ -19,11 +19,11 @@ std::string_view text_or_empty(const char* text) {
 }
 
 // Draws under the drawing frame: the alignment switched to the mode the call needs first.
-void draw_with_mode(std::string_view text, int mode, raster::Point at) {
+void draw_with_mode(std::string_view text, TextPositionMode mode, raster::Point at) {
   draw_whole_page([text, mode, at](raster::DeviceContext& page, WindowData& window) {
     if (window.text_cp_mode != mode) {
       window.text_cp_mode = mode;
-      set_text_alignment(window, mode == 1);
+      set_text_alignment(window, mode == kTextAtPosition);
     }
     text::draw_text(page, at, text);
   });
@@ -50,7 +50,7 @@ text::BgiTextStyle text_style_of(const WindowData& window) {
 }
 
 void out_text(std::string_view text) {
-  draw_with_mode(text, 1, raster::Point{});
+  draw_with_mode(text, kTextAtPosition, raster::Point{});
 }
 
 void set_font(WindowData& window) {
@@ -95,7 +95,7 @@ void settextjustify(int horiz, int vert) {
   window.text_horiz = horiz;
   window.text_vert = vert;
   PagesLock lock(window);
-  if (lock.locked()) set_text_alignment(window, window.text_cp_mode == 1);
+  if (lock.locked()) set_text_alignment(window, window.text_cp_mode == kTextAtPosition);
 }
 
 void gettextsettings(textsettingstype* settings) {
@@ -109,7 +109,7 @@ void gettextsettings(textsettingstype* settings) {
 }
 
 void outtextxy(int x, int y, const char* text) {
-  draw_with_mode(text_or_empty(text), 0, raster::Point{x, y});
+  draw_with_mode(text_or_empty(text), kTextAtPoint, raster::Point{x, y});
 }
 
 // Under the update-position flag the page's current position is the reference point and the

@@ -8,17 +8,22 @@
 namespace rastelle::text {
 namespace {
 
+// The bits that tell alignments apart: centre is right plus this bit, baseline is bottom plus
+// this one.
+constexpr std::uint32_t kCentreBit = kAlignCenter & ~kAlignRight;
+constexpr std::uint32_t kBaselineBit = kAlignBaseline & ~kAlignBottom;
+
 // Where the text box starts along the baseline, relative to the reference point.
 std::int64_t start_offset(std::uint32_t align, std::int64_t width) {
-  if ((align & 4) != 0) return -(width / 2);  // centre
-  if ((align & 2) != 0) return -width;        // right
+  if ((align & kCentreBit) != 0) return -(width / 2);
+  if ((align & kAlignRight) != 0) return -width;
   return 0;
 }
 
 // Where the top of the cells lies, downwards from the reference point in the text frame.
 std::int64_t top_offset(std::uint32_t align, const Font& font) {
-  if ((align & 16) != 0) return -std::int64_t{font.ascent()};  // baseline
-  if ((align & 8) != 0) return -std::int64_t{font.height()};   // bottom
+  if ((align & kBaselineBit) != 0) return -std::int64_t{font.ascent()};
+  if ((align & kAlignBottom) != 0) return -std::int64_t{font.height()};
   return 0;
 }
 
@@ -121,7 +126,8 @@ raster::Rect draw_text(raster::DeviceContext& dc, raster::Point at, std::string_
   if (update_cp) {
     // Left alignment moves to the end of the text, right alignment back to its start.
     std::int64_t along = 0;
-    if ((dc.text_align & 4) == 0) along = (dc.text_align & 2) != 0 ? -width : width;
+    if ((dc.text_align & kCentreBit) == 0)
+      along = (dc.text_align & kAlignRight) != 0 ? -width : width;
     const Offset move = turn_offset(along, 0, q);
     dc.position = raster::Point{raster::saturate32(reference.x + move.x),
                                 raster::saturate32(reference.y + move.y)};

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/drawing_call.h"
+#include "runtime/window_table.h"
 #include "text/text_output.h"
 #include "text/text_render.h"
 
@@ -31,6 +32,7 @@ using namespace rastelle;
 
 // Each line is drawn whole, bytes of value 0 included, so nothing written to the stream is lost.
 void outstreamxy(int x, int y, std::ostringstream& out) {
+  const WindowPin pin;  // every line goes into one window
   const std::string text = out.str();
   out.str(std::string());  // emptied before anything is drawn
   move_position(raster::Point{x, y});
@@ -46,6 +48,7 @@ void outstreamxy(int x, int y, std::ostringstream& out) {
 }
 
 void outstream(std::ostringstream& out) {
+  const WindowPin pin;
   const std::optional<raster::Point> at = use_active_page(
       std::optional<raster::Point>(),
       [](raster::DeviceContext& page, WindowData&) { return std::optional(page.position); });
