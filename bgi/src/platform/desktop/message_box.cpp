@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/desktop/x11_message_box.h"
+#include "platform/display/backend.h"
 
 extern char** environ;
 
@@ -40,8 +41,8 @@ bool run_dialog(const std::vector<std::string>& args) {
 }  // namespace
 
 bool show_message_box(const std::string& title, const std::string& text) {
-  const char* backend = std::getenv("RASTELLE_BACKEND");
-  if (backend != nullptr && *backend != '\0' && std::string(backend) != "x11") return false;
+  std::string unknown;
+  if (display::chosen_backend(unknown) != &display::kX11Backend) return false;
   if (!non_empty_env("DISPLAY")) return false;
   // On a desktop session the desktop's own dialog programs look at home there.
   if (non_empty_env("XDG_CURRENT_DESKTOP") || non_empty_env("DESKTOP_SESSION")) {

@@ -99,6 +99,8 @@ struct Backend {
   bool (*screen_size)(int& width, int& height);
   // Shows the busy cursor (true) or the normal arrow (false) over the window.
   void (*set_busy_cursor)(BackendWindow* window, bool busy);
+  // The name of the display the window is on (":0"), for messages; empty when there is none.
+  const char* (*display_name)(BackendWindow* window);
 };
 
 extern const Backend kHeadlessBackend;
@@ -106,5 +108,9 @@ extern const Backend kX11Backend;
 
 // The backend of that name ("x11" or "headless"), or null.
 const Backend* find_backend(std::string_view name);
+
+// The backend that RASTELLE_BACKEND names: "x11" (also when it is unset or empty) or
+// "headless". Null with a message in `error` for any other name.
+const Backend* chosen_backend(std::string& error);
 
 }  // namespace rastelle::display

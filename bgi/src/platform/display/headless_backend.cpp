@@ -38,11 +38,27 @@ bool screen_size(int&, int&) {
   return false;
 }
 void set_busy_cursor(BackendWindow*, bool) {}  // no pointer to show
+const char* display_name(BackendWindow*) {
+  return "";
+}
 
 }  // namespace
 
 const Backend kHeadlessBackend = {
-    "headless", false,         create,     show,    make_page,   present,        finish,
-    busy,       connection_fd, next_event, destroy, screen_size, set_busy_cursor};
+    .name = "headless",
+    .has_screen = false,
+    .create = create,
+    .show = show,
+    .make_page = make_page,
+    .present = present,
+    .finish = finish,
+    .busy = busy,
+    .connection_fd = connection_fd,
+    .next_event = next_event,
+    .destroy = destroy,
+    .screen_size = screen_size,
+    .set_busy_cursor = set_busy_cursor,
+    .display_name = display_name,
+};
 
 }  // namespace rastelle::display
