@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_window.h"
 #include "smile_face.h"
 
 namespace {
@@ -31,8 +32,7 @@ std::vector<int> face_places(int frames) {
 constexpr int kFrames = 64;
 
 void BM_DemoFrame_ours(benchmark::State& state) {
-  setenv("RASTELLE_BACKEND", "headless", 0);
-  initwindow(kWidth, kHeight, "bench", 0, 0, false, true);
+  BENCH_OPEN_WINDOW(state, "headless", kWidth, kHeight);
   void* mask[2];
   void* sprite[2] = {drawSmileFace(YELLOW, 25, 75, 25, &mask[0]),
                      drawSmileFace(LIGHTGREEN, 300, 275, 35, &mask[1])};
@@ -60,7 +60,6 @@ void BM_DemoFrame_ours(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations());
-  closegraph(ALL_WINDOWS);
   for (int k = 0; k < 2; ++k) {
     std::free(mask[k]);
     std::free(sprite[k]);

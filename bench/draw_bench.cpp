@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "bench_window.h"
+
 #include "platform/raster/draw.h"
 #include "platform/raster/surface.h"
 #include "runtime/drawing_lock.h"
@@ -18,15 +20,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr Pixel kWhite = 0x00FFFFFF;
 constexpr Pixel kRed = 0x00800000;
-
-// One headless window for every interface benchmark.
-void ensure_window() {
-  static const bool opened = [] {
-    setenv("RASTELLE_BACKEND", "headless", 0);
-    return initwindow(kWidth, kHeight, "bench") >= 0;
-  }();
-  if (!opened) std::abort();
-}
 
 // A page and its context for the direct raster calls, set up as a fresh window's page.
 struct RasterPage {
@@ -43,7 +36,7 @@ struct RasterPage {
 };
 
 void BM_PutPixel_api(benchmark::State& state) {
-  ensure_window();
+  BENCH_OPEN_WINDOW(state);
   int i = 0;
   for (auto _ : state) {
     putpixel(i & 511, (i >> 9) & 255, RED);
@@ -63,7 +56,7 @@ void BM_PutPixel_raster(benchmark::State& state) {
 }
 
 void BM_Line100_api(benchmark::State& state) {
-  ensure_window();
+  BENCH_OPEN_WINDOW(state);
   for (auto _ : state)
     line(10, 20, 109, 60);
   state.SetItemsProcessed(state.iterations());
@@ -81,7 +74,7 @@ void BM_Line100_raster(benchmark::State& state) {
 }
 
 void BM_Circle25_api(benchmark::State& state) {
-  ensure_window();
+  BENCH_OPEN_WINDOW(state);
   for (auto _ : state)
     circle(100, 100, 25);
   state.SetItemsProcessed(state.iterations());
@@ -95,7 +88,7 @@ void BM_Circle25_raster(benchmark::State& state) {
 }
 
 void BM_Bar50_api(benchmark::State& state) {
-  ensure_window();
+  BENCH_OPEN_WINDOW(state);
   setfillstyle(SOLID_FILL, RED);
   for (auto _ : state)
     bar(200, 200, 250, 250);
@@ -110,7 +103,7 @@ void BM_Bar50_raster(benchmark::State& state) {
 }
 
 void BM_FillEllipse25_api(benchmark::State& state) {
-  ensure_window();
+  BENCH_OPEN_WINDOW(state);
   setfillstyle(SOLID_FILL, RED);
   for (auto _ : state)
     fillellipse(300, 100, 25, 25);
@@ -126,7 +119,7 @@ void BM_FillEllipse25_raster(benchmark::State& state) {
 
 // Fills the 50 x 50 inside of a white square outline, again and again.
 void BM_FloodFill50_api(benchmark::State& state) {
-  ensure_window();
+  BENCH_OPEN_WINDOW(state);
   setcolor(WHITE);
   rectangle(399, 299, 450, 350);
   setfillstyle(SOLID_FILL, RED);
@@ -147,7 +140,7 @@ void BM_FloodFill50_raster(benchmark::State& state) {
 // The same calls on a hidden page: no repaint is asked for, so the window thread never competes
 // for the drawing lock; what remains is the interface's own cost.
 void BM_PutPixelHiddenPage_api(benchmark::State& state) {
-  ensure_window();
+  BENCH_OPEN_WINDOW(state);
   setactivepage(1);
   int i = 0;
   for (auto _ : state) {
@@ -159,7 +152,7 @@ void BM_PutPixelHiddenPage_api(benchmark::State& state) {
 }
 
 void BM_Bar50HiddenPage_api(benchmark::State& state) {
-  ensure_window();
+  BENCH_OPEN_WINDOW(state);
   setfillstyle(SOLID_FILL, RED);
   setactivepage(1);
   for (auto _ : state)
@@ -180,7 +173,7 @@ void BM_LockPair_lock(benchmark::State& state) {
 
 // The setters that rebuild the pens of all four pages.
 void BM_SetColor_api(benchmark::State& state) {
-  ensure_window();
+  BENCH_OPEN_WINDOW(state);
   int i = 0;
   for (auto _ : state)
     setcolor(++i & 15);
@@ -189,7 +182,7 @@ void BM_SetColor_api(benchmark::State& state) {
 }
 
 void BM_SetLineStyle_api(benchmark::State& state) {
-  ensure_window();
+  BENCH_OPEN_WINDOW(state);
   unsigned pattern = 0;
   for (auto _ : state)
     setlinestyle(USERBIT_LINE, pattern += 0x1357, NORM_WIDTH);

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_window.h"
 #include "platform/display/x11_threads.h"
 #include "runtime/drawing_frame.h"
 #include "runtime/window_host.h"
@@ -81,19 +82,13 @@ void BM_Present_ours(benchmark::State& state) {
     state.SkipWithError("no display and no Xvfb");
     return;
   }
-  setenv("RASTELLE_BACKEND", "x11", 1);
-  const int w = initwindow(kWidth, kHeight, "present", 0, 0);
-  if (w < 0) {
-    state.SkipWithError("initwindow failed");
-    return;
-  }
+  BENCH_OPEN_WINDOW(state, "x11", kWidth, kHeight);
   rastelle::WindowHost& host = *rastelle::current_window().window_handle;
   for (auto _ : state) {
     refreshallbgi();
     rastelle::flush_repaints(host, std::chrono::seconds(5));
   }
   state.SetItemsProcessed(state.iterations());  // full-window repaints
-  closegraph(w);
 }
 BENCHMARK(BM_Present_ours)->UseRealTime();
 
@@ -137,8 +132,7 @@ void BM_Present_xshm(benchmark::State& state) {
 BENCHMARK(BM_Present_xshm)->UseRealTime();
 
 void BM_DamageReport_ours(benchmark::State& state) {
-  setenv("RASTELLE_BACKEND", "headless", 1);
-  const int w = initwindow(kWidth, kHeight, "damage");
+  BENCH_OPEN_WINDOW(state, "headless", kWidth, kHeight);
   int i = 0;
   for (auto _ : state) {
     rastelle::raster::Rect r{i % kWidth, (i / kWidth) % kHeight, i % kWidth + 1,
@@ -147,20 +141,17 @@ void BM_DamageReport_ours(benchmark::State& state) {
     ++i;
   }
   state.SetItemsProcessed(state.iterations());  // damage reports
-  closegraph(w);
 }
 BENCHMARK(BM_DamageReport_ours);
 
 void BM_DamageReport_lockpair(benchmark::State& state) {
-  setenv("RASTELLE_BACKEND", "headless", 1);
-  const int w = initwindow(kWidth, kHeight, "lock");
+  BENCH_OPEN_WINDOW(state, "headless", kWidth, kHeight);
   rastelle::WindowData& window = rastelle::current_window();
   for (auto _ : state) {
     window.page_lock.lock();
     window.page_lock.unlock();
   }
   state.SetItemsProcessed(state.iterations());  // lock/unlock pairs
-  closegraph(w);
 }
 BENCHMARK(BM_DamageReport_lockpair);
 

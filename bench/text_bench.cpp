@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench_window.h"
 #include "text/text_render.h"
 
 namespace {
@@ -75,18 +76,13 @@ BENCHMARK(BM_BannerText_cairo)->Name("BM_BannerOuttextxy_cairo");
 // The public call on a headless window: lookup, drawing lock, alignment, the renderer and the
 // whole-window refresh that text output asks for.
 void BM_BannerOuttextxy_ours(benchmark::State& state) {
-  setenv("RASTELLE_BACKEND", "headless", 1);
-  if (initwindow(640, 480, "bench") < 0) {
-    state.SkipWithError("no window");
-    return;
-  }
+  BENCH_OPEN_WINDOW(state);
   settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
   const std::size_t length = std::strlen(kBanner);
   for (auto _ : state) {
     outtextxy(25, 451, kBanner);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(length));
-  closegraph(ALL_WINDOWS);
 }
 BENCHMARK(BM_BannerOuttextxy_ours);
 

@@ -22,7 +22,9 @@ fail() {
 for f in lib/librastelle.so lib/librastelle.a lib/pkgconfig/rastelle.pc \
   lib/cmake/Rastelle/RastelleConfig.cmake include/rastelle/graphics.h \
   include/rastelle/dibutil.h include/rastelle/conio.h include/rastelle/dos.h \
-  include/rastelle/process.h bin/grinwell share/rastelle/examples/Makefile; do
+  include/rastelle/process.h bin/grinwell share/rastelle/examples/Makefile \
+  share/man/man3/outtextxy.3 share/man/man3/rastelle.3 share/doc/rastelle/porting.md \
+  share/doc/rastelle/getting-started.md share/doc/rastelle/reference.md; do
   [[ -e "$prefix/$f" ]] || fail "missing after install: $f"
 done
 
@@ -39,9 +41,16 @@ env -u LD_LIBRARY_PATH RASTELLE_SNAPSHOT="$shot" RASTELLE_INPUT="wait:800 key:Es
   timeout 60 "$prefix/bin/grinwell" || fail "installed grinwell ended with status $?"
 [[ -s "$shot" ]] || fail "installed grinwell left no snapshot"
 
+# Each example with the input its header comment gives (as the tests run them).
 for prog in "$prefix"/libexec/rastelle/examples/*; do
-  env -u LD_LIBRARY_PATH RASTELLE_INPUT="wait:300 key:Escape" timeout 60 "$prog" >/dev/null ||
-    fail "installed example $(basename "$prog") ended with status $?"
+  name=$(basename "$prog")
+  name=${name#example_}
+  input=$(grep -oh 'RASTELLE_INPUT="[^"]*"' "$prefix/share/rastelle/examples/$name".c* | head -n 1 || true)
+  input=${input#RASTELLE_INPUT=\"}
+  input=${input:-wait:300 key:Escape\"}
+  status=0
+  env -u LD_LIBRARY_PATH RASTELLE_INPUT="${input%\"}" timeout 60 "$prog" >/dev/null || status=$?
+  ((status == 0)) || fail "installed example $name ended with status $status"
 done
 
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"

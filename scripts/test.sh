@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a release build (g++), a debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang, which also builds the fuzzers), a ThreadSanitizer build
-# (clang), the install layout check, the fuzzers and the demo's headless smoke run.
+# (clang), the install layout and Debian package checks, the fuzzers and the demo's headless smoke run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -39,9 +39,21 @@ ctest --test-dir build/tsan -j "$jobs"
 step "install layout"
 bash scripts/check_install.sh build/release
 
+step "Debian package"
+bash scripts/check_package.sh build/release
+
 step "fuzzers"
 bash scripts/fuzz.sh build/asan 60 read_dib_file_fuzzer
 bash scripts/fuzz.sh build/asan 20 raster_shapes_fuzzer
+# The two metafile readers side by side, one core each.
+bash scripts/fuzz.sh build/asan 30 wmf_metafile_fuzzer >build/asan/wmf_metafile_fuzz.log 2>&1 &
+wmf_fuzz=$!
+emf_status=0
+bash scripts/fuzz.sh build/asan 30 emf_metafile_fuzzer || emf_status=$?
+wmf_status=0
+wait "$wmf_fuzz" || wmf_status=$?
+cat build/asan/wmf_metafile_fuzz.log
+((emf_status == 0 && wmf_status == 0))
 
 step "demo, headless"
 if [[ -x build/release/demo/grinwell ]]; then

@@ -13,6 +13,8 @@
 
 #include <unistd.h> /* sleep(seconds): the C library's own */
 
+#include "rastelle_stdlib.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -14,6 +14,8 @@
 #ifndef RASTELLE_GRAPHICS_H
 #define RASTELLE_GRAPHICS_H
 
+#include "rastelle_stdlib.h" /* itoa, random(n), randomize: the classic stdlib.h calls */
+
 #ifdef __cplusplus
 #include <sstream>
 #define BGI_EXTERN_C_BEGIN extern "C" {
@@ -34,11 +36,14 @@
 
 /* ---- Numbers ------------------------------------------------------------------------------ */
 
-/* Colour numbers of the default palette. */
+/* Colour numbers of the default palette (conio.h names the same ones for its text colours). */
+#ifndef RASTELLE_COLOR_NAMES
+#define RASTELLE_COLOR_NAMES
 enum colors {
   BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
   DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
 };
+#endif
 #define MAXCOLORS 15
 
 /* EGA colour numbers (0-63) of the default palette, as setpalette and getpalette use them. */
@@ -287,14 +292,18 @@ BGI_API void setbkcolor(int color);
 BGI_API int getbkcolor(void);
 BGI_API int getmaxcolor(void);
 /* The palette is shared by all windows: sixteen entries, each with a colour and the EGA colour
-   number (0-63, EGA_BLACK ... EGA_WHITE) that getpalette reports for it. Changing an entry
-   changes what its colour number draws from then on, and at once recolours, on every page of
-   every window, the pixels of the entry's old colour; then the windows repaint. A pixel is known
-   by its colour only: it belongs to the lowest-numbered entry of its colour (the number getpixel
-   gives for it), so when two entries share a colour its pixels follow the lower entry alone, and
-   an RGB pixel of exactly an entry's old colour changes with the entry. graphdefaults restores
-   the default palette without recolouring. Invalid arguments change nothing and make graphresult
-   report grError. */
+   number (0-63, EGA_BLACK ... EGA_WHITE) that getpalette reports for it. Every pixel remembers
+   the entry that drew it: a pixel drawn with colour number n (pen, fill, text, background,
+   putpixel) belongs to entry n. Changing an entry changes what its colour number draws from then
+   on, and at once recolours, on every page of every window, exactly the pixels of that entry;
+   then the windows repaint. So two entries that share a colour for a while part again when one
+   of them changes, and rotating the palette never merges colours. Pixels drawn with an RGB
+   colour (COLOR, values 16 and above), and pixels made by XOR drawing or by putimage with
+   XOR_PUT, OR_PUT, AND_PUT or NOT_PUT, belong to no entry and keep their colour, even when it
+   equals an entry's colour. getimage and putimage with COPY_PUT carry each pixel's entry with it.
+   getpixel and floodfill go by colour alone: getpixel names the lowest entry of the pixel's
+   colour, whichever entry drew it. graphdefaults restores the default palette without
+   recolouring. Invalid arguments change nothing and make graphresult report grError. */
 BGI_API void getpalette(struct palettetype* palette);
 /* Entry colornum (0-15) takes EGA colour color (0-63). The sixteen EGA numbers of the default
    palette give exactly the default colours; the others the EGA mix of 0x55 and 0xAA levels. */

@@ -48,7 +48,11 @@ TEST_F(ColourTest, DrawingColourIsStoredAsGivenAndDrawsItsRgb) {
   const struct {
     int colour;
     raster::Rgb drawn;
-  } cases[] = {{16, 0x000010}, {-1, 0xFFFFFF}, {COLOR(255, 0, 0), 0x0000FF}, {CYAN, 0x808000}};
+    raster::Pixel text;  // the pages' text colour: the pixel, tagged with its entry + 1 if any
+  } cases[] = {{16, 0x000010, 0x00100000},
+               {-1, 0xFFFFFF, 0x00FFFFFF},
+               {COLOR(255, 0, 0), 0x0000FF, 0x00FF0000},
+               {CYAN, 0x808000, 0x04008080}};
   int y = 10;
   for (const auto& c : cases) {
     setcolor(c.colour);
@@ -56,7 +60,7 @@ TEST_F(ColourTest, DrawingColourIsStoredAsGivenAndDrawsItsRgb) {
     line(10, y, 20, y);
     EXPECT_EQ(page_rgb(0, 15, y), c.drawn) << c.colour;
     for (int page = 0; page < kPageCount; ++page) {
-      EXPECT_EQ(page_dc(page).text_color, raster::pixel_from_rgb(c.drawn)) << page;
+      EXPECT_EQ(page_dc(page).text_color, c.text) << page;
     }
     y += 5;
   }

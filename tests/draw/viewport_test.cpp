@@ -143,11 +143,12 @@ TEST_F(ViewportTest, GraphdefaultsResetsTheDrawingStateButNotPatternsOrPictures)
   EXPECT_TRUE(getrefreshingbgi());
   EXPECT_EQ(graphresult(), grOk);
   EXPECT_EQ(getpixel(10, 10), YELLOW);  // pictures stay
+  // White is entry 15 (tag 16), black entry 0 (tag 1).
   for (int page = 0; page < kPageCount; ++page) {
-    EXPECT_EQ(page_dc(page).pen, (raster::Pen{1, 0x00FFFFFF, DashStyle{}}));
-    EXPECT_EQ(page_dc(page).brush, raster::Brush::solid(0x00FFFFFF));
-    EXPECT_EQ(page_dc(page).text_color, 0x00FFFFFFu);
-    EXPECT_EQ(page_dc(page).background_color, 0u);
+    EXPECT_EQ(page_dc(page).pen, (raster::Pen{1, 0x10FFFFFF, DashStyle{}}));
+    EXPECT_EQ(page_dc(page).brush, raster::Brush::solid(0x10FFFFFF));
+    EXPECT_EQ(page_dc(page).text_color, 0x10FFFFFFu);
+    EXPECT_EQ(page_dc(page).background_color, 0x01000000u);
     EXPECT_FALSE(page_dc(page).has_clip);
   }
   EXPECT_EQ(getactivepage(), 0);
@@ -175,10 +176,21 @@ TEST(NewWindow, StartsFromTheDefaultsWithBlackPagesAndWhiteColours) {
   EXPECT_EQ(getactivepage(), 1);
   WindowData& window = current_window();
   for (int page = 0; page < kPageCount; ++page) {
-    EXPECT_EQ(window.page_dc[page].pen, (raster::Pen{1, 0x00FFFFFF, DashStyle{}})) << page;
-    EXPECT_EQ(window.page_dc[page].brush, raster::Brush::solid(0x00FFFFFF)) << page;
+    EXPECT_EQ(window.page_dc[page].pen, (raster::Pen{1, 0x10FFFFFF, DashStyle{}})) << page;
+    EXPECT_EQ(window.page_dc[page].brush, raster::Brush::solid(0x10FFFFFF)) << page;
     EXPECT_EQ(painted_bounds(page, 0), raster::Rect{}) << page;
   }
+  // The active page was painted black with colour 0, not merely left as it was made: the
+  // start-up bar's pixels (up to, not including, the last column and row) belong to entry 0
+  // and turn blue with it, while the untouched pages stay black.
+  setpalette(BLACK, EGA_BLUE);
+  const raster::Rgb blue = kDefaultPaletteRgb[BLUE];
+  EXPECT_EQ(
+      count_page_pixels(1, {0, 0, 63, 47}, [blue](int, int, raster::Rgb c) { return c != blue; }),
+      0);
+  EXPECT_EQ(page_rgb(1, 63, 0), 0u);
+  for (int page : {0, 2, 3})
+    EXPECT_EQ(painted_bounds(page, 0), raster::Rect{}) << page;
   closegraph(ALL_WINDOWS);
 }
 

@@ -1,9 +1,12 @@
 /* Compiled, not run: the public headers in C, in both include orders, and the short call forms
-   that classic C programs use. */
+   that classic C programs use, with the classic random(n) turned on. */
+#define RASTELLE_CLASSIC_RANDOM
 #include <conio.h>
 #include <dos.h>
 #include <graphics.h>
 #include <conio.h>
+#include <process.h>
+#include <stdlib.h>
 
 int header_check_c(void);
 int header_check_c(void) {
@@ -22,6 +25,16 @@ int header_check_c(void) {
   closegraph(CURRENT_WINDOW);
   closegraph();
   delay(1);
+  {
+    char digits[33];
+    textcolor(YELLOW + BLINK);
+    textbackground(BLUE);
+    gotoxy(1, 1);
+    cprintf("%s %d", itoa(random(10), digits, 10), wherex() + wherey());
+    cputs(ltoa(-1L, digits, 16));
+    randomize();
+    window += _getch() + _kbhit() + getche() + putch('x');
+  }
   return window + getch() + kbhit() + KEY_UP + arc.x + lines.thickness + x + y +
          RED_VALUE(COLOR(1, 2, 3)) + IS_BGI_COLOR(YELLOW);
 }

@@ -3,6 +3,9 @@
 #include <conio.h>
 #include <dos.h>
 #include <graphics.h>
+#include <process.h>
+
+#include <cstddef>
 
 int header_check_cxx();
 int header_check_cxx() {
@@ -15,6 +18,14 @@ int header_check_cxx() {
   bgiout << "value " << 42 << '\n';
   outstreamxy(0, 0);
   outstream();
+  // Null pointers stay unambiguous: the header declares one signature of each call.
+  outtextxy(0, 0, nullptr);
+  outtext(NULL);
+  window += textwidth(nullptr) + textheight(NULL);
+  // random(n) beside the C library's random().
+  window += random(6) + static_cast<int>(random() % 6);
+  char digits[33];
+  cputs(itoa(window, digits, 16));
   closegraph();
   return window + x + y + getch();
 }

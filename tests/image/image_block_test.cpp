@@ -99,15 +99,17 @@ TEST_F(ImageBlockTest, XorTwiceClearsThenRestores) {
 }
 
 TEST_F(ImageBlockTest, EveryOperationCombinesWholePixels) {
-  const raster::Pixel page = 0x00F0F0F0u, source = 0x00AA55CCu;
+  // Both pixels tagged (as if drawn by palette entries): COPY_PUT carries the source's tag, the
+  // combining operations leave none.
+  const raster::Pixel page = 0x03F0F0F0u, source = 0x05AA55CCu;
   struct Case {
     int op;
     raster::Pixel expected;
   } cases[] = {{COPY_PUT, source},
-               {XOR_PUT, page ^ source},
-               {OR_PUT, page | source},
-               {AND_PUT, page & source},
-               {NOT_PUT, ~source},  // the byte without colour is inverted too
+               {XOR_PUT, 0x005AA53Cu},
+               {OR_PUT, 0x00FAF5FCu},
+               {AND_PUT, 0x00A050C0u},
+               {NOT_PUT, 0x0055AA33u},
                {5, page},
                {-1, page}};
   for (const Case& c : cases) {

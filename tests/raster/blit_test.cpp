@@ -23,16 +23,16 @@ using testing::paint;
 constexpr BlitOp kAllOps[] = {BlitOp::kCopy, BlitOp::kXor, BlitOp::kOr, BlitOp::kAnd,
                               BlitOp::kNotSource};
 
-TEST(BitBlt, EachOperationCombinesAllThirtyTwoBits) {
-  // The unused byte takes part like the colour bytes.
+TEST(BitBlt, EachOperationCombinesTheColourBytesAndOnlyCopyCarriesTheTag) {
+  // A copy takes the source's tag byte along; a combined pixel has tag 0.
   constexpr Pixel kDst = 0xA5C30F5A;
   constexpr Pixel kSrc = 0x3C99F00F;
   struct Case {
     BlitOp op;
     Pixel expected;
   } cases[] = {
-      {BlitOp::kCopy, 0x3C99F00F}, {BlitOp::kXor, 0x995AFF55},       {BlitOp::kOr, 0xBDDBFF5F},
-      {BlitOp::kAnd, 0x2481000A},  {BlitOp::kNotSource, 0xC3660FF0},
+      {BlitOp::kCopy, 0x3C99F00F}, {BlitOp::kXor, 0x005AFF55},       {BlitOp::kOr, 0x00DBFF5F},
+      {BlitOp::kAnd, 0x0081000A},  {BlitOp::kNotSource, 0x00660FF0},
   };
   for (bool fast : {true, false}) {
     const testing::FastPaths path(fast);
@@ -177,14 +177,18 @@ TEST(BitBlt, XorTwiceRestoresAndMaskThenSpriteLeavesTheSurround) {
   bit_blt(page.dc, {0, 0}, sprite.surface.view(), BlitOp::kXor);
   EXPECT_EQ(art(page.surface), "r#gr");
 
+  // Twice XOR gives the colours back; the pixels it touched have lost their tags.
   Canvas random(33, 7);
   testing::fill_random(random.surface, 5);
-  const std::vector<Pixel> before = random.pixels();
+  std::vector<Pixel> before = random.pixels();
   Canvas block(20, 5);
   testing::fill_random(block.surface, 6);
   bit_blt(random.dc, {17, 3}, block.surface.view(), BlitOp::kXor);
   EXPECT_NE(random.pixels(), before);
   bit_blt(random.dc, {17, 3}, block.surface.view(), BlitOp::kXor);
+  for (int y = 3; y < 7; ++y)
+    for (int x = 17; x < 33; ++x)
+      before[static_cast<std::size_t>(y * 33 + x)] &= kColourMask;
   EXPECT_EQ(random.pixels(), before);
 }
 

@@ -2,6 +2,7 @@
 #include <graphics.h>
 
 #include <chrono>
+#include <string>
 
 #include "runtime/window_host.h"
 #include "runtime_fixture.h"
@@ -156,6 +157,70 @@ TEST_F(RefreshTest, ABurstOfDamageCostsFewRepaints) {
   draw_pixel(63, 63, kGreen);
   EXPECT_EQ(seen(63, 63), kGreen);
 }
+
+// The refresh rule through the public calls, automatic refresh off: a call that reports the
+// region it touched shows nothing until an explicit refresh; a call that may have changed the
+// whole page marks the whole window, so that even an earlier unshown pixel appears with it.
+struct RuleCase {
+  const char* name;
+  void (*draw)();
+  bool marks_whole_window;
+};
+
+class RefreshRuleTest : public HeadlessTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(RefreshRuleTest, AutomaticRefreshOffHoldsBackOnlyRegionCalls) {
+  initwindow(40, 30, "rule");
+  settle();  // the start-up picture reaches the screen first
+  setrefreshingbgi(false);
+  putpixel(35, 25, RED);  // a region call: held back
+  setcolor(GREEN);
+  setfillstyle(SOLID_FILL, GREEN);
+  GetParam().draw();
+  const std::uint32_t before = seen(35, 25);
+  refreshallbgi();
+  const std::uint32_t red = seen(35, 25);
+  ASSERT_NE(red, 0u);
+  EXPECT_EQ(before, GetParam().marks_whole_window ? red : 0u);
+}
+
+const RuleCase kRuleCases[] = {
+    {"putpixel", [] { putpixel(2, 2, GREEN); }, false},
+    {"line", [] { line(1, 1, 8, 1); }, false},
+    {"rectangle", [] { rectangle(1, 1, 8, 8); }, false},
+    {"circle", [] { circle(8, 8, 5); }, false},
+    {"bar", [] { bar(1, 1, 8, 8); }, false},
+    {"fillellipse", [] { fillellipse(8, 8, 4, 3); }, false},
+    {"outtextxy", [] { outtextxy(1, 1, "W"); }, true},
+    {"drawpoly",
+     [] {
+       const int points[] = {1, 1, 8, 1, 8, 8};
+       drawpoly(3, points);
+     },
+     true},
+    {"fillpoly",
+     [] {
+       const int points[] = {1, 1, 8, 1, 8, 8};
+       fillpoly(3, points);
+     },
+     true},
+    {"floodfill",
+     [] {
+       rectangle(1, 1, 8, 8);
+       floodfill(4, 4, GREEN);
+     },
+     true},
+    {"putimage",
+     [] {
+       alignas(4) unsigned char block[128] = {};
+       getimage(0, 0, 2, 2, block);
+       putimage(5, 5, block, XOR_PUT);
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calls, RefreshRuleTest, ::testing::ValuesIn(kRuleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rastelle::testing

@@ -53,12 +53,6 @@ raster::Rect ellipse_refresh_rect(std::int32_t x, std::int32_t y, std::int32_t r
                       add_clamped(y, ay + 1)};
 }
 
-raster::Rect widen_for_pen(const raster::Rect& extent, int pen_width) {
-  if (pen_width <= 1) return extent;
-  return raster::Rect{add_clamped(extent.left, -pen_width), add_clamped(extent.top, -pen_width),
-                      add_clamped(extent.right, pen_width), add_clamped(extent.bottom, pen_width)};
-}
-
 }  // namespace rastelle
 
 void ArcEndPoints(int x, int y, int xr, int yr, int start_angle, int end_angle, int* start_x,

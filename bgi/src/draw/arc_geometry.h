@@ -26,11 +26,6 @@ raster::Rect bounding_rect(const raster::Point* points, std::size_t count);
 // right and bottom edge; radii of either sign give the same box.
 raster::Rect ellipse_refresh_rect(std::int32_t x, std::int32_t y, std::int32_t rx, std::int32_t ry);
 
-// The repaint rectangle of a shape stroked with a pen of that width: its geometric extent
-// widened by the width, which covers the square caps and bevelled corners of a wide pen (they
-// reach at most half the width times the square root of two beyond the path).
-raster::Rect widen_for_pen(const raster::Rect& extent, int pen_width);
-
 // Sum of two coordinates, clamped into the 32-bit range.
 inline std::int32_t add_clamped(std::int32_t a, std::int64_t b) {
   return raster::saturate32(std::int64_t{a} + b);

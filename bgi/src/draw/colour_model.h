@@ -41,9 +41,21 @@ inline raster::Rgb colour_to_rgb(std::int32_t colour) {
   return value < kPaletteSize ? palette_entry(static_cast<int>(value)) : (value & 0x00FFFFFFu);
 }
 
-// Colour value to the pixel that a page stores for it.
+// Colour value to the pixel that a page stores for it. A colour number n also names its entry in
+// the pixel's tag (n + 1), so that a palette change can find the pixels that entry drew, whatever
+// colours other entries have; an RGB colour gives tag 0, even when it equals an entry's colour.
 inline raster::Pixel colour_to_pixel(std::int32_t colour) {
-  return raster::pixel_from_rgb(colour_to_rgb(colour));
+  const auto value = static_cast<std::uint32_t>(colour);
+  if (value < kPaletteSize)
+    return raster::pixel_with_tag(raster::pixel_from_rgb(palette_entry(static_cast<int>(value))),
+                                  value + 1);
+  return raster::pixel_from_rgb(value & 0x00FFFFFFu);
+}
+
+// The palette entry that drew a pixel, or -1 for a pixel of no entry.
+inline int pixel_palette_entry(raster::Pixel pixel) {
+  const std::uint32_t tag = raster::pixel_tag(pixel);
+  return tag >= 1 && tag <= kPaletteSize ? static_cast<int>(tag) - 1 : -1;
 }
 
 // 0x00BBGGRR to a colour value: the lowest palette entry of exactly that colour, or the RGB value

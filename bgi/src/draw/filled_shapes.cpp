@@ -7,9 +7,10 @@
 #include "draw/colour_model.h"
 #include "draw/point_list.h"
 #include "platform/raster/draw.h"
-#include "runtime/drawing_frame.h"
+#include "runtime/drawing_call.h"
 
 using namespace rastelle;
+using raster::DeviceContext;
 using raster::Point;
 
 namespace {
@@ -38,20 +39,14 @@ std::int64_t bar3d_offset(int depth) {
 }  // namespace
 
 void bar(int left, int top, int right, int bottom) {
-  WindowData& window = current_window();
-  raster::Rect touched{left, top, add_clamped(right, 1), add_clamped(bottom, 1)};
-  {
-    DrawingFrame frame(window);
-    if (!frame.locked()) return;
-    raster::DeviceContext& page = frame.page();
-    FillColour fill(page, frame.window());
+  draw_on_active_page([=](DeviceContext& page, WindowData& window) {
+    FillColour fill(page, window);
     raster::fill_rect(page, raster::Rect{left, top, right, bottom}, page.brush);
-    frame.refresh(touched);
-  }
+    return touched_area(raster::Rect{left, top, add_clamped(right, 1), add_clamped(bottom, 1)});
+  });
 }
 
 void bar3d(int left, int top, int right, int bottom, int depth, int top_flag) {
-  WindowData& window = current_window();
   const std::int64_t off = bar3d_offset(depth);
   const Point front_top_right{right, top};
   const Point back_bottom_right{add_clamped(right, depth), add_clamped(bottom, -off)};
@@ -59,66 +54,46 @@ void bar3d(int left, int top, int right, int bottom, int depth, int top_flag) {
   const Point back_top_left{add_clamped(left, depth), add_clamped(top, -off)};
   const Point side[4] = {{right, bottom}, back_bottom_right, back_top_right, front_top_right};
   const Point top_face[3] = {back_top_right, back_top_left, {left, top}};
-  // The front face and both faces behind it, whatever the order of the corners or the sign of
-  // the depth.
-  raster::Rect touched = bounding_rect(
-      {Point{left, top}, Point{right, bottom}, back_top_right, back_top_left, back_bottom_right});
-  {
-    DrawingFrame frame(window);
-    if (!frame.locked()) return;
-    raster::DeviceContext& page = frame.page();
+  draw_on_active_page([&](DeviceContext& page, WindowData& window) {
     {
-      FillColour fill(page, frame.window());
+      FillColour fill(page, window);
       raster::rectangle(page, Point{left, top}, Point{right, bottom});
     }
     if (depth != 0) raster::polyline(page, side, 4);
     if (top_flag != 0) raster::polyline(page, top_face, 3);
-    touched = widen_for_pen(touched, frame.page().pen.width);
-    frame.refresh(touched);
-  }
+    // The front face and both faces behind it, whatever the order of the corners or the sign
+    // of the depth.
+    return touched_by_pen(bounding_rect({Point{left, top}, Point{right, bottom}, back_top_right,
+                                         back_top_left, back_bottom_right}));
+  });
 }
 
 void fillellipse(int x, int y, int x_radius, int y_radius) {
-  WindowData& window = current_window();
-  raster::Rect touched = ellipse_refresh_rect(x, y, x_radius, y_radius);
-  {
-    DrawingFrame frame(window);
-    if (!frame.locked()) return;
-    FillColour fill(frame.page(), frame.window());
-    raster::ellipse(frame.page(), Point{x, y}, radius_magnitude(x_radius),
-                    radius_magnitude(y_radius));
-    touched = widen_for_pen(touched, frame.page().pen.width);
-    frame.refresh(touched);
-  }
+  draw_on_active_page([=](DeviceContext& page, WindowData& window) {
+    FillColour fill(page, window);
+    raster::ellipse(page, Point{x, y}, radius_magnitude(x_radius), radius_magnitude(y_radius));
+    return touched_by_pen(ellipse_refresh_rect(x, y, x_radius, y_radius));
+  });
 }
 
 void fillpoly(int n, const int* points) {
   const std::vector<Point> outline = copy_point_pairs(n, points);
   if (outline.empty()) return;
-  WindowData& window = current_window();
-  {
-    DrawingFrame frame(window);
-    if (!frame.locked()) return;
-    FillColour fill(frame.page(), window);
-    raster::polygon(frame.page(), outline.data(), outline.size());
-  }
-  refresh_whole_window(window);
+  draw_whole_page([&outline](DeviceContext& page, WindowData& window) {
+    FillColour fill(page, window);
+    raster::polygon(page, outline.data(), outline.size());
+  });
 }
 
 void sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius) {
-  WindowData& window = current_window();
   const Point start = point_at_angle(x, y, x_radius, y_radius, start_angle);
   const Point end = point_at_angle(x, y, x_radius, y_radius, end_angle);
-  raster::Rect touched = ellipse_refresh_rect(x, y, x_radius, y_radius);
-  {
-    DrawingFrame frame(window);
-    if (!frame.locked()) return;
-    FillColour fill(frame.page(), frame.window());
-    raster::pie(frame.page(), Point{x, y}, radius_magnitude(x_radius), radius_magnitude(y_radius),
-                start, end);
-    touched = widen_for_pen(touched, frame.page().pen.width);
-    frame.refresh(touched);
-  }
+  draw_on_active_page([=](DeviceContext& page, WindowData& window) {
+    FillColour fill(page, window);
+    raster::pie(page, Point{x, y}, radius_magnitude(x_radius), radius_magnitude(y_radius), start,
+                end);
+    return touched_by_pen(ellipse_refresh_rect(x, y, x_radius, y_radius));
+  });
 }
 
 void pieslice(int x, int y, int start_angle, int end_angle, int radius) {
@@ -126,13 +101,9 @@ void pieslice(int x, int y, int start_angle, int end_angle, int radius) {
 }
 
 void floodfill(int x, int y, int border) {
-  WindowData& window = current_window();
   const raster::Pixel border_pixel = colour_to_pixel(border);
-  {
-    DrawingFrame frame(window);
-    if (!frame.locked()) return;
-    FillColour fill(frame.page(), window);
-    raster::flood_fill(frame.page(), Point{x, y}, border_pixel);
-  }
-  refresh_whole_window(window);
+  draw_whole_page([=](DeviceContext& page, WindowData& window) {
+    FillColour fill(page, window);
+    raster::flood_fill(page, Point{x, y}, border_pixel);
+  });
 }

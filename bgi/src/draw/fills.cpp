@@ -5,24 +5,23 @@
 
 #include "draw/colour_model.h"
 #include "draw/fill_brushes.h"
-#include "runtime/drawing_frame.h"
+#include "runtime/drawing_call.h"
 
 using namespace rastelle;
 
 void setfillstyle(int pattern, int color) {
-  WindowData& window = current_window();
-  if (pattern == kUserFill) return;  // user patterns come from setfillpattern only
-  const std::optional<raster::Brush> brush =
-      brush_for_fill_style(pattern, colour_to_pixel(color), colour_to_pixel(window.bk_color));
-  if (!brush) {
-    window.last_error = grError;
-    return;
-  }
-  DrawingFrame frame(window);
-  if (!frame.locked()) return;
-  window.fill_style = pattern;
-  window.fill_color = color;
-  frame.page().brush = *brush;
+  use_active_page([pattern, color](raster::DeviceContext& page, WindowData& window) {
+    if (pattern == kUserFill) return;  // user patterns come from setfillpattern only
+    const std::optional<raster::Brush> brush =
+        brush_for_fill_style(pattern, colour_to_pixel(color), colour_to_pixel(window.bk_color));
+    if (!brush) {
+      window.last_error = grError;
+      return;
+    }
+    window.fill_style = pattern;
+    window.fill_color = color;
+    page.brush = *brush;
+  });
 }
 
 void setfillpattern(const char* upattern, int color) {

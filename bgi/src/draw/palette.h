@@ -29,22 +29,29 @@ void reset_palette_registers();
 // blue being 0x55 for its low-intensity bit plus 0xAA for its high-intensity bit.
 raster::Rgb ega_colour_rgb(int ega);
 
-// How the pixels already drawn follow a palette change. A pixel whose colour was the old colour
-// of some entry belongs to the lowest-numbered such entry (the number getpixel reported for it)
-// and takes that entry's new colour; every other pixel keeps its colour. So when two entries
-// shared a colour, the pixels of that colour follow the lower-numbered entry alone.
+// How the pixels already drawn follow a palette change. A pixel drawn with colour number n
+// carries n + 1 in its tag (colour_model.h); when entry n changes colour, exactly those pixels
+// take the new colour, keeping their tag. Pixels of other entries, pixels drawn with RGB colours
+// and the results of XOR, OR, AND and NOT (tag 0) keep their colour, even when it equals an
+// entry's old colour. So two entries that share a colour part again when one of them changes.
 class PaletteRemap {
  public:
   PaletteRemap(const PaletteColours& before, const PaletteColours& after);
 
   bool empty() const { return count_ == 0; }
-  // The pixel that p becomes (the byte without colour is dropped when p changes).
-  raster::Pixel map(raster::Pixel p) const;
+  // The pixel that p becomes.
+  raster::Pixel map(raster::Pixel p) const {
+    const std::uint32_t tag = raster::pixel_tag(p);
+    return (p & keep_[tag]) | put_[tag];
+  }
+  // Recolours the surface in one pass.
   void apply(raster::Surface& surface) const;
 
  private:
-  raster::Pixel from_[kPaletteSize]{};
-  raster::Pixel to_[kPaletteSize]{};
+  // By tag: the bits of a pixel that stay (all for tags of unchanged entries, none for changed
+  // ones) and the bits put in their place (the entry's new pixel, tag included).
+  raster::Pixel keep_[256];
+  raster::Pixel put_[256];
   int count_ = 0;
 };
 

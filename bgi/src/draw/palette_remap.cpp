@@ -22,41 +22,25 @@ raster::Rgb ega_colour_rgb(int ega) {
 }
 
 PaletteRemap::PaletteRemap(const PaletteColours& before, const PaletteColours& after) {
+  for (int tag = 0; tag < 256; ++tag) {
+    keep_[tag] = ~raster::Pixel{0};
+    put_[tag] = 0;
+  }
   for (int n = 0; n < kPaletteSize; ++n) {
-    bool owned_by_lower_entry = false;
-    for (int m = 0; m < n; ++m)
-      owned_by_lower_entry |= before[m] == before[n];
-    if (owned_by_lower_entry || before[n] == after[n]) continue;
-    from_[count_] = raster::pixel_from_rgb(before[n]);
-    to_[count_] = raster::pixel_from_rgb(after[n]);
+    if (before[n] == after[n]) continue;
+    const auto tag = static_cast<std::uint32_t>(n + 1);
+    keep_[tag] = 0;
+    put_[tag] = raster::pixel_with_tag(raster::pixel_from_rgb(after[n]), tag);
     ++count_;
   }
 }
 
-raster::Pixel PaletteRemap::map(raster::Pixel p) const {
-  const raster::Pixel colour = p & ~raster::kUnusedByteMask;
-  for (int i = 0; i < count_; ++i) {
-    if (from_[i] == colour) return to_[i];
-  }
-  return p;
-}
-
 void PaletteRemap::apply(raster::Surface& surface) const {
   if (count_ == 0) return;
-  // Pictures come in runs of one colour: remember the last pixel looked up.
-  raster::Pixel last_in = 0;
-  raster::Pixel last_out = map(0);
-  for (int y = 0; y < surface.height(); ++y) {
-    raster::Pixel* row = surface.row(y);
-    for (int x = 0; x < surface.width(); ++x) {
-      const raster::Pixel p = row[x];
-      if (p != last_in) {
-        last_in = p;
-        last_out = map(p);
-      }
-      row[x] = last_out;
-    }
-  }
+  const std::size_t n = static_cast<std::size_t>(surface.width()) * surface.height();
+  raster::Pixel* p = surface.data();
+  for (std::size_t i = 0; i < n; ++i)
+    p[i] = map(p[i]);
 }
 
 }  // namespace rastelle

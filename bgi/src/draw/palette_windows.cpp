@@ -16,7 +16,7 @@ void recolour_pages_locked(WindowData& window, const PaletteRemap& remap) {
     remap.apply(window.page_surface[page]);
     raster::DeviceContext& dc = window.page_dc[page];
     // Pens, text and background colours come from the window's colours, which every page
-    // shares; brushes are per page and are known by their colour alone, like pixels.
+    // shares; brushes are per page and follow their entry, like pixels.
     dc.pen.color = drawing;
     dc.text_color = drawing;
     dc.background_color = background;

@@ -5,7 +5,7 @@
 
 #include "draw/colour_model.h"
 #include "draw/dash_patterns.h"
-#include "runtime/drawing_frame.h"
+#include "runtime/drawing_call.h"
 
 namespace rastelle {
 
@@ -51,8 +51,8 @@ void getlinesettings(linesettingstype* settings) {
 }
 
 void setwritemode(int mode) {
-  DrawingFrame frame;
-  if (!frame.locked()) return;
-  if (mode == COPY_PUT) frame.page().rop = raster::LineRop::kCopy;
-  if (mode == XOR_PUT) frame.page().rop = raster::LineRop::kXor;
+  use_active_page([mode](raster::DeviceContext& page, WindowData&) {
+    if (mode == COPY_PUT) page.rop = raster::LineRop::kCopy;
+    if (mode == XOR_PUT) page.rop = raster::LineRop::kXor;
+  });
 }

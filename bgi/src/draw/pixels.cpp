@@ -4,28 +4,23 @@
 #include "draw/arc_geometry.h"
 #include "draw/colour_model.h"
 #include "platform/raster/draw.h"
-#include "runtime/drawing_frame.h"
+#include "runtime/drawing_call.h"
 
 using namespace rastelle;
 
 void putpixel(int x, int y, int color) {
-  WindowData& window = current_window();
   const raster::Pixel pixel = colour_to_pixel(color);
-  raster::Rect touched{x, y, add_clamped(x, 1), add_clamped(y, 1)};
-  {
-    DrawingFrame frame(window);
-    if (!frame.locked()) return;
-    raster::set_pixel(frame.page(), raster::Point{x, y}, pixel);
-    frame.refresh(touched);
-  }
+  draw_on_active_page([x, y, pixel](raster::DeviceContext& page, WindowData&) {
+    raster::set_pixel(page, raster::Point{x, y}, pixel);
+    return touched_area(raster::Rect{x, y, add_clamped(x, 1), add_clamped(y, 1)});
+  });
 }
 
 int getpixel(int x, int y) {
-  std::uint32_t pixel = raster::kInvalidColor;
-  {
-    DrawingFrame frame;
-    if (frame.locked()) pixel = raster::get_pixel(frame.page(), raster::Point{x, y});
-  }
+  const std::uint32_t pixel =
+      use_active_page(raster::kInvalidColor, [x, y](raster::DeviceContext& page, WindowData&) {
+        return raster::get_pixel(page, {x, y});
+      });
   return colour_from_read_pixel(pixel);
 }
 

@@ -4,7 +4,7 @@
 #include "draw/arc_geometry.h"
 #include "draw/colour_model.h"
 #include "platform/raster/draw.h"
-#include "runtime/drawing_frame.h"
+#include "runtime/drawing_call.h"
 
 using namespace rastelle;
 
@@ -33,64 +33,53 @@ void getviewsettings(viewporttype* viewport) {
 }
 
 void clearviewport() {
-  WindowData& window = current_window();
-  const raster::Brush background = raster::Brush::solid(colour_to_pixel(window.bk_color));
-  const Viewport& v = window.viewport;
-  const raster::Rect area{0, 0, raster::saturate32(std::int64_t{v.right} - v.left),
-                          raster::saturate32(std::int64_t{v.bottom} - v.top)};
-  {
-    DrawingFrame frame(window);
-    if (!frame.locked()) return;
-    raster::fill_rect(frame.page(), area, background);
-    frame.page().position = raster::Point{};
-  }
-  refresh_whole_window(window);
+  draw_whole_page([](raster::DeviceContext& page, WindowData& window) {
+    const Viewport& v = window.viewport;
+    const raster::Rect area{0, 0, raster::saturate32(std::int64_t{v.right} - v.left),
+                            raster::saturate32(std::int64_t{v.bottom} - v.top)};
+    raster::fill_rect(page, area, raster::Brush::solid(colour_to_pixel(window.bk_color)));
+    page.position = raster::Point{};
+  });
 }
 
 void cleardevice() {
-  WindowData& window = current_window();
-  const raster::Brush background = raster::Brush::solid(colour_to_pixel(window.bk_color));
-  {
-    DrawingFrame frame(window);
-    if (!frame.locked()) return;
-    raster::DeviceContext& page = frame.page();
+  draw_whole_page([](raster::DeviceContext& page, WindowData& window) {
     // The whole page, whatever the viewport: device coordinates, no clip, for this fill only.
     const raster::Point origin = page.origin;
     const bool has_clip = page.has_clip;
     page.origin = raster::Point{};
     page.has_clip = false;
     raster::fill_rect(page, raster::Rect{0, 0, window.client_width, window.client_height},
-                      background);
+                      raster::Brush::solid(colour_to_pixel(window.bk_color)));
     page.origin = origin;
     page.has_clip = has_clip;
     // The page's top-left corner, in viewport coordinates.
     page.position = raster::Point{raster::saturate32(-std::int64_t{origin.x}),
                                   raster::saturate32(-std::int64_t{origin.y})};
-  }
-  refresh_whole_window(window);
+  });
 }
 
 void moveto(int x, int y) {
-  DrawingFrame frame;
-  if (!frame.locked()) return;
-  raster::move_to(frame.page(), raster::Point{x, y});
+  use_active_page([x, y](raster::DeviceContext& page, WindowData&) {
+    raster::move_to(page, {x, y});
+  });
 }
 
 void moverel(int dx, int dy) {
-  DrawingFrame frame;
-  if (!frame.locked()) return;
-  const raster::Point c = frame.page().position;
-  raster::move_to(frame.page(), raster::Point{add_clamped(c.x, dx), add_clamped(c.y, dy)});
+  use_active_page([dx, dy](raster::DeviceContext& page, WindowData&) {
+    const raster::Point c = page.position;
+    raster::move_to(page, raster::Point{add_clamped(c.x, dx), add_clamped(c.y, dy)});
+  });
 }
 
 int getx() {
-  DrawingFrame frame;
-  return frame.locked() ? frame.page().position.x : 0;
+  return use_active_page(0,
+                         [](raster::DeviceContext& page, WindowData&) { return page.position.x; });
 }
 
 int gety() {
-  DrawingFrame frame;
-  return frame.locked() ? frame.page().position.y : 0;
+  return use_active_page(0,
+                         [](raster::DeviceContext& page, WindowData&) { return page.position.y; });
 }
 
 int getmaxx() {

@@ -9,7 +9,9 @@
 //   18     2   bmBitsPixel   32
 //   20     4   (padding)     0
 //   24     8   bmBits        address of byte 32 of the same block, when getimage filled it
-//   32     ... pixel rows, top row first, each pixel blue, green, red, unused
+//   32     ... pixel rows, top row first, each pixel blue, green, red, tag (the page's
+//              pixels as they are: the tag names the palette entry that drew the pixel, plus
+//              one, or is 0; putimage with COPY_PUT puts it back)
 //
 // All integers little-endian. putimage takes the rows from the block's own byte 32, so a block
 // that was copied or moved elsewhere still draws.

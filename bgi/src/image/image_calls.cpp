@@ -7,11 +7,10 @@
 
 #include "image/image_block.h"
 #include "platform/raster/blit.h"
-#include "runtime/drawing_frame.h"
+#include "runtime/drawing_call.h"
 
 namespace {
 
-using rastelle::DrawingFrame;
 using rastelle::raster::Pixel;
 namespace image = rastelle::image;
 
@@ -35,30 +34,31 @@ unsigned imagesize(int left, int top, int right, int bottom) {
 
 void getimage(int left, int top, int right, int bottom, void* bitmap) {
   const image::BlockSize size = image::block_size(left, top, right, bottom);
-  DrawingFrame frame;
-  if (!frame.locked() || bitmap == nullptr || !image::block_bytes(size)) return;
-  const int width = static_cast<int>(size.width);
-  const int height = static_cast<int>(size.height);
-  image::write_block_header(bitmap, width, height);
-  auto* rows = static_cast<unsigned char*>(bitmap) + image::kBlockHeaderSize;
-  const std::size_t row_bytes = static_cast<std::size_t>(width) * sizeof(Pixel);
-  // Pixels of the rectangle outside the page are not copied; they read as black.
-  std::memset(rows, 0, row_bytes * height);
-  if (pixel_aligned(rows)) {
-    rastelle::raster::read_pixels(frame.page(), {left, top}, width, height,
-                                  reinterpret_cast<Pixel*>(rows), width);
-  } else {
-    std::vector<Pixel> copy(static_cast<std::size_t>(width) * height, 0);
-    rastelle::raster::read_pixels(frame.page(), {left, top}, width, height, copy.data(), width);
-    std::memcpy(rows, copy.data(), row_bytes * height);
-  }
+  rastelle::use_active_page([&](rastelle::raster::DeviceContext& page, rastelle::WindowData&) {
+    if (bitmap == nullptr || !image::block_bytes(size)) return;
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
+    image::write_block_header(bitmap, width, height);
+    auto* rows = static_cast<unsigned char*>(bitmap) + image::kBlockHeaderSize;
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * sizeof(Pixel);
+    // Pixels of the rectangle outside the page are not copied; they read as black.
+    std::memset(rows, 0, row_bytes * height);
+    if (pixel_aligned(rows)) {
+      rastelle::raster::read_pixels(page, {left, top}, width, height,
+                                    reinterpret_cast<Pixel*>(rows), width);
+    } else {
+      std::vector<Pixel> copy(static_cast<std::size_t>(width) * height, 0);
+      rastelle::raster::read_pixels(page, {left, top}, width, height, copy.data(), width);
+      std::memcpy(rows, copy.data(), row_bytes * height);
+    }
+  });
 }
 
+// The whole window is marked whatever the operation, when the active page is shown.
 void putimage(int left, int top, const void* bitmap, int op) {
-  DrawingFrame frame;
-  if (!frame.locked()) return;
-  const auto layout = bitmap != nullptr ? image::read_block_header(bitmap) : std::nullopt;
-  if (layout && static_cast<unsigned>(op) <= static_cast<unsigned>(NOT_PUT)) {
+  rastelle::draw_whole_page([&](rastelle::raster::DeviceContext& page, rastelle::WindowData&) {
+    const auto layout = bitmap != nullptr ? image::read_block_header(bitmap) : std::nullopt;
+    if (!layout || static_cast<unsigned>(op) > static_cast<unsigned>(NOT_PUT)) return;
     const auto* rows = static_cast<const unsigned char*>(bitmap) + image::kBlockHeaderSize;
     std::vector<Pixel> copy;
     const Pixel* pixels = reinterpret_cast<const Pixel*>(rows);
@@ -69,8 +69,6 @@ void putimage(int left, int top, const void* bitmap, int op) {
     }
     const rastelle::raster::PixelView view{pixels, layout->width, layout->height,
                                            layout->stride_pixels};
-    rastelle::raster::bit_blt(frame.page(), {left, top}, view, blit_op(op));
-  }
-  // The whole window is marked whatever the operation, when the active page is shown.
-  rastelle::refresh_whole_window(frame.window());
+    rastelle::raster::bit_blt(page, {left, top}, view, blit_op(op));
+  });
 }

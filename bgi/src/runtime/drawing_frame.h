@@ -1,11 +1,27 @@
-// The fixed order of every drawing call: look the current window up, take its drawing lock with
-// the active page, draw, release, report the touched rectangle.
+// The pieces of a drawing call: the touched region, the frame that holds a window's drawing lock
+// with its active page, and the lock of a setter that changes all four pages. Drawing calls use
+// them through the forms of drawing_call.h, which fix their order.
 #pragma once
 
 #include "platform/raster/geometry.h"
 #include "runtime/window_data.h"
 
 namespace rastelle {
+
+// What a drawing call may have changed, in viewport coordinates, right and bottom excluded.
+struct Touched {
+  raster::Rect extent;
+  bool stroked = false;  // the extent of a path drawn with the page's pen, which widens it
+};
+
+// A filled or written area, exactly.
+inline Touched touched_area(const raster::Rect& extent) {
+  return Touched{extent, false};
+}
+// The extent of the path that the page's pen follows; the pen's width is added around it.
+inline Touched touched_by_pen(const raster::Rect& extent) {
+  return Touched{extent, true};
+}
 
 // The current window's record; takes the no-current-window exit when there is none.
 WindowData& current_window();
@@ -25,10 +41,11 @@ class DrawingFrame {
   WindowData& window() const { return *window_; }
   raster::DeviceContext& page() const { return *page_; }  // only when locked()
 
-  // The refresh rule for the rectangle this call touched (viewport coordinates, right and bottom
-  // excluded), applied while the lock is still held: what RefreshWindow does after the release,
-  // with one taking of the lock instead of two. Only when locked().
-  void refresh(raster::Rect touched);
+  // The refresh rule (see drawing_call.h) for what this call touched, applied while the lock is
+  // still held; the window thread is woken after the release. Only when locked().
+  void refresh(const Touched& touched);
+  // The same for a call that may have changed the whole page.
+  void refresh_whole();
 
  private:
   WindowData* window_;

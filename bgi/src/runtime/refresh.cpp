@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "runtime/drawing_frame.h"
+#include "runtime/drawing_call.h"
 #include "runtime/window_host.h"
 
 namespace rastelle {
@@ -44,11 +44,29 @@ bool convert_and_mark(WindowData& window, raster::Rect& rect, bool mark) {
 
 }  // namespace
 
-void DrawingFrame::refresh(raster::Rect touched) {
+// The region that a pen of that width may have painted around a path of that extent: the
+// square caps and bevelled corners of a wide pen reach at most half the width times the square
+// root of two beyond the path.
+raster::Rect widen_for_pen(const raster::Rect& extent, int pen_width) {
+  if (pen_width <= 1) return extent;
+  const auto add = [](std::int32_t a, std::int64_t b) { return raster::saturate32(a + b); };
+  return raster::Rect{add(extent.left, -pen_width), add(extent.top, -pen_width),
+                      add(extent.right, pen_width), add(extent.bottom, pen_width)};
+}
+
+void DrawingFrame::refresh(const Touched& touched) {
   if (!window_->auto_refresh.load(std::memory_order_relaxed) || !active_page_shown(*window_))
     return;
-  to_window_coordinates(*window_, touched);
-  wake_ = add_damage_locked(*window_->window_handle, touched) || wake_;
+  raster::Rect rect =
+      touched.stroked ? widen_for_pen(touched.extent, page_->pen.width) : touched.extent;
+  to_window_coordinates(*window_, rect);
+  wake_ = add_damage_locked(*window_->window_handle, rect) || wake_;
+}
+
+void DrawingFrame::refresh_whole() {
+  if (!active_page_shown(*window_)) return;
+  const raster::Rect all{0, 0, window_->client_width, window_->client_height};
+  wake_ = add_damage_locked(*window_->window_handle, all) || wake_;
 }
 
 void RefreshWindow(raster::Rect* rect) {

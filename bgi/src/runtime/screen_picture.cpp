@@ -1,7 +1,5 @@
 #include "runtime/screen_picture.h"
 
-#include <cstring>
-
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
 
@@ -14,9 +12,12 @@ bool read_screen_picture(WindowHost& host, raster::Surface& out,
   if (host.backend_window == nullptr || !host.keeps_screen) return false;
   raster::Surface copy;
   if (!copy.allocate(host.screen.width(), host.screen.height())) return false;
-  if (copy.width() > 0)
-    std::memcpy(copy.data(), host.screen.data(),
-                static_cast<std::size_t>(copy.width()) * copy.height() * sizeof(raster::Pixel));
+  // The screen shows colours only: the pages' tags are left behind.
+  const std::size_t n = static_cast<std::size_t>(copy.width()) * copy.height();
+  const raster::Pixel* from = host.screen.data();
+  raster::Pixel* to = copy.data();
+  for (std::size_t i = 0; i < n; ++i)
+    to[i] = from[i] & raster::kColourMask;
   out = std::move(copy);
   return true;
 }
@@ -30,7 +31,7 @@ std::uint32_t screen_pixel(int number, int x, int y) {
   raster::Surface picture;
   if (!read_screen_picture(number, picture) || !picture.bounds().contains(x, y))
     return raster::kInvalidColor;
-  return picture.row(y)[x] & ~raster::kUnusedByteMask;
+  return picture.row(y)[x];
 }
 
 std::uint64_t repaint_count(int number) {

@@ -14,7 +14,8 @@ namespace rastelle {
 
 struct WindowHost;
 
-// Copies window `number`'s screen picture (drawing area only) into `out` after waiting (at
+// Copies window `number`'s screen picture (drawing area only, colours without the pages' tag
+// byte, which the screen does not show) into `out` after waiting (at
 // most `timeout`) for the repaints pending now. False, `out` untouched, when there is no such
 // open window or it keeps no screen picture.
 bool read_screen_picture(int number, raster::Surface& out,

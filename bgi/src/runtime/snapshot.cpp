@@ -16,21 +16,11 @@ namespace {
 
 constexpr std::chrono::milliseconds kSnapshotFlushWait{2000};
 
-// The snapshot path of a window; empty when RASTELLE_SNAPSHOT is not set. Only "%d" is
-// replaced (the path is never used as a format string).
+// The snapshot path of a window; empty when RASTELLE_SNAPSHOT is not set.
 std::string snapshot_path(int number) {
   const char* pattern = std::getenv("RASTELLE_SNAPSHOT");
   if (pattern == nullptr || *pattern == '\0') return {};
-  std::string path;
-  for (const char* p = pattern; *p != '\0'; ++p) {
-    if (p[0] == '%' && p[1] == 'd') {
-      path += std::to_string(number);
-      ++p;
-    } else {
-      path += *p;
-    }
-  }
-  return path;
+  return expand_window_number(pattern, number);
 }
 
 std::atomic<bool> exit_snapshots_written{false};
@@ -40,6 +30,19 @@ std::atomic<PictureFileWriter> picture_file_writer{nullptr};
 
 void set_picture_file_writer(PictureFileWriter writer) {
   picture_file_writer.store(writer);
+}
+
+std::string expand_window_number(const std::string& pattern, int number) {
+  std::string path;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
+      path += std::to_string(number);
+      ++i;
+    } else {
+      path += pattern[i];
+    }
+  }
+  return path;
 }
 
 bool write_screen_picture_file(WindowHost& host, const std::string& path) {
@@ -80,11 +83,6 @@ bool snapshots_wanted() {
        at = text.find("snap:", at + 1))
     if (at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1])) != 0) return true;
   return false;
-}
-
-void register_exit_snapshots() {
-  static std::once_flag once;
-  std::call_once(once, [] { std::atexit(write_snapshots_of_open_windows); });
 }
 
 }  // namespace rastelle

@@ -32,7 +32,8 @@ void write_snapshots_of_open_windows();
 // RASTELLE_INPUT holds a snap: token.
 bool snapshots_wanted();
 
-// Arranges for the snapshots to be written at program exit (when RASTELLE_SNAPSHOT is set).
-void register_exit_snapshots();
+// `pattern` with every "%d" replaced by the window number (the pattern is never used as a
+// format string).
+std::string expand_window_number(const std::string& pattern, int number);
 
 }  // namespace rastelle

@@ -2,6 +2,7 @@
 #include "runtime/window_host.h"
 
 #include "runtime/drawing_frame.h"
+#include "runtime/recording/gif_recorder.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -17,6 +17,11 @@
 #include "platform/raster/geometry.h"
 #include "platform/raster/surface.h"
 #include "runtime/window_data.h"
+#include "runtime/window_menu.h"
+
+namespace rastelle::recording {
+class GifRecorder;
+}
 
 namespace rastelle {
 
@@ -45,6 +50,8 @@ struct WindowHost {
   // Written by the window thread only; read by it and (for tests) through repaint_count().
   display::BackendWindow* backend_window = nullptr;
   std::atomic<std::uint64_t> repaints{0};
+  MenuState menu;                                 // the window menu
+  MenuCommand menu_command = MenuCommand::kNone;  // chosen, to run once the event is handled
 
   // The messaging state, under `mutex`; `changed` is notified on every state change and
   // completed flush.
@@ -74,6 +81,10 @@ struct WindowHost {
   bool keeps_screen = false;
   raster::Surface screen;
   std::mutex picture_mutex;
+
+  // The recording of what the window shows (RASTELLE_RECORD), fed from the screen picture after
+  // each repaint; null when not recording. Set by the window thread before the window is ready.
+  std::unique_ptr<recording::GifRecorder> recorder;
 };
 
 // Marks drawing-area pixels (already in window coordinates) for repainting; the caller holds

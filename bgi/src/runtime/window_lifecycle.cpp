@@ -11,8 +11,8 @@
 
 #include "platform/display/backend.h"
 #include "runtime/default_state.h"
+#include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
-#include "runtime/snapshot.h"
 #include "runtime/window_host.h"
 #include "runtime/window_open.h"
 #include "runtime/window_table.h"
@@ -99,7 +99,7 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   BGI__CurrentWindow.store(number);
 
   put_default_drawing_state(*data);
-  register_exit_snapshots();
+  register_exit_files();
   start_input_playback();
   return number;
 }

@@ -8,9 +8,35 @@
 
 namespace rastelle {
 
+namespace {
+
+// Brings the popup up to date with the menu's state: shown, moved on to another selection, or
+// taken away. Without a screen there is nothing to show.
+void update_menu_popup(WindowHost& host, const MenuState& before) {
+  const MenuState& now = host.menu;
+  if (!host.backend->has_screen || host.backend_window == nullptr) return;
+  if (!now.open) {
+    if (before.open) host.backend->show_menu(host.backend_window, nullptr, 0, 0);
+    return;
+  }
+  if (before.open && before.selected == now.selected && before.x == now.x && before.y == now.y)
+    return;
+  const raster::Surface picture = render_menu(now.selected);
+  host.backend->show_menu(host.backend_window, &picture, now.x, now.y);
+}
+
+}  // namespace
+
 void handle_event(WindowHost& host, WindowData& window, ClickTracker& clicks,
                   const display::Event& event) {
   using display::EventType;
+  // The window menu sees every event first; what it takes goes nowhere else.
+  const MenuState before = host.menu;
+  MenuCommand command = MenuCommand::kNone;
+  const bool taken = menu_takes_event(host.menu, event, command);
+  update_menu_popup(host, before);
+  if (command != MenuCommand::kNone) host.menu_command = command;
+  if (taken) return;
   switch (event.type) {
     case EventType::kExpose:
       // Only damage: the repaint copies from the page that is visual when it happens.
@@ -41,6 +67,8 @@ void handle_event(WindowHost& host, WindowData& window, ClickTracker& clicks,
       break;
     case EventType::kLost:
       break;  // the window thread stops listening to the display
+    case EventType::kMenuRequest:
+      break;  // the menu took it unless it was open already
     case EventType::kFrameExtents:
       // A captioned window's frame: caption = top - bottom, frame = left and bottom widths.
       if (event.rect.top >= event.rect.bottom)

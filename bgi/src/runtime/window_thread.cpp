@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "platform/desktop/modal_pump.h"
 #include "runtime/key_queue.h"
 #include "runtime/lost_display.h"
+#include "runtime/recording/window_recording.h"
 #include "runtime/snapshot.h"
 #include "runtime/system_metrics.h"
 #include "runtime/window_host.h"
@@ -49,6 +52,7 @@ constexpr int kStalledDisplayRetryMs = 50;
 bool paint(WindowHost& host, WindowData& window) {
   if (host.backend_window == nullptr) return true;
   raster::Rect rect;
+  bool presented = false;
   {
     // Painting waits for the drawing lock without limit: a drawing frame is short.
     std::lock_guard pages(window.page_lock);
@@ -70,13 +74,16 @@ bool paint(WindowHost& host, WindowData& window) {
       host.backend->present(host.backend_window, index, page, rect);
       host.backend->finish(host.backend_window);
       host.repaints.fetch_add(1, std::memory_order_relaxed);
-      return true;
+      presented = true;
     }
   }
   // Only this thread writes the screen picture: it is read here without picture_mutex.
-  host.backend->present(host.backend_window, -1, host.screen, rect);
-  host.backend->finish(host.backend_window);
-  host.repaints.fetch_add(1, std::memory_order_relaxed);
+  if (!presented) {
+    host.backend->present(host.backend_window, -1, host.screen, rect);
+    host.backend->finish(host.backend_window);
+    host.repaints.fetch_add(1, std::memory_order_relaxed);
+  }
+  record_repaint(host, rect);
   return true;
 }
 
@@ -105,9 +112,10 @@ void release_pages(WindowData& window) {
 }
 
 // Whether the screen picture is needed: where nothing else shows the windows (headless), where
-// the run may ask for snapshots, and to send any page that the display does not read in place.
+// the run may ask for snapshots, where it records the window, and to send any page that the display
+// does not read in place.
 bool screen_picture_needed(const WindowHost& host) {
-  if (!host.backend->has_screen || snapshots_wanted()) return true;
+  if (!host.backend->has_screen || snapshots_wanted() || host.recorder != nullptr) return true;
   for (int i = 0; i < kPageCount; ++i)
     if (!host.page_read_in_place[i]) return true;
   return false;
@@ -121,12 +129,13 @@ void set_state(WindowHost& host, WindowState state) {
   host.changed.notify_all();
 }
 
-// Taking the window down: the last repaint and the snapshot, then the pages (unless another
-// thread still draws after 5000 ms: they are then left to the end of the thread), then the
+// Taking the window down: the last repaint, the snapshot and the recording, then the pages (unless
+// another thread still draws after 5000 ms: they are then left to the end of the thread), then the
 // display's window.
 void take_down(WindowHost& host, WindowData& window, ThreadState& ts) {
   paint(host, window);
   write_snapshot_of(host);
+  finish_recording_of(host);
   if (window.page_lock.try_lock_for(kTakeDownLockWait)) {
     release_pages(window);
     window.page_lock.unlock();
@@ -157,6 +166,77 @@ void drain_wake_fd(int fd) {
   }
 }
 
+// Serves flush requests that are due and repaints what is due; true when it painted.
+bool repaint_and_flush(WindowHost& host, WindowData& window, ThreadState& ts) {
+  const Clock::time_point now = Clock::now();
+  std::uint64_t flush_target;
+  bool flush_due;
+  {
+    std::lock_guard lock(host.mutex);
+    flush_target = host.flushes_requested;
+    flush_due = host.flushes_done < flush_target;
+  }
+  bool painted = false;
+  if (flush_due || repaint_wait_ms(host, ts, now) == 0) {
+    const std::uint64_t before = host.repaints.load(std::memory_order_relaxed);
+    ts.repaint_put_off = !paint(host, window);
+    if (host.repaints.load(std::memory_order_relaxed) != before) {
+      ts.last_paint = now;
+      painted = true;
+    }
+  }
+  if (flush_due) {
+    {
+      std::lock_guard lock(host.mutex);
+      host.flushes_done = flush_target;
+    }
+    host.changed.notify_all();
+  }
+  return painted;
+}
+
+// While a menu command's dialog is open on this thread, the window goes on repainting (and
+// serving flush requests); what the user does to the window itself waits, as under any modal
+// dialog: key and pointer events are dropped, a close is ignored, events played in stay queued.
+// False once the window is being taken down: the dialog then gives up.
+struct ModalContext {
+  WindowHost* host;
+  WindowData* window;
+  ThreadState* ts;
+};
+
+bool pump_under_dialog(void* context) {
+  ModalContext& c = *static_cast<ModalContext*>(context);
+  WindowHost& host = *c.host;
+  ThreadState& ts = *c.ts;
+  display::Event event;
+  while (!ts.display_lost && host.backend->next_event(host.backend_window, event)) {
+    if (event.type == display::EventType::kLost) {
+      ts.display_lost = true;
+      end_program_for_lost_display(host);
+    }
+    if (event.type == display::EventType::kExpose ||
+        event.type == display::EventType::kFrameExtents)
+      handle_event(host, *c.window, ts.clicks, event);
+  }
+  drain_wake_fd(host.wake_fd);
+  repaint_and_flush(host, *c.window, ts);
+  std::lock_guard lock(host.mutex);
+  return !host.destroy_requested;
+}
+
+void run_menu_command_on_thread(WindowHost& host, WindowData& window, ThreadState& ts) {
+  const MenuCommand command = std::exchange(host.menu_command, MenuCommand::kNone);
+  ModalContext context{&host, &window, &ts};
+  desktop::ModalPump pump;
+  pump.fds[0] = host.wake_fd;
+  pump.fds[1] = ts.display_lost ? -1 : host.backend->connection_fd(host.backend_window);
+  pump.run = pump_under_dialog;
+  pump.context = &context;
+  desktop::ModalPumpScope scope(&pump);
+  run_menu_command(host, command);
+}
+
 void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
   const int display_fd = host.backend->connection_fd(host.backend_window);
   for (;;) {
@@ -169,17 +249,16 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
         ts.display_lost = true;
         end_program_for_lost_display(host);
       }
+      if (host.menu_command != MenuCommand::kNone) break;  // run before what follows
     }
 
     std::deque<display::Event> injected;
     bool destroy;
-    std::uint64_t flush_target;
     int cursor_request;
     {
       std::lock_guard lock(host.mutex);
       injected.swap(host.injected);
       destroy = host.destroy_requested;
-      flush_target = host.flushes_requested;
       cursor_request = std::exchange(host.cursor_request, -1);
     }
     if (cursor_request >= 0 && !ts.display_lost) {
@@ -187,35 +266,32 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
       std::lock_guard lock(host.mutex);
       host.pointer_busy = cursor_request == 1;
     }
-    for (const display::Event& e : injected)
+    // Events played in are handled one by one; one that chooses a menu command has it run
+    // before the next (the menu's keys may be followed by the dialog's answer).
+    for (const display::Event& e : injected) {
       handle_event(host, window, ts.clicks, e);
+      if (host.menu_command != MenuCommand::kNone && !destroy) {
+        run_menu_command_on_thread(host, window, ts);
+        std::lock_guard lock(host.mutex);
+        destroy = host.destroy_requested;
+      }
+      host.menu_command = MenuCommand::kNone;
+    }
     worked = worked || !injected.empty();
+    if (host.menu_command != MenuCommand::kNone) {
+      // Chosen from the display's events above.
+      if (!destroy) run_menu_command_on_thread(host, window, ts);
+      host.menu_command = MenuCommand::kNone;
+      worked = true;
+      std::lock_guard lock(host.mutex);
+      destroy = host.destroy_requested;
+    }
     if (destroy) {
       take_down(host, window, ts);
       return;
     }
 
-    const Clock::time_point now = Clock::now();
-    bool flush_due;
-    {
-      std::lock_guard lock(host.mutex);
-      flush_due = host.flushes_done < flush_target;
-    }
-    if (flush_due || repaint_wait_ms(host, ts, now) == 0) {
-      const std::uint64_t before = host.repaints.load(std::memory_order_relaxed);
-      ts.repaint_put_off = !paint(host, window);
-      if (host.repaints.load(std::memory_order_relaxed) != before) {
-        ts.last_paint = now;
-        worked = true;
-      }
-    }
-    if (flush_due) {
-      {
-        std::lock_guard lock(host.mutex);
-        host.flushes_done = flush_target;
-      }
-      host.changed.notify_all();
-    }
+    if (repaint_and_flush(host, window, ts)) worked = true;
     // Whatever was done may have let more arrive (a repaint reads the display's replies and
     // the events queued behind them): look again before sleeping.
     if (worked) continue;
@@ -290,6 +366,11 @@ bool start_window(WindowHost& host, WindowData& window, display::BackendWindow*&
   }
 
   // The pages, then the screen picture when it is needed.
+  try {
+    host.recorder = make_window_recorder(spec.client_width, spec.client_height);
+  } catch (const std::bad_alloc&) {
+    std::fputs("rastelle: not enough memory to record the window\n", stderr);
+  }
   const bool pages_made = make_pages(host, window, shown);
   host.keeps_screen = pages_made && screen_picture_needed(host);
   bool screen_made = true;

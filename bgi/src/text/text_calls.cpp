@@ -8,7 +8,7 @@
 #include <new>
 #include <string_view>
 
-#include "runtime/drawing_frame.h"
+#include "runtime/drawing_call.h"
 #include "text/text_output.h"
 #include "text/text_render.h"
 
@@ -21,23 +21,19 @@ std::string_view text_or_empty(const char* text) {
 
 // Draws under the drawing frame: the alignment switched to the mode the call needs first.
 void draw_with_mode(std::string_view text, int mode, raster::Point at) {
-  WindowData& window = current_window();
-  {
-    DrawingFrame frame(window);
-    if (!frame.locked()) return;
+  draw_whole_page([text, mode, at](raster::DeviceContext& page, WindowData& window) {
     if (window.text_cp_mode != mode) {
       window.text_cp_mode = mode;
       set_text_alignment(window, mode == 1);
     }
-    text::draw_text(frame.page(), at, text);
-  }
-  refresh_whole_window(window);
+    text::draw_text(page, at, text);
+  });
 }
 
 text::TextExtent measure(const char* text) {
-  DrawingFrame frame;
-  if (!frame.locked()) return text::TextExtent{};
-  return text::measure_text(frame.page(), text_or_empty(text));
+  return use_active_page(text::TextExtent{}, [text](raster::DeviceContext& page, WindowData&) {
+    return text::measure_text(page, text_or_empty(text));
+  });
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The text stream: text collected with the stream operators and drawn one line per newline.
 #include <graphics.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "runtime/drawing_frame.h"
+#include "runtime/drawing_call.h"
 #include "text/text_output.h"
 #include "text/text_render.h"
 
@@ -14,14 +15,13 @@ namespace rastelle {
 namespace {
 
 void move_position(raster::Point to) {
-  DrawingFrame frame;
-  if (frame.locked()) frame.page().position = to;
+  use_active_page([to](raster::DeviceContext& page, WindowData&) { page.position = to; });
 }
 
 // The height of "X" in the active page's current font.
 int line_height() {
-  DrawingFrame frame;
-  return frame.locked() ? text::measure_text(frame.page(), "X").cy : 0;
+  return use_active_page(
+      0, [](raster::DeviceContext& page, WindowData&) { return text::measure_text(page, "X").cy; });
 }
 
 }  // namespace
@@ -46,11 +46,8 @@ void outstreamxy(int x, int y, std::ostringstream& out) {
 }
 
 void outstream(std::ostringstream& out) {
-  raster::Point at;
-  {
-    DrawingFrame frame;
-    if (!frame.locked()) return;
-    at = frame.page().position;
-  }
-  outstreamxy(at.x, at.y, out);
+  const std::optional<raster::Point> at = use_active_page(
+      std::optional<raster::Point>(),
+      [](raster::DeviceContext& page, WindowData&) { return std::optional(page.position); });
+  if (at) outstreamxy(at->x, at->y, out);
 }

@@ -29,6 +29,7 @@ enum class EventType : std::uint8_t {
   kClose,          // the user asked to close the window (its close button)
   kLost,           // the connection to the display is gone; nothing more will come
   kFrameExtents,   // the window manager's frame: rect holds left, top, right, bottom widths
+  kMenuRequest,    // the window menu was asked for at (x, y) (a right click on our frame)
 };
 
 // Modifier bits of key events (the values of X's ShiftMask, ControlMask and Mod1Mask).
@@ -99,6 +100,11 @@ struct Backend {
   bool (*screen_size)(int& width, int& height);
   // Shows the busy cursor (true) or the normal arrow (false) over the window.
   void (*set_busy_cursor)(BackendWindow* window, bool busy);
+  // Shows the window menu's picture with its top-left at (x, y) of the drawing area (it may
+  // reach outside the window), above everything, taking the keyboard and the pointer: their
+  // events come as the window's own, pointer positions in drawing-area coordinates. A null
+  // picture takes the menu away.
+  void (*show_menu)(BackendWindow* window, const raster::Surface* picture, int x, int y);
   // The name of the display the window is on (":0"), for messages; empty when there is none.
   const char* (*display_name)(BackendWindow* window);
 };

@@ -37,7 +37,8 @@ void destroy(BackendWindow* window) {
 bool screen_size(int&, int&) {
   return false;
 }
-void set_busy_cursor(BackendWindow*, bool) {}  // no pointer to show
+void set_busy_cursor(BackendWindow*, bool) {}                        // no pointer to show
+void show_menu(BackendWindow*, const raster::Surface*, int, int) {}  // the menu works unseen
 const char* display_name(BackendWindow*) {
   return "";
 }
@@ -58,6 +59,7 @@ const Backend kHeadlessBackend = {
     .destroy = destroy,
     .screen_size = screen_size,
     .set_busy_cursor = set_busy_cursor,
+    .show_menu = show_menu,
     .display_name = display_name,
 };
 

@@ -18,6 +18,7 @@ const Backend kX11Backend = {
     .destroy = x11::destroy,
     .screen_size = x11::screen_size,
     .set_busy_cursor = x11::set_busy_cursor,
+    .show_menu = x11::show_menu,
     .display_name = x11::display_name,
 };
 

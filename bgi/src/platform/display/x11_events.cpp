@@ -67,7 +67,13 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
     XRefreshKeyboardMapping(&xe.xmapping);
     return false;
   }
-  if (xe.xany.window != w.window) return false;
+  bool menu_event = false;
+  if (translate_menu_event(w.menu, menu_owner(w), xe, out, menu_event)) return true;
+  if (menu_event) return false;
+  // Keys typed while the menu holds the keyboard come to its popup: they are the window's.
+  const bool menu_key =
+      xe.type == KeyPress && w.menu.window != 0 && xe.xany.window == w.menu.window;
+  if (xe.xany.window != w.window && !menu_key) return false;
   switch (xe.type) {
     case Expose: {
       const XExposeEvent& e = xe.xexpose;
@@ -114,6 +120,15 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
       if (!in_drawing_area(w, x, y)) {
         // The frame of a window without caption moves it, as a caption bar would.
         if (xe.type == ButtonPress && b.button == Button1 && !w.captioned) begin_move(w, b);
+        // A right click there opens the window menu, as on a caption bar.
+        if (xe.type == ButtonPress && b.button == Button3 && !w.captioned) {
+          out.type = EventType::kMenuRequest;
+          out.x = x;
+          out.y = y;
+          out.root_x = b.x_root;
+          out.root_y = b.y_root;
+          return true;
+        }
         return false;
       }
       out.type = xe.type == ButtonPress ? EventType::kButtonPress : EventType::kButtonRelease;

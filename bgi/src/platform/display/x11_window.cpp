@@ -239,6 +239,7 @@ void destroy(BackendWindow* window) {
   if (window == nullptr) return;
   X11Window* w = &own(window);
   release_images(*w);
+  destroy_menu_popup(w->menu, w->display, !w->lost.load());
   if (!w->lost.load()) {
     if (w->busy_cursor != 0) XFreeCursor(w->display, w->busy_cursor);
     XFreeGC(w->display, w->gc);
@@ -246,6 +247,16 @@ void destroy(BackendWindow* window) {
   }
   XCloseDisplay(w->display);
   delete w;
+}
+
+X11MenuOwner menu_owner(const X11Window& w) {
+  return X11MenuOwner{w.display, w.window, w.root, w.visual, w.depth, w.frame_x, w.frame_y, w.gc};
+}
+
+void show_menu(BackendWindow* window, const raster::Surface* picture, int x, int y) {
+  X11Window& w = own(window);
+  if (w.lost.load()) return;
+  show_menu_popup(w.menu, menu_owner(w), picture, x, y);
 }
 
 const char* display_name(BackendWindow* window) {

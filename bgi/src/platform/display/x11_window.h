@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/display/backend.h"
+#include "platform/display/x11_menu_popup.h"
 
 namespace rastelle::display::x11 {
 
@@ -67,6 +68,7 @@ struct X11Window : BackendWindow {
   std::atomic<bool> lost{false};
   bool lost_reported = false;
   Cursor busy_cursor = 0;  // made on first use
+  X11MenuPopup menu;
 };
 
 inline X11Window& own(BackendWindow* window) {
@@ -83,6 +85,9 @@ void destroy(BackendWindow* window);
 bool screen_size(int& width, int& height);
 const char* display_name(BackendWindow* window);
 void set_busy_cursor(BackendWindow* window, bool busy);
+void show_menu(BackendWindow* window, const raster::Surface* picture, int x, int y);
+// What the window menu's popup needs of its window.
+X11MenuOwner menu_owner(const X11Window& w);
 // Paints our frame around the drawing area of a window without caption.
 void draw_frame(X11Window& w);
 

@@ -8,7 +8,8 @@
 
 namespace rastelle::raster {
 
-// Applied bit by bit to the whole 32-bit pixel, the byte without colour included.
+// Applied bit by bit to the colour bytes of each pixel. A copy carries the source pixel's tag
+// byte; the other ops leave tag 0 (pixel.h).
 enum class BlitOp : std::uint8_t {
   kCopy,       // source
   kXor,        // destination XOR source

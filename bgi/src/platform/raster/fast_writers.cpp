@@ -29,7 +29,7 @@ void write_thin_line(Surface& surface, Point64 a, Point64 b, const Rect& area, P
       *p = color;
     }
   } else {
-    *p ^= color;
+    *p = (*p ^ color) & kColourMask;
     while (n-- > 0) {
       e += w.error_step;
       if (e >= w.error_limit) {
@@ -37,7 +37,7 @@ void write_thin_line(Surface& surface, Point64 a, Point64 b, const Rect& area, P
         p += minor_step;
       }
       p += major_step;
-      *p ^= color;
+      *p = (*p ^ color) & kColourMask;
     }
   }
 }

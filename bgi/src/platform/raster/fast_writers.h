@@ -26,7 +26,7 @@ inline void store_span(Pixel* row, int x0, int x1, Pixel color, LineRop rop) {
       p[i] = color;
   } else {
     for (int i = 0; i < n; ++i)
-      p[i] ^= color;
+      p[i] = (p[i] ^ color) & kColourMask;
   }
 }
 

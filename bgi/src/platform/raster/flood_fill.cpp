@@ -25,11 +25,9 @@
 namespace rastelle::raster {
 namespace {
 
-// Colours are compared without the byte that carries none: block transfers may leave it set.
-constexpr Pixel kColorMask = ~kUnusedByteMask;
-
+// Colours are compared without the tag: a border is a colour, whichever entry drew it.
 bool is_border(Pixel pixel, Pixel border) {
-  return ((pixel ^ border) & kColorMask) == 0;
+  return ((pixel ^ border) & kColourMask) == 0;
 }
 
 // First x in [x, end) whose pixel has the border colour, or end.

@@ -13,25 +13,25 @@ namespace {
 struct XorRow {
   static void run(Pixel* dst, const Pixel* src, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
-      dst[i] ^= src[i];
+      dst[i] = (dst[i] ^ src[i]) & kColourMask;
   }
 };
 struct OrRow {
   static void run(Pixel* dst, const Pixel* src, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
-      dst[i] |= src[i];
+      dst[i] = (dst[i] | src[i]) & kColourMask;
   }
 };
 struct AndRow {
   static void run(Pixel* dst, const Pixel* src, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
-      dst[i] &= src[i];
+      dst[i] = (dst[i] & src[i]) & kColourMask;
   }
 };
 struct NotSourceRow {
   static void run(Pixel* dst, const Pixel* src, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
-      dst[i] = ~src[i];
+      dst[i] = ~src[i] & kColourMask;
   }
 };
 struct CopyRow {

@@ -21,19 +21,20 @@ void combine_pixels(Pixel* dst, const Pixel* src, std::size_t n, BlitOp op);
 void combine_rows(Pixel* dst, std::ptrdiff_t dst_stride, const Pixel* src,
                   std::ptrdiff_t src_stride, std::size_t width, std::size_t height, BlitOp op);
 
-// One pixel combined by op, bit by bit over all 32 bits.
+// One pixel combined by op, bit by bit over the colour bytes. A copy keeps the source's tag;
+// the other ops leave tag 0 (pixel.h).
 constexpr Pixel combine_pixel(Pixel dst, Pixel src, BlitOp op) {
   switch (op) {
     case BlitOp::kCopy:
       return src;
     case BlitOp::kXor:
-      return dst ^ src;
+      return (dst ^ src) & kColourMask;
     case BlitOp::kOr:
-      return dst | src;
+      return (dst | src) & kColourMask;
     case BlitOp::kAnd:
-      return dst & src;
+      return (dst & src) & kColourMask;
     case BlitOp::kNotSource:
-      return ~src;
+      return ~src & kColourMask;
   }
   return dst;
 }

@@ -22,7 +22,7 @@ void set_pixel(DeviceContext& dc, Point logical, Pixel color) {
 std::uint32_t get_pixel(const DeviceContext& dc, Point logical) {
   const Point64 p = dc.to_device(logical);
   if (!dc.drawable().contains(p.x, p.y)) return kInvalidColor;
-  return dc.surface->row(static_cast<int>(p.y))[p.x] & ~kUnusedByteMask;
+  return dc.surface->row(static_cast<int>(p.y))[p.x] & kColourMask;
 }
 
 void fill_rect(DeviceContext& dc, const Rect& logical, const Brush& brush) {

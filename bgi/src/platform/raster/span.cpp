@@ -56,7 +56,7 @@ void write_span_clipped(Surface& surface, int y, int x0, int x1, Pixel color, Li
     fill_pixels(p, static_cast<std::size_t>(n), color);
   } else {
     for (int i = 0; i < n; ++i)
-      p[i] ^= color;
+      p[i] = (p[i] ^ color) & kColourMask;
   }
 }
 
@@ -89,7 +89,7 @@ void write_brush_span_clipped(const DeviceContext& dc, int y, int x0, int x1, co
       p[x] = row.colors[x & 7];
   } else {
     for (int x = x0; x < x1; ++x)
-      p[x] ^= row.colors[x & 7];
+      p[x] = (p[x] ^ row.colors[x & 7]) & kColourMask;
   }
 }
 

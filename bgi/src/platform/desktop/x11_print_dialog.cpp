@@ -1,0 +1,362 @@
+// Our own print dialog for X11: the printers in a list, the PDF entry with its file path, OK and
+// Cancel. Keyboard: Up/Down/Home/End choose, typing edits the path of the PDF entry, Return
+// confirms, Escape cancels. Mouse: a click chooses, a double click confirms. Drawn with cairo.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "platform/desktop/modal_pump.h"
+#include "platform/desktop/print_dialog.h"
+#include "platform/display/x11_threads.h"
+
+namespace rastelle::desktop {
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kMargin = 16;
+constexpr int kRowHeight = 24;
+constexpr int kVisibleRows = 8;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 28;
+constexpr int kListTop = 40;
+constexpr int kListHeight = kVisibleRows * kRowHeight;
+constexpr int kFieldTop = kListTop + kListHeight + 14;
+constexpr int kFieldHeight = 26;
+constexpr int kButtonTop = kFieldTop + kFieldHeight + 18;
+constexpr int kHeight = kButtonTop + kButtonHeight + kMargin;
+constexpr int kOkLeft = kWidth - kMargin - 2 * kButtonWidth - 10;
+constexpr int kCancelLeft = kWidth - kMargin - kButtonWidth;
+constexpr std::chrono::milliseconds kDoubleClick{400};
+
+const char kPdfEntry[] = "Save as PDF file\u2026";
+
+struct Dialog {
+  Display* display = nullptr;
+  ::Window window = 0;
+  cairo_surface_t* surface = nullptr;
+  PrintDialogModel* model = nullptr;
+  int first_row = 0;  // the entry in the list's top row
+  int pressed = 0;    // 1 OK, 2 Cancel while the button is held
+  std::chrono::steady_clock::time_point last_click{};
+  int last_click_row = -1;
+};
+
+int entry_count(const Dialog& d) {
+  return static_cast<int>(d.model->destinations.size()) + 1;
+}
+
+bool pdf_selected(const Dialog& d) {
+  return d.model->selected == entry_count(d) - 1;
+}
+
+std::string entry_text(const Dialog& d, int i) {
+  const auto& dests = d.model->destinations;
+  if (i >= static_cast<int>(dests.size())) return kPdfEntry;
+  std::string text = dests[i].name;
+  if (!dests[i].description.empty() && dests[i].description != dests[i].name)
+    text += "  (" + dests[i].description + ")";
+  if (i == 0) text += "  \u2014 default";
+  return text;
+}
+
+void keep_visible(Dialog& d) {
+  const int s = d.model->selected;
+  if (s < d.first_row) d.first_row = s;
+  if (s >= d.first_row + kVisibleRows) d.first_row = s - kVisibleRows + 1;
+}
+
+void text_at(cairo_t* cr, double x, double y, const std::string& text) {
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, text.c_str());
+}
+
+void button(cairo_t* cr, int left, const char* label, bool pressed) {
+  cairo_set_source_rgb(cr, pressed ? 0.75 : 0.88, pressed ? 0.75 : 0.88, pressed ? 0.75 : 0.88);
+  cairo_rectangle(cr, left, kButtonTop, kButtonWidth, kButtonHeight);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, label, &e);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  text_at(cr, left + (kButtonWidth - e.x_advance) / 2, kButtonTop + 19, label);
+}
+
+void draw(Dialog& d) {
+  cairo_t* cr = cairo_create(d.surface);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 13);
+  cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  text_at(cr, kMargin, 26, "Print to:");
+
+  // The list.
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, kMargin, kListTop, kWidth - 2 * kMargin, kListHeight);
+  cairo_fill(cr);
+  for (int row = 0; row < kVisibleRows; ++row) {
+    const int i = d.first_row + row;
+    if (i >= entry_count(d)) break;
+    const int top = kListTop + row * kRowHeight;
+    if (i == d.model->selected) {
+      cairo_set_source_rgb(cr, 0.2, 0.4, 0.75);
+      cairo_rectangle(cr, kMargin, top, kWidth - 2 * kMargin, kRowHeight);
+      cairo_fill(cr);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+    } else {
+      cairo_set_source_rgb(cr, 0, 0, 0);
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, kMargin, top, kWidth - 2 * kMargin - 4, kRowHeight);
+    cairo_clip(cr);
+    text_at(cr, kMargin + 6, top + 17, entry_text(d, i));
+    cairo_restore(cr);
+  }
+  cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, kMargin + 0.5, kListTop + 0.5, kWidth - 2 * kMargin - 1, kListHeight - 1);
+  cairo_stroke(cr);
+
+  // The PDF file's path: editable while the PDF entry is chosen.
+  const bool editing = pdf_selected(d);
+  cairo_set_source_rgb(cr, editing ? 0 : 0.55, editing ? 0 : 0.55, editing ? 0 : 0.55);
+  text_at(cr, kMargin, kFieldTop + 18, "File:");
+  const int field_left = kMargin + 44;
+  const int field_width = kWidth - kMargin - field_left;
+  cairo_set_source_rgb(cr, editing ? 1 : 0.94, editing ? 1 : 0.94, editing ? 1 : 0.94);
+  cairo_rectangle(cr, field_left, kFieldTop, field_width, kFieldHeight);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_rectangle(cr, field_left + 2, kFieldTop, field_width - 4, kFieldHeight);
+  cairo_clip(cr);
+  std::string shown = d.model->pdf_path;
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, shown.c_str(), &e);
+  // The end of a long path stays in view, where the typing happens.
+  const double shift = std::max(0.0, e.x_advance - (field_width - 16));
+  cairo_set_source_rgb(cr, editing ? 0 : 0.55, editing ? 0 : 0.55, editing ? 0 : 0.55);
+  text_at(cr, field_left + 6 - shift, kFieldTop + 18, shown);
+  if (editing) {
+    const double caret = field_left + 6 - shift + e.x_advance + 1;
+    cairo_move_to(cr, caret + 0.5, kFieldTop + 5);
+    cairo_line_to(cr, caret + 0.5, kFieldTop + kFieldHeight - 5);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+
+  button(cr, kOkLeft, "OK", d.pressed == 1);
+  button(cr, kCancelLeft, "Cancel", d.pressed == 2);
+  cairo_destroy(cr);
+  cairo_surface_flush(d.surface);
+  XFlush(d.display);
+}
+
+int button_at(int x, int y) {
+  if (y < kButtonTop || y >= kButtonTop + kButtonHeight) return 0;
+  if (x >= kOkLeft && x < kOkLeft + kButtonWidth) return 1;
+  if (x >= kCancelLeft && x < kCancelLeft + kButtonWidth) return 2;
+  return 0;
+}
+
+int row_at(const Dialog& d, int x, int y) {
+  if (x < kMargin || x >= kWidth - kMargin || y < kListTop || y >= kListTop + kListHeight)
+    return -1;
+  const int i = d.first_row + (y - kListTop) / kRowHeight;
+  return i < entry_count(d) ? i : -1;
+}
+
+// Drops the last UTF-8 character of the path.
+void erase_last_character(std::string& text) {
+  while (!text.empty()) {
+    const auto c = static_cast<unsigned char>(text.back());
+    text.pop_back();
+    if ((c & 0xc0) != 0x80) break;
+  }
+}
+
+void ignore_lost_connection(Display*, void* lost) {
+  *static_cast<bool*>(lost) = true;
+}
+
+enum class Outcome { kOpen, kConfirmed, kCancelled };
+
+Outcome on_key(Dialog& d, XKeyEvent& key) {
+  char text[16];
+  KeySym sym = NoSymbol;
+  const int n = XLookupString(&key, text, sizeof text, &sym, nullptr);
+  const int last = entry_count(d) - 1;
+  switch (sym) {
+    case XK_Return:
+    case XK_KP_Enter:
+      return Outcome::kConfirmed;
+    case XK_Escape:
+      return Outcome::kCancelled;
+    case XK_Up:
+    case XK_KP_Up:
+      d.model->selected = std::max(0, d.model->selected - 1);
+      break;
+    case XK_Down:
+    case XK_KP_Down:
+      d.model->selected = std::min(last, d.model->selected + 1);
+      break;
+    case XK_Home:
+      d.model->selected = 0;
+      break;
+    case XK_End:
+      d.model->selected = last;
+      break;
+    case XK_BackSpace:
+      if (pdf_selected(d)) erase_last_character(d.model->pdf_path);
+      break;
+    default:
+      // Typed characters go into the path (Latin-1 from the keyboard, kept as UTF-8).
+      if (pdf_selected(d) && n > 0 && d.model->pdf_path.size() < 4096) {
+        for (int i = 0; i < n; ++i) {
+          const auto c = static_cast<unsigned char>(text[i]);
+          if (c < 0x20 || c == 0x7f) continue;
+          if (c < 0x80) {
+            d.model->pdf_path += static_cast<char>(c);
+          } else {
+            d.model->pdf_path += static_cast<char>(0xc0 | (c >> 6));
+            d.model->pdf_path += static_cast<char>(0x80 | (c & 0x3f));
+          }
+        }
+      }
+      break;
+  }
+  keep_visible(d);
+  return Outcome::kOpen;
+}
+
+}  // namespace
+
+bool show_x11_print_dialog(PrintDialogModel& model) {
+  if (!display::x11_init_threads()) return false;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  bool lost = false;
+  XSetIOErrorExitHandler(display, ignore_lost_connection, &lost);
+  const int screen = DefaultScreen(display);
+
+  Dialog d;
+  d.display = display;
+  d.model = &model;
+  model.selected = std::clamp(model.selected, 0, entry_count(d) - 1);
+  keep_visible(d);
+
+  const int x = std::max(0, (DisplayWidth(display, screen) - kWidth) / 2);
+  const int y = std::max(0, (DisplayHeight(display, screen) - kHeight) / 2);
+  d.window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, kWidth, kHeight, 1,
+                                 BlackPixel(display, screen), WhitePixel(display, screen));
+  XStoreName(display, d.window, "Print");
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const char title[] = "Print";
+  XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(title), 5);
+  XClassHint class_hint;
+  char res_name[] = "rastelle";
+  char res_class[] = "Rastelle-print";
+  class_hint.res_name = res_name;
+  class_hint.res_class = res_class;
+  XSetClassHint(display, d.window, &class_hint);
+  XSizeHints size{};
+  size.flags = PPosition | PMinSize | PMaxSize;
+  size.x = x;
+  size.y = y;
+  size.min_width = size.max_width = kWidth;
+  size.min_height = size.max_height = kHeight;
+  XSetWMNormalHints(display, d.window, &size);
+  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dialog_type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(display, d.window, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dialog_type), 1);
+  Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  XSetWMProtocols(display, d.window, &delete_window, 1);
+  XSelectInput(
+      display, d.window,
+      ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+  d.surface =
+      cairo_xlib_surface_create(display, d.window, DefaultVisual(display, screen), kWidth, kHeight);
+  XMapRaised(display, d.window);
+  XFlush(display);
+
+  Outcome outcome = Outcome::kOpen;
+  while (outcome == Outcome::kOpen && !lost) {
+    if (XPending(display) == 0) {
+      // The window that opened the dialog keeps repainting while we wait.
+      if (wait_readable_pumping(ConnectionNumber(display), 1000) == PumpWait::kAbandon)
+        outcome = Outcome::kCancelled;
+      continue;
+    }
+    XEvent e;
+    XNextEvent(display, &e);
+    if (lost) break;
+    switch (e.type) {
+      case Expose:
+        if (e.xexpose.count == 0) draw(d);
+        break;
+      case MapNotify:
+        XSetInputFocus(display, d.window, RevertToParent, CurrentTime);
+        break;
+      case KeyPress:
+        outcome = on_key(d, e.xkey);
+        draw(d);
+        break;
+      case ButtonPress:
+        if (e.xbutton.button == Button1) {
+          d.pressed = button_at(e.xbutton.x, e.xbutton.y);
+          const int row = row_at(d, e.xbutton.x, e.xbutton.y);
+          if (row >= 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (row == d.last_click_row && now - d.last_click < kDoubleClick)
+              outcome = Outcome::kConfirmed;
+            model.selected = row;
+            d.last_click_row = row;
+            d.last_click = now;
+          }
+        } else if (e.xbutton.button == Button4 || e.xbutton.button == Button5) {
+          const int step = e.xbutton.button == Button4 ? -1 : 1;
+          d.first_row =
+              std::clamp(d.first_row + step, 0, std::max(0, entry_count(d) - kVisibleRows));
+        }
+        draw(d);
+        break;
+      case ButtonRelease:
+        if (e.xbutton.button == Button1 && d.pressed != 0) {
+          if (button_at(e.xbutton.x, e.xbutton.y) == d.pressed)
+            outcome = d.pressed == 1 ? Outcome::kConfirmed : Outcome::kCancelled;
+          d.pressed = 0;
+          draw(d);
+        }
+        break;
+      case ClientMessage:
+        if (e.xclient.message_type == protocols &&
+            static_cast<Atom>(e.xclient.data.l[0]) == delete_window)
+          outcome = Outcome::kCancelled;
+        break;
+      case DestroyNotify:
+        outcome = Outcome::kCancelled;
+        break;
+      default:
+        break;
+    }
+  }
+  cairo_surface_destroy(d.surface);
+  if (!lost) XDestroyWindow(display, d.window);
+  XCloseDisplay(display);
+  return outcome == Outcome::kConfirmed;
+}
+
+}  // namespace rastelle::desktop

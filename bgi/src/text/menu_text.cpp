@@ -1,0 +1,39 @@
+// The window menu's text: our default font, as the window's own text starts out.
+#include "runtime/window_menu.h"
+#include "text/text_render.h"
+
+namespace rastelle::text {
+namespace {
+
+int menu_text_width(std::string_view text) {
+  raster::DeviceContext dc;
+  return measure_text(dc, text).cx;
+}
+
+int menu_text_height() {
+  raster::DeviceContext dc;
+  return measure_text(dc, "M").cy;
+}
+
+void draw_menu_text(raster::Surface& surface, int x, int y, std::string_view text,
+                    raster::Pixel ink, raster::Pixel paper) {
+  raster::DeviceContext dc;
+  dc.surface = &surface;
+  dc.text_color = ink;
+  dc.background_color = paper;
+  dc.text_align = kAlignLeft | kAlignTop;
+  draw_text(dc, raster::Point{x, y}, text);
+}
+
+}  // namespace
+}  // namespace rastelle::text
+
+namespace rastelle {
+
+const MenuTextPainter& menu_text_painter() {
+  static constexpr MenuTextPainter kPainter{text::menu_text_width, text::menu_text_height,
+                                            text::draw_menu_text};
+  return kPainter;
+}
+
+}  // namespace rastelle

@@ -1,0 +1,269 @@
+// The window menu under a private Xvfb, driven with xdotool: the Menu key, Shift+F10 and a right
+// click on an untitled window's frame open its popup; its keys and clicks choose; the window
+// repaints while a command's dialog is open. Skips when Xvfb or xdotool is not installed.
+#include <gtest/gtest.h>
+
+#include <graphics.h>
+// X11's headers after gtest's: they define names (None, Bool) that gtest uses.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/desktop/modal_pump.h"
+#include "platform/display/x11_threads.h"
+#include "runtime/runtime_fixture.h"
+#include "runtime/window_menu.h"
+#include "runtime/xvfb.h"
+
+namespace rastelle::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+std::string window_name(Display* d, ::Window w) {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(d, w, &name) && name != nullptr) result = name;
+  if (name != nullptr) XFree(name);
+  return result;
+}
+
+// The mapped top-level windows: ours by title, and the override-redirect popup.
+::Window find_top(Display* d, const std::function<bool(::Window, const XWindowAttributes&)>& want) {
+  ::Window root_return, parent, found = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+        want(children[i], a))
+      found = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+::Window find_window(Display* d, const std::string& title) {
+  ::Window found = 0;
+  wait_until(
+      [&] {
+        found = find_top(d, [&](::Window w, const XWindowAttributes& a) {
+          return !a.override_redirect && window_name(d, w) == title;
+        });
+        return found != 0;
+      },
+      std::chrono::milliseconds(5000));
+  return found;
+}
+
+// The menu's popup when it is up: its place on the screen and size.
+struct Popup {
+  ::Window window = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+Popup find_popup(Display* d) {
+  Popup p;
+  p.window =
+      find_top(d, [](::Window, const XWindowAttributes& a) { return a.override_redirect != 0; });
+  if (p.window != 0) {
+    XWindowAttributes a;
+    XGetWindowAttributes(d, p.window, &a);
+    p.x = a.x;
+    p.y = a.y;
+    p.width = a.width;
+    p.height = a.height;
+  }
+  return p;
+}
+
+bool popup_up(Display* d) {
+  return wait_until([&] { return find_popup(d).window != 0; }, std::chrono::milliseconds(3000));
+}
+bool popup_down(Display* d) {
+  return wait_until([&] { return find_popup(d).window == 0; }, std::chrono::milliseconds(3000));
+}
+
+unsigned long screen_pixel_at(Display* d, ::Window w, int x, int y) {
+  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0xdeadbeef;
+  const unsigned long p = XGetPixel(image, 0, 0) & 0xffffff;
+  XDestroyImage(image);
+  return p;
+}
+
+std::atomic<int> commands_run{0};
+std::atomic<MenuCommand> last_command{MenuCommand::kNone};
+std::atomic<bool> ran_on_window_thread{false};
+std::atomic<int> pump_wait_ms{0};
+
+void record_command(WindowHost& host, MenuCommand command) {
+  last_command.store(command);
+  ran_on_window_thread.store(host.thread_id.load() == std::this_thread::get_id());
+  // Stands for a dialog: waits as a dialog does, with the window's pump running.
+  if (const int ms = pump_wait_ms.load(); ms > 0) desktop::wait_readable_pumping(-1, ms);
+  commands_run.fetch_add(1);
+}
+
+class MenuX11 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { xvfb_ = new PrivateXvfb; }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_->available()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!program_exists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    setenv("RASTELLE_BACKEND", "x11", 1);
+    unsetenv("RASTELLE_SNAPSHOT");
+    ASSERT_TRUE(display::x11_init_threads());
+    display_ = XOpenDisplay(xvfb_->display().c_str());
+    ASSERT_NE(display_, nullptr);
+    commands_run.store(0);
+    last_command.store(MenuCommand::kNone);
+    pump_wait_ms.store(0);
+    install_menu_command_runner(record_command);
+  }
+  void TearDown() override {
+    closegraph(ALL_WINDOWS);
+    install_menu_command_runner(nullptr);
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  ::Window open(const char* title, int left, int top) {
+    EXPECT_GE(initwindow(200, 150, title, left, top), 0);
+    const ::Window w = find_window(display_, title);
+    EXPECT_NE(w, 0u);
+    EXPECT_EQ(run_program({"xdotool", "windowfocus", "--sync", std::to_string(w)}), 0);
+    return w;
+  }
+  int keys(std::initializer_list<std::string> names) {
+    std::vector<std::string> args = {"xdotool", "key", "--delay", "30"};
+    args.insert(args.end(), names.begin(), names.end());
+    return run_program(args);
+  }
+  // A marker key typed after the rest: once it arrives, what came before has been handled.
+  int next_key_after_marker() {
+    keys({"numbersign"});
+    if (!wait_until([] { return kbhit() != 0; }, std::chrono::milliseconds(5000))) return -1000;
+    return getch();
+  }
+  static PrivateXvfb* xvfb_;
+  Display* display_ = nullptr;
+};
+PrivateXvfb* MenuX11::xvfb_ = nullptr;
+
+TEST_F(MenuX11, MenuKeyOpensThePopupAtTheWindowsTopLeft) {
+  const ::Window w = open("menu key", 40, 30);
+  ASSERT_NE(w, 0u);
+  ASSERT_EQ(keys({"Menu"}), 0);
+  ASSERT_TRUE(popup_up(display_));
+  const Popup p = find_popup(display_);
+  int wx = 0, wy = 0;
+  ::Window child;
+  XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &wx, &wy, &child);
+  EXPECT_EQ(p.x, wx);
+  EXPECT_EQ(p.y, wy);
+  const MenuLayout layout = menu_layout();
+  EXPECT_EQ(p.width, layout.width);
+  EXPECT_EQ(p.height, layout.height);
+  // It shows the menu's picture, its first command selected.
+  const raster::Rect save = layout.items[1];
+  EXPECT_EQ(screen_pixel_at(display_, p.window, save.left + 2, save.top + 1), 0x000080u);
+
+  ASSERT_EQ(keys({"Escape"}), 0);
+  EXPECT_TRUE(popup_down(display_));
+  EXPECT_EQ(next_key_after_marker(), '#');  // neither Menu nor Escape reached the queue
+  EXPECT_EQ(commands_run.load(), 0);
+}
+
+TEST_F(MenuX11, KeysChooseACommandRunOnTheWindowThread) {
+  ASSERT_NE(open("menu keys", 10, 10), 0u);
+  ASSERT_EQ(keys({"shift+F10"}), 0);
+  ASSERT_TRUE(popup_up(display_));
+  ASSERT_EQ(keys({"Down", "Down", "Return"}), 0);
+  EXPECT_TRUE(popup_down(display_));
+  EXPECT_EQ(next_key_after_marker(), '#');
+  EXPECT_EQ(last_command.load(), MenuCommand::kPrint45);
+  EXPECT_TRUE(ran_on_window_thread.load());
+  // Shift+F10 then Return: the first command.
+  ASSERT_EQ(keys({"shift+F10", "Return"}), 0);
+  EXPECT_EQ(next_key_after_marker(), '#');
+  EXPECT_EQ(last_command.load(), MenuCommand::kSaveImage);
+}
+
+TEST_F(MenuX11, ClicksChooseAndAClickOutsideCloses) {
+  ASSERT_NE(open("menu clicks", 10, 10), 0u);
+  ASSERT_EQ(keys({"Menu"}), 0);
+  ASSERT_TRUE(popup_up(display_));
+  Popup p = find_popup(display_);
+  const raster::Rect print7 = menu_layout().items[4];
+  ASSERT_EQ(run_program({"xdotool", "mousemove", "--sync", std::to_string(p.x + print7.left + 10),
+                         std::to_string(p.y + print7.top + 4), "click", "1"}),
+            0);
+  EXPECT_TRUE(popup_down(display_));
+  EXPECT_TRUE(wait_until([] { return commands_run.load() == 1; }, std::chrono::seconds(5)));
+  EXPECT_EQ(last_command.load(), MenuCommand::kPrint7);
+
+  // Outside: the menu closes, nothing runs, and the click is no one's.
+  ASSERT_EQ(keys({"Menu"}), 0);
+  ASSERT_TRUE(popup_up(display_));
+  ASSERT_EQ(run_program({"xdotool", "mousemove", "--sync", "600", "500", "click", "1"}), 0);
+  EXPECT_TRUE(popup_down(display_));
+  EXPECT_EQ(next_key_after_marker(), '#');
+  EXPECT_EQ(commands_run.load(), 1);
+  EXPECT_FALSE(ismouseclick(WM_LBUTTONDOWN));
+}
+
+TEST_F(MenuX11, RightClickOnTheFrameOfAnUntitledWindowOpensItAtThePointer) {
+  const ::Window w = open("", 100, 100);
+  ASSERT_NE(w, 0u);
+  // In the drawing area a right click is the program's, and no menu opens.
+  ASSERT_EQ(run_program({"xdotool", "mousemove", "--sync", "150", "150", "click", "3"}), 0);
+  ASSERT_TRUE(
+      wait_until([] { return ismouseclick(WM_RBUTTONUP); }, std::chrono::milliseconds(5000)));
+  EXPECT_EQ(find_popup(display_).window, 0u);
+  // On the frame (3 pixels wide round the drawing area) it opens the menu where the pointer is.
+  ASSERT_EQ(run_program({"xdotool", "mousemove", "--sync", "101", "140", "click", "3"}), 0);
+  ASSERT_TRUE(popup_up(display_));
+  const Popup p = find_popup(display_);
+  EXPECT_EQ(p.x, 101);
+  EXPECT_EQ(p.y, 140);
+  ASSERT_EQ(keys({"Down", "Return"}), 0);  // nothing was selected: Down selects the first
+  EXPECT_TRUE(popup_down(display_));
+  EXPECT_TRUE(wait_until([] { return commands_run.load() == 1; }, std::chrono::seconds(5)));
+  EXPECT_EQ(last_command.load(), MenuCommand::kSaveImage);
+}
+
+TEST_F(MenuX11, WindowRepaintsWhileACommandsDialogIsOpen) {
+  const ::Window w = open("menu repaint", 10, 10);
+  ASSERT_NE(w, 0u);
+  pump_wait_ms.store(3000);
+  ASSERT_EQ(keys({"Menu", "Return"}), 0);
+  ASSERT_TRUE(wait_until([] { return last_command.load() != MenuCommand::kNone; },
+                         std::chrono::seconds(5)));
+  // The command is still "in its dialog": drawing goes on and reaches the screen.
+  setfillstyle(SOLID_FILL, COLOR(255, 0, 0));
+  bar(10, 10, 60, 60);
+  EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 30, 30) == 0xff0000u; },
+                         std::chrono::milliseconds(2000)));
+  EXPECT_EQ(commands_run.load(), 0);  // the dialog was still open then
+  EXPECT_TRUE(wait_until([] { return commands_run.load() == 1; }, std::chrono::seconds(5)));
+}
+
+}  // namespace
+}  // namespace rastelle::testing

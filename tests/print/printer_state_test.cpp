@@ -1,0 +1,136 @@
+// The printer settings that the process keeps: the silent default fetch of the first print,
+// the retry after a print that found no printer, the last choice kept, RASTELLE_PRINTER.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "image/print_job.h"
+#include "platform/desktop/print_dialog.h"
+#include "platform/desktop/printers.h"
+#include "print/print_support.h"
+
+namespace rastelle::image {
+namespace {
+
+using desktop::PrinterChoice;
+
+class PrinterState : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    desktop::printer_settings().set(PrinterChoice{});
+    // A print system that cannot be reached: no default printer.
+    setenv("CUPS_SERVER", "/nonexistent/rastelle-cups.sock", 1);
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
+    unsetenv("RASTELLE_PRINTER");
+    dir_ = testing::temp_dir();
+  }
+  void TearDown() override {
+    unsetenv("RASTELLE_PRINTER");
+    unsetenv("CUPS_SERVER");
+    desktop::printer_settings().set(PrinterChoice{});
+    testing::run_program({"rm", "-rf", dir_});
+  }
+  std::string dir_;
+};
+
+TEST_F(PrinterState, NoDefaultThenRetryThenLastChoiceKept) {
+  PrinterChoice choice;
+  // First print, no default printer: one line on stderr, nothing kept.
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(choose_print_destination(choice, false));
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no default printer"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(desktop::printer_settings().get().kind, PrinterChoice::Kind::kNone);
+
+  // A later print tries again, and now finds one.
+  const std::string first = dir_ + "/first.pdf";
+  setenv("RASTELLE_PRINTER", ("pdf:" + first).c_str(), 1);
+  ASSERT_TRUE(choose_print_destination(choice, false));
+  EXPECT_EQ(choice.kind, PrinterChoice::Kind::kPdfFile);
+  EXPECT_EQ(choice.name, first);
+  EXPECT_EQ(desktop::printer_settings().get(), choice);
+
+  // Without an answer a headless dialog cancels, silently, and the choice stays for later.
+  unsetenv("RASTELLE_PRINTER");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(choose_print_destination(choice, false));
+  err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(desktop::printer_settings().get().name, first);
+
+  // The next answer replaces it.
+  const std::string second = dir_ + "/second.pdf";
+  setenv("RASTELLE_PRINTER", ("pdf:" + second).c_str(), 1);
+  ASSERT_TRUE(choose_print_destination(choice, false));
+  EXPECT_EQ(desktop::printer_settings().get().name, second);
+}
+
+TEST_F(PrinterState, EnvironmentAnswers) {
+  struct Case {
+    const char* value;
+    bool ok;
+    PrinterChoice::Kind kind;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"pdf:/tmp/x.pdf", true, PrinterChoice::Kind::kPdfFile, "/tmp/x.pdf"},
+      {"pdf:", false, PrinterChoice::Kind::kNone, ""},
+      // A destination that the (unreachable) print system does not know.
+      {"no-such-queue", false, PrinterChoice::Kind::kNone, ""},
+      {"", true, PrinterChoice::Kind::kNone, ""},  // unset
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    setenv("RASTELLE_PRINTER", c.value, 1);
+    PrinterChoice choice;
+    std::string why;
+    EXPECT_EQ(desktop::printer_from_environment(choice, why), c.ok);
+    if (!c.ok) {
+      EXPECT_FALSE(why.empty());
+    } else {
+      EXPECT_EQ(choice.kind, c.kind);
+      EXPECT_EQ(choice.name, c.name);
+    }
+  }
+}
+
+TEST_F(PrinterState, BadAnswerCancelsWithOneLine) {
+  desktop::printer_settings().set(PrinterChoice{PrinterChoice::Kind::kPdfFile, "/tmp/a.pdf", {}});
+  setenv("RASTELLE_PRINTER", "no-such-queue", 1);
+  PrinterChoice choice;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(choose_print_destination(choice, false));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no-such-queue"), std::string::npos) << err;
+  EXPECT_EQ(desktop::printer_settings().get().name, "/tmp/a.pdf");
+}
+
+TEST_F(PrinterState, PrintCaptureWritesPdfFile) {
+  raster::Surface capture;
+  ASSERT_TRUE(capture.allocate(40, 30));
+  const std::string path = dir_ + "/out.pdf";
+  const PrinterChoice choice{PrinterChoice::Kind::kPdfFile, path, {}};
+  ASSERT_TRUE(print_capture(choice, "Title", 2.0, 0.75, 0.75, capture));
+  EXPECT_EQ(testing::read_file(path).substr(0, 5), "%PDF-");
+  // A file that cannot be written: reported, false.
+  const PrinterChoice nowhere{PrinterChoice::Kind::kPdfFile, dir_ + "/missing/out.pdf", {}};
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(print_capture(nowhere, "Title", 2.0, 0.75, 0.75, capture));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+}
+
+TEST(PrintDialogModel, StartsFromTheLastChoice) {
+  const std::vector<desktop::DestinationName> dests = {{"office", ""}, {"lab", "Lab laser"}};
+  using K = PrinterChoice::Kind;
+  EXPECT_EQ(desktop::print_dialog_model(PrinterChoice{}, dests).selected, 0);
+  EXPECT_EQ(desktop::print_dialog_model(PrinterChoice{K::kCups, "lab", {}}, dests).selected, 1);
+  EXPECT_EQ(desktop::print_dialog_model(PrinterChoice{K::kCups, "gone", {}}, dests).selected, 0);
+  const auto pdf = desktop::print_dialog_model(PrinterChoice{K::kPdfFile, "/tmp/p.pdf", {}}, dests);
+  EXPECT_EQ(pdf.selected, 2);
+  EXPECT_EQ(pdf.pdf_path, "/tmp/p.pdf");
+}
+
+}  // namespace
+}  // namespace rastelle::image
