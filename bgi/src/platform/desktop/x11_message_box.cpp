@@ -128,17 +128,16 @@ bool show_x11_message_box(const std::string& title, const std::string& text) {
   const int y = std::max(0, (DisplayHeight(d, screen) - b.height) / 2);
   b.window = XCreateSimpleWindow(d, RootWindow(d, screen), x, y, b.width, b.height, 1,
                                  BlackPixel(d, screen), WhitePixel(d, screen));
-  display::x11::set_top_level_properties(
-      d, b.window,
-      display::x11::TopLevelProperties{.caption = title,
-                                       .res_class = "Rastelle-message",
-                                       .x = x,
-                                       .y = y,
-                                       .width = b.width,
-                                       .height = b.height});
-  const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-  const long dialog[] = {static_cast<long>(XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False))};
-  display::x11::write_property32(d, b.window, type, XA_ATOM, dialog);
+  display::x11::set_top_level_properties(d, b.window,
+                                         display::x11::TopLevelProperties{
+                                             .caption = title,
+                                             .res_class = "Rastelle-message",
+                                             .x = x,
+                                             .y = y,
+                                             .width = b.width,
+                                             .height = b.height,
+                                             .dialog = true,
+                                         });
   const Atom delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
   const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
   XSelectInput(

@@ -95,6 +95,11 @@ void set_top_level_properties(Display* d, ::Window w, const TopLevelProperties& 
 
   const long pid[] = {static_cast<long>(getpid())};
   write_property32(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, pid);
+
+  if (properties.dialog) {
+    const long dialog[] = {static_cast<long>(XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False))};
+    write_property32(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, dialog);
+  }
 }
 
 }  // namespace rastelle::display::x11

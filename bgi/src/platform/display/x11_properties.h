@@ -32,10 +32,12 @@ struct TopLevelProperties {
   const char* res_class = "";  // WM_CLASS is "rastelle", res_class
   int x = 0, y = 0;            // outer position
   int width = 0, height = 0;   // outer size: fixed, the window is not resizable
+  bool dialog = false;         // a dialog of the program (_NET_WM_WINDOW_TYPE_DIALOG)
 };
 
 // Sets the names (WM_NAME, _NET_WM_NAME), WM_CLASS, WM_HINTS (takes input, starts normal),
-// fixed-size normal hints at the position given, the WM_DELETE_WINDOW protocol and _NET_WM_PID.
+// fixed-size normal hints at the position given, the WM_DELETE_WINDOW protocol and _NET_WM_PID,
+// and the dialog window type where asked.
 void set_top_level_properties(Display* d, ::Window w, const TopLevelProperties& properties);
 
 }  // namespace rastelle::display::x11
