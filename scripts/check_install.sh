@@ -28,6 +28,12 @@ for f in lib/librastelle.so lib/librastelle.a lib/pkgconfig/rastelle.pc \
   [[ -e "$prefix/$f" ]] || fail "missing after install: $f"
 done
 
+# Every public call has its manual page.
+if command -v man >/dev/null; then
+  MANPATH="$prefix/share/man" man -P cat outtextxy 2>/dev/null | grep -q 'outtextxy' ||
+    fail "man outtextxy finds no page"
+fi
+
 # Installed programs carry a run path relative to themselves, never the build tree's.
 for prog in "$prefix/bin/grinwell" "$prefix"/libexec/rastelle/examples/*; do
   runpath=$(readelf -d "$prog" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')

@@ -61,7 +61,8 @@ class Entry:
         if start == len(self.comment):
             return []
         first = self.comment[start][len("Example:") :].strip()
-        rest = [l[2:] if l.startswith("  ") else l for l in self.comment[start + 1 :]]
+        # Lines below the first are aligned under its code, after "Example: ".
+        rest = [re.sub(r"^ {0,9}", "", l) for l in self.comment[start + 1 :]]
         return ([first] if first else []) + rest
 
 

@@ -15,6 +15,9 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
+step "reference: every public call documented, manual pages up to date"
+python3 scripts/gen_reference.py --check
+
 step "release build (g++)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
   -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
@@ -45,6 +48,7 @@ bash scripts/check_package.sh build/release
 step "fuzzers"
 bash scripts/fuzz.sh build/asan 60 read_dib_file_fuzzer
 bash scripts/fuzz.sh build/asan 20 raster_shapes_fuzzer
+bash scripts/fuzz.sh build/asan 30 input_script_fuzzer
 # The two metafile readers side by side, one core each.
 bash scripts/fuzz.sh build/asan 30 wmf_metafile_fuzzer >build/asan/wmf_metafile_fuzz.log 2>&1 &
 wmf_fuzz=$!

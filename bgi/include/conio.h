@@ -56,7 +56,8 @@ RASTELLE_CONSOLE_API int kbhit(void);
    special key are returned but not written.
    Example: char answer = (char)getche(); */
 RASTELLE_CONSOLE_API int getche(void);
-/* The spellings of other compilers, the same calls. */
+/* The spellings of other compilers, the same calls.
+   Example: if (_kbhit()) key = _getch(); */
 RASTELLE_CONSOLE_API int _getch(void);
 RASTELLE_CONSOLE_API int _getche(void);
 RASTELLE_CONSOLE_API int _kbhit(void);

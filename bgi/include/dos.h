@@ -19,9 +19,11 @@
 extern "C" {
 #endif
 
-/* Pauses the caller for ms milliseconds; 0 or less returns at once. */
+/* Pauses the caller for ms milliseconds; 0 or less returns at once.
+   Example: delay(500); */
 RASTELLE_CONSOLE_API void delay(int ms);
-/* Accepted for compatibility and silent: there is no PC speaker to drive. */
+/* Accepted for compatibility and silent: there is no PC speaker to drive.
+   Example: sound(440); delay(200); nosound(); */
 RASTELLE_CONSOLE_API void sound(unsigned frequency);
 RASTELLE_CONSOLE_API void nosound(void);
 

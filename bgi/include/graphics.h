@@ -179,55 +179,93 @@ BGI_EXTERN_C_BEGIN
    current window. An empty title gives a window without caption bar that drags by its frame.
    double_buffer draws into page 1 while page 0 is shown; close_exits makes the close button end
    the program with status 0 (otherwise the button does nothing). Returns the window number
-   (0, 1, 2, ... in order of creation, never reused), or -1 when no window could be opened. */
+   (0, 1, 2, ... in order of creation, never reused), or -1 when no window could be opened: a
+   side below 0 or above 32767, no display (the message on stderr says what to do), or no
+   memory. A null title is the empty title. In C the last five arguments may be left out.
+   Example: int window = initwindow(640, 480, "Game"); */
 BGI_API int initwindow(int width, int height, const char* title BGI_DEFAULT("Rastelle"),
                        int left BGI_DEFAULT(0), int top BGI_DEFAULT(0),
                        bool double_buffer BGI_DEFAULT(false), bool close_exits BGI_DEFAULT(true));
 /* Closes a window, the current one (CURRENT_WINDOW) or all of them (ALL_WINDOWS, the default).
-   Closed and unknown numbers are ignored. */
+   Closed and unknown numbers are ignored. Closing the current window leaves no current window:
+   drawing then ends the program (see the top of this header) until setcurrentwindow picks
+   another open window. In C the argument may be left out.
+   Example: closegraph(); */
 BGI_API void closegraph(int window BGI_DEFAULT(ALL_WINDOWS));
+/* The current window's number, or NO_CURRENT_WINDOW (-3) when there is none.
+   Example: int mine = getcurrentwindow(); */
 BGI_API int getcurrentwindow(void);
-/* Makes an open window current; any other number is ignored. */
+/* Makes an open window current; any other number is ignored.
+   Example: setcurrentwindow(second); */
 BGI_API void setcurrentwindow(int window);
-/* Shows a message box titled "Error" (also written to stderr); null shows the last system error. */
+/* Shows a message box titled "Error" (also written to stderr); null shows the last system error.
+   Without a display the message goes to stderr alone.
+   Example: showerrorbox("cannot read the level file"); */
 BGI_API void showerrorbox(const char* message);
 
 /* ---- Keyboard, mouse and time ------------------------------------------------------------- */
 
 /* The next byte typed into the current window, waiting for one. A special key comes as 0, then
-   its KEY_ code; other keys as one byte of the Windows-1252 set (-128..-1 for bytes above 127). */
+   its KEY_ code; other keys as one byte of the Windows-1252 set (-128..-1 for bytes above 127).
+   F10, F11, F12 and keys held with Alt give nothing. Keys typed into another window wait there
+   until it is made current.
+   Example: if (getch() == 0 && getch() == KEY_UP) y -= 10; */
 BGI_API int getch(void);
-/* 1 when the current window has a typed byte waiting, else 0. Never waits. */
+/* 1 when the current window has a typed byte waiting, else 0. Never waits.
+   Example: while (!kbhit()) { step(); delay(20); } */
 BGI_API int kbhit(void);
-/* Pauses the caller for ms milliseconds (0 or less returns at once); windows keep repainting. */
+/* Pauses the caller for ms milliseconds (0 or less returns at once); windows keep repainting.
+   Example: delay(100); */
 BGI_API void delay(int ms);
 
-/* True when an event of that kind (WM_MOUSEMOVE ... WM_XBUTTONDBLCLK) is queued. */
+/* True when an event of that kind (WM_MOUSEMOVE ... WM_XBUTTONDBLCLK) is queued; false for
+   any other kind.
+   Example: if (ismouseclick(WM_LBUTTONDOWN)) getmouseclick(WM_LBUTTONDOWN, &x, &y); */
 BGI_API bool ismouseclick(int kind);
-/* Takes the oldest queued event of that kind; -1, -1 when there is none. */
+/* Takes the oldest queued event of that kind; -1, -1 when there is none or the kind is
+   unknown. Null pointers are not written. C++ also takes int references.
+   Example: int x, y; getmouseclick(WM_LBUTTONDOWN, &x, &y); */
 BGI_API void getmouseclick(int kind, int* x, int* y);
+/* Drops the queued events of that kind; an unknown kind is ignored.
+   Example: clearmouseclick(WM_MOUSEMOVE); */
 BGI_API void clearmouseclick(int kind);
-/* Position of the last mouse event of any kind, in window coordinates. */
+/* Position of the last mouse event of any kind, in window coordinates.
+   Example: putpixel(mousex(), mousey(), YELLOW); */
 BGI_API int mousex(void);
 BGI_API int mousey(void);
-/* Calls handler(x, y) on the window's own thread for every event of that kind; null removes it. */
+/* Calls handler(x, y) on the window's own thread for every event of that kind; null removes it.
+   The handler runs beside the program's thread: keep it short, and draw from the program.
+   Example: registermousehandler(WM_LBUTTONDOWN, on_click); */
 BGI_API void registermousehandler(int kind, void (*handler)(int x, int y));
-/* keep_all true queues every event of that kind; false (the start) keeps only the latest. */
+/* keep_all true queues every event of that kind; false (the start) keeps only the latest.
+   Example: setmousequeuestatus(WM_MOUSEMOVE, true); */
 BGI_API void setmousequeuestatus(int kind, bool keep_all BGI_DEFAULT(true));
 
 /* ---- Pages and refresh -------------------------------------------------------------------- */
 
+/* The page (0-3) that drawing goes to, and the page the window shows.
+   Example: int shown = getvisualpage(); */
 BGI_API int getactivepage(void);
 BGI_API int getvisualpage(void);
-/* Pages are 0 to 3; other numbers are ignored. */
+/* Pages are 0 to 3; other numbers are ignored. Drawing on a page that is not shown appears when
+   setvisualpage shows it.
+   Example: setactivepage(1 - getvisualpage()); draw_frame(); setvisualpage(getactivepage()); */
 BGI_API void setactivepage(int page);
 BGI_API void setvisualpage(int page);
-/* Shows the page drawn on and draws on the other of pages 0 and 1. */
+/* Shows the page drawn on and draws on the other of pages 0 and 1.
+   Example: draw_frame(); swapbuffers(); */
 BGI_API void swapbuffers(void);
 /* Repaints columns min(left,right) .. max(left,right)-1 and the same rows, when the active page
-   is shown; also with automatic refresh off. */
+   is shown; also with automatic refresh off.
+   Example: refreshbgi(0, 0, 100, 50); */
 BGI_API void refreshbgi(int left, int top, int right, int bottom);
+/* Repaints the whole window from the visual page, also with automatic refresh off.
+   Example: refreshallbgi(); */
 BGI_API void refreshallbgi(void);
+/* Automatic refresh: on (the start), each drawing call on the shown page is repainted soon
+   after; off, the window repaints only on refreshbgi and refreshallbgi, which makes many small
+   drawing calls cheaper.
+   Example: setrefreshingbgi(false); draw_scene(); refreshallbgi(); */
 BGI_API bool getrefreshingbgi(void);
 BGI_API void setrefreshingbgi(bool on);
 
@@ -236,32 +274,65 @@ BGI_API void setrefreshingbgi(bool on);
 /* Opens a window titled "Rastelle" of the driver's and mode's size; DETECT gives VGA, VGAHI
    (640 x 480) and stores them. A mode the driver lacks gives a 0 x 0 drawing area; an unknown
    driver a CGA-sized window and grInvalidDriver. A null pointer reads as DETECT or mode 0 and
-   is not written. The path is accepted and ignored. */
+   is not written. The path is accepted and ignored.
+   Example: int driver = DETECT, mode; initgraph(&driver, &mode, ""); */
 BGI_API void initgraph(int* driver, int* mode, const char* path);
+/* Stores VGA and VGAHI, the driver and mode that initgraph picks for DETECT; null pointers are
+   not written.
+   Example: detectgraph(&driver, &mode); */
 BGI_API void detectgraph(int* driver, int* mode);
+/* "EGAVGA" for every window: the name of the driver it answers as.
+   Example: outtext(getdrivername()); */
 BGI_API char* getdrivername(void);
+/* VGAHI (2): every window answers as VGA in its high mode.
+   Example: int mode = getgraphmode(); */
 BGI_API int getgraphmode(void);
+/* The highest mode number of the VGA driver (VGAHI, 2).
+   Example: for (int m = 0; m <= getmaxmode(); ++m) puts(getmodename(m)); */
 BGI_API int getmaxmode(void);
-/* "WIDTH*HEIGHT VGAHI" of the current window, in a buffer that the next call overwrites. */
+/* "WIDTH*HEIGHT VGAHI" of the current window, in a buffer that the next call overwrites.
+   Example: outtextxy(0, 0, getmodename(getgraphmode())); */
 BGI_API char* getmodename(int mode);
+/* The lowest and highest mode of a driver; -1 and -1 for an unknown one, which also makes
+   graphresult report grInvalidDriver. Null pointers are not written.
+   Example: int lo, hi; getmoderange(VGA, &lo, &hi); */
 BGI_API void getmoderange(int driver, int* lowest, int* highest);
-/* The message of an error code 0 .. -15, or null for any other code. */
+/* The message of an error code 0 .. -15, or null for any other code.
+   Example: printf("%s\n", grapherrormsg(graphresult())); */
 BGI_API char* grapherrormsg(int code);
-/* The current window's last error code, which is then reset to grOk. */
+/* The current window's last error code, which is then reset to grOk.
+   Example: if (graphresult() != grOk) return 1; */
 BGI_API int graphresult(void);
+/* Kept for programs that leave graphics mode for the text screen: there is none, so the window
+   stays as it is.
+   Example: restorecrtmode(); */
 BGI_API void restorecrtmode(void);
+/* Puts back the default drawing state (graphdefaults) and clears the active page, as a mode
+   change did; the mode number itself is ignored, since every window has the one mode.
+   Example: setgraphmode(getgraphmode()); */
 BGI_API void setgraphmode(int mode);
+/* The aspect ratio used for circles: x / y, both 10000 at start (square pixels). Null pointers
+   are not written.
+   Example: int ax, ay; getaspectratio(&ax, &ay); */
 BGI_API void getaspectratio(int* x, int* y);
+/* Sets the stored aspect ratio that getaspectratio reports.
+   Example: setaspectratio(10000, 10000); */
 BGI_API void setaspectratio(int x, int y);
+/* The largest drawing area a window can have on this screen (the screen less caption and
+   frame), also without a window.
+   Example: initwindow(getmaxwidth(), getmaxheight(), "Full"); */
 BGI_API int getmaxwidth(void);
 BGI_API int getmaxheight(void);
+/* The current window's outer size, caption and frame included.
+   Example: int w = getwindowwidth(); */
 BGI_API int getwindowwidth(void);
 BGI_API int getwindowheight(void);
 /* Kept so that programs written for loadable drivers and fonts compile and run; every driver
    and font is built in, so nothing is ever loaded. registerbgidriver and registerbgifont accept
    the symbols below and return their driver or font number (grInvalidDriver or
    grInvalidFontNum for anything else); installuserdriver and installuserfont cannot load files
-   and return grError; setgraphbufsize returns the size set before (4096 at start). */
+   and return grError; setgraphbufsize returns the size set before (4096 at start).
+   Example: registerbgidriver(EGAVGA_driver); */
 BGI_API int installuserdriver(const char* name, int (*detect)(void));
 BGI_API int installuserfont(const char* name);
 BGI_API int registerbgidriver(void (*driver)(void));
@@ -280,16 +351,27 @@ BGI_API void gothic_font(void);
 
 /* ---- Colours and palette ------------------------------------------------------------------ */
 
-/* The 0x00BBGGRR value of a colour. */
+/* The 0x00BBGGRR value of a colour.
+   Example: int rgb = converttorgb(LIGHTBLUE); */
 BGI_API int converttorgb(int color);
-/* A colour value for red, green, blue (low 8 bits of each): a palette number when one matches. */
+/* A colour value for red, green, blue (low 8 bits of each): a palette number when one matches.
+   Example: setcolor(COLOR(255, 128, 0)); */
 BGI_API int COLOR(int red, int green, int blue);
-/* The colour that the active page really stores for a colour value. */
+/* The colour that the active page really stores for a colour value.
+   Example: int stored = getdisplaycolor(COLOR(1, 2, 3)); */
 BGI_API int getdisplaycolor(int color);
+/* The drawing colour of lines, outlines and text on all pages (WHITE at start), as a palette
+   number 0-15 or an RGB colour; getcolor reports it as given.
+   Example: setcolor(YELLOW); */
 BGI_API void setcolor(int color);
 BGI_API int getcolor(void);
+/* The background colour: what cleardevice and clearviewport fill with and what fills the cells
+   behind text (BLACK at start).
+   Example: setbkcolor(BLUE); cleardevice(); */
 BGI_API void setbkcolor(int color);
 BGI_API int getbkcolor(void);
+/* 15, the highest palette number.
+   Example: setcolor(rand() % (getmaxcolor() + 1)); */
 BGI_API int getmaxcolor(void);
 /* The palette is shared by all windows: sixteen entries, each with a colour and the EGA colour
    number (0-63, EGA_BLACK ... EGA_WHITE) that getpalette reports for it. Every pixel remembers
@@ -303,20 +385,27 @@ BGI_API int getmaxcolor(void);
    equals an entry's colour. getimage and putimage with COPY_PUT carry each pixel's entry with it.
    getpixel and floodfill go by colour alone: getpixel names the lowest entry of the pixel's
    colour, whichever entry drew it. graphdefaults restores the default palette without
-   recolouring. Invalid arguments change nothing and make graphresult report grError. */
+   recolouring. Invalid arguments change nothing and make graphresult report grError. A null
+   pointer is not written.
+   Example: struct palettetype p; getpalette(&p); */
 BGI_API void getpalette(struct palettetype* palette);
 /* Entry colornum (0-15) takes EGA colour color (0-63). The sixteen EGA numbers of the default
-   palette give exactly the default colours; the others the EGA mix of 0x55 and 0xAA levels. */
+   palette give exactly the default colours; the others the EGA mix of 0x55 and 0xAA levels.
+   Example: setpalette(BLUE, EGA_LIGHTRED); */
 BGI_API void setpalette(int colornum, int color);
 /* Entries 0 .. size-1 (at most 16) take the EGA colours of palette->colors; -1 keeps an entry.
-   All entries change in one pass over the pages. */
+   All entries change in one pass over the pages.
+   Example: setallpalette(getdefaultpalette()); */
 BGI_API void setallpalette(const struct palettetype* palette);
-/* The default EGA numbers; the record is written afresh on every call. */
+/* The default EGA numbers; the record is written afresh on every call.
+   Example: struct palettetype* p = getdefaultpalette(); */
 BGI_API struct palettetype* getdefaultpalette(void);
-/* 16. */
+/* 16.
+   Example: int entries = getpalettesize(); */
 BGI_API int getpalettesize(void);
 /* Gives a colour of 8-bit red, green, blue (low 8 bits of each) to entry colornum (0-15), or,
-   for colornum 16-63, to every entry whose EGA number getpalette reports as colornum. */
+   for colornum 16-63, to every entry whose EGA number getpalette reports as colornum.
+   Example: setrgbpalette(RED, 200, 0, 0); */
 BGI_API void setrgbpalette(int colornum, int red, int green, int blue);
 
 /* ---- Lines and fills ---------------------------------------------------------------------- */
@@ -324,81 +413,167 @@ BGI_API void setrgbpalette(int colornum, int red, int green, int blue);
 /* Line styles SOLID_LINE ... USERBIT_LINE (the low 16 bits of upattern, bit 0 first); the
    thickness is the pen width in pixels. For a style outside 0-4 the pens keep the dash pattern
    and width they had (only the colour follows setcolor); getlinesettings reports the values as
-   given either way. */
+   given either way. A null pointer is not written.
+   Example: setlinestyle(DASHED_LINE, 0, THICK_WIDTH); */
 BGI_API void setlinestyle(int linestyle, unsigned upattern, int thickness);
 BGI_API void getlinesettings(struct linesettingstype* settings);
 /* COPY_PUT or XOR_PUT for the outlines and shapes drawn on the active page from now on (other
    pages keep their own mode; graphdefaults keeps it). bar, floodfill, putpixel, clearing, text
-   and images always copy. Other values are ignored. */
+   and images always copy. Other values are ignored.
+   Example: setwritemode(XOR_PUT); line(0, 0, 99, 99); line(0, 0, 99, 99);  // drawn, then gone */
 BGI_API void setwritemode(int mode);
 /* Fill styles EMPTY_FILL ... CLOSE_DOT_FILL for the active page only. USER_FILL comes from
    setfillpattern alone and is ignored here; any other style changes nothing and makes
-   graphresult report grError. */
+   graphresult report grError.
+   Example: setfillstyle(SOLID_FILL, GREEN); bar(10, 10, 100, 50); */
 BGI_API void setfillstyle(int pattern, int color);
-/* Eight rows, top first, most significant bit leftmost, 1 bits in the colour; all pages. */
+/* The user fill pattern (USER_FILL) and its colour, for all pages: eight rows, top first, most
+   significant bit leftmost, 1 bits in the colour, 0 bits in the background colour.
+   getfillpattern copies the eight rows of the last pattern set into upattern. A null pointer
+   is ignored.
+   Example: char stripes[8] = {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F};
+            setfillpattern(stripes, RED); */
 BGI_API void setfillpattern(const char* upattern, int color);
 BGI_API void getfillpattern(char* upattern);
+/* The fill style and colour as last set; a null pointer is not written.
+   Example: struct fillsettingstype f; getfillsettings(&f); */
 BGI_API void getfillsettings(struct fillsettingstype* settings);
 
 /* ---- Viewport, position and clearing ------------------------------------------------------ */
 
+/* The viewport: the rectangle (left, top)-(right, bottom) of the window that coordinates count
+   from; with clip non-zero nothing is drawn outside it. All pages; the current position goes to
+   its corner (0, 0). A rectangle with right < left or bottom < top leaves nothing drawable while
+   clipping is on. getviewsettings reports it as given (a null pointer is not written).
+   Example: setviewport(100, 100, 299, 199, 1); circle(0, 0, 50);  // a quarter shows */
 BGI_API void setviewport(int left, int top, int right, int bottom, int clip);
 BGI_API void getviewsettings(struct viewporttype* viewport);
+/* Fills the viewport with the background colour and moves the current position to (0, 0).
+   Example: clearviewport(); */
 BGI_API void clearviewport(void);
+/* Fills the whole active page with the background colour, the viewport kept, and moves the
+   current position to (0, 0).
+   Example: setbkcolor(BLACK); cleardevice(); */
 BGI_API void cleardevice(void);
+/* Puts back the drawing state of a new window: the whole window as viewport, position (0, 0),
+   WHITE on BLACK, solid lines one pixel wide, solid WHITE fill, the default font left and top
+   justified, the default palette, automatic refresh on. The pages keep their pixels.
+   Example: graphdefaults(); */
 BGI_API void graphdefaults(void);
+/* The current position, where lineto, linerel and outtext start: moveto sets it, moverel moves
+   it by dx, dy; getx and gety report it, in viewport coordinates.
+   Example: moveto(10, 10); lineto(100, 10); int x = getx();  // 100 */
 BGI_API void moveto(int x, int y);
 BGI_API void moverel(int dx, int dy);
 BGI_API int getx(void);
 BGI_API int gety(void);
+/* The largest x and y of the window's drawing area: its width and height less 1.
+   Example: rectangle(0, 0, getmaxx(), getmaxy()); */
 BGI_API int getmaxx(void);
 BGI_API int getmaxy(void);
 
 /* ---- Drawing ------------------------------------------------------------------------------ */
 
+/* Lines in the drawing colour and line style: line from (x1, y1) to (x2, y2), both ends
+   drawn; lineto from the current position to (x, y), linerel by (dx, dy) from it, both moving
+   the current position to the end; rectangle the outline of the rectangle with those corners.
+   Any coordinates are accepted: what lies outside the page or the clipping
+   viewport is not drawn.
+   Example: line(0, 0, getmaxx(), getmaxy()); */
 BGI_API void line(int x1, int y1, int x2, int y2);
 BGI_API void lineto(int x, int y);
 BGI_API void linerel(int dx, int dy);
 BGI_API void rectangle(int left, int top, int right, int bottom);
-/* An open polyline through n points given as 2n ints. */
+/* An open polyline through n points given as 2n ints; nothing for n of 0 or less or null
+   points.
+   Example: int zig[] = {10, 10, 30, 50, 50, 10}; drawpoly(3, zig); */
 BGI_API void drawpoly(int n, const int* points);
+/* The outline of a circle of that radius about (x, y) in the drawing colour and line
+   thickness.
+   Example: circle(320, 240, 100); */
 BGI_API void circle(int x, int y, int radius);
 /* Angles in degrees, counter-clockwise from the positive x axis; equal angles, or 0 and 360,
-   give the whole circle. arc keeps its centre and end points for getarccoords. */
+   give the whole circle. arc keeps its centre and end points for getarccoords (a null pointer
+   is not written); ellipse draws the same part of an ellipse with radii x_radius, y_radius.
+   Example: arc(100, 100, 0, 90, 50); */
 BGI_API void arc(int x, int y, int start_angle, int end_angle, int radius);
 BGI_API void ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
 BGI_API void getarccoords(struct arccoordstype* coords);
-/* Fills left <= x < right, top <= y < bottom with the fill style; no outline. */
+/* Fills left <= x < right, top <= y < bottom with the fill style; no outline.
+   Example: setfillstyle(SOLID_FILL, RED); bar(10, 10, 110, 60); */
 BGI_API void bar(int left, int top, int right, int bottom);
+/* A bar with an outline in the drawing colour and a 3-D side depth pixels deep; top_flag
+   non-zero draws its top too.
+   Example: bar3d(50, 100, 90, 300, 10, 1); */
 BGI_API void bar3d(int left, int top, int right, int bottom, int depth, int top_flag);
+/* An ellipse about (x, y) filled with the fill style and outlined in the drawing colour.
+   Example: fillellipse(200, 150, 80, 40); */
 BGI_API void fillellipse(int x, int y, int x_radius, int y_radius);
-/* A polygon through n points (2n ints), closed automatically, filled by the alternate rule. */
+/* A polygon through n points (2n ints), closed automatically, filled by the alternate rule and
+   outlined in the drawing colour; nothing for n of 0 or less or null points.
+   Example: int tri[] = {100, 10, 150, 90, 50, 90}; fillpoly(3, tri); */
 BGI_API void fillpoly(int n, const int* points);
+/* Filled pie slices: pieslice of a circle, sector of an ellipse, from start_angle to end_angle
+   (degrees, counter-clockwise from the positive x axis), filled with the fill style and
+   outlined in the drawing colour.
+   Example: pieslice(100, 100, 30, 330, 50);  // a pac-man */
 BGI_API void pieslice(int x, int y, int start_angle, int end_angle, int radius);
 BGI_API void sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
 /* Fills, with the fill style, everything reachable from (x, y) through left, right, upper and
    lower neighbours up to pixels of the border colour; nothing when (x, y) has that colour or
-   lies outside the page or clip. */
+   lies outside the page or clip.
+   Example: circle(100, 100, 50); floodfill(100, 100, WHITE); */
 BGI_API void floodfill(int x, int y, int border);
+/* Sets one pixel to a colour; nothing outside the page or the clipping viewport.
+   Example: putpixel(10, 10, YELLOW); */
 BGI_API void putpixel(int x, int y, int color);
-/* -1 outside the page or the clipping viewport. */
+/* The colour of a pixel: the palette number 0-15 when its colour is one of the palette's, else
+   the RGB colour; -1 outside the page or the clipping viewport.
+   Example: if (getpixel(x, y) == RED) hit = 1; */
 BGI_API int getpixel(int x, int y);
 
 /* ---- Image blocks ------------------------------------------------------------------------- */
 
-/* Bytes that getimage needs for the rectangle; 0 when it is too large to describe. */
+/* Bytes that getimage needs for the rectangle; 0 when it is too large to describe.
+   Example: void* saved = malloc(imagesize(0, 0, 49, 49)); */
 BGI_API unsigned imagesize(int left, int top, int right, int bottom);
+/* Copies the rectangle (corners included) of the active page into bitmap, which must hold
+   imagesize bytes; a null bitmap or a rectangle too large to describe is ignored.
+   Example: getimage(0, 0, 49, 49, saved); */
 BGI_API void getimage(int left, int top, int right, int bottom, void* bitmap);
+/* Draws an image block made by getimage with its top-left corner at (left, top), combined with
+   the page by op: COPY_PUT, XOR_PUT, OR_PUT, AND_PUT or NOT_PUT. A null bitmap or another op
+   draws nothing.
+   Example: putimage(100, 100, saved, XOR_PUT); */
 BGI_API void putimage(int left, int top, const void* bitmap, int op);
 
 /* ---- Text --------------------------------------------------------------------------------- */
 
+/* The font (DEFAULT_FONT ... BOLD_FONT), direction (HORIZ_DIR or VERT_DIR) and size (1-10;
+   0 takes the size of setusercharsize) of text drawn from now on; numbers out of range draw in
+   the nearest font or size, and gettextsettings reports them as given.
+   Example: settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3); */
 BGI_API void settextstyle(int font, int direction, int charsize);
+/* Scales text of size 0 by multx/divx across and multy/divy down; a divisor of 0 scales by 1.
+   Example: settextstyle(TRIPLEX_FONT, HORIZ_DIR, 0); setusercharsize(3, 2, 1, 1); */
 BGI_API void setusercharsize(int multx, int divx, int multy, int divy);
+/* Where text stands relative to its point: horiz LEFT_TEXT, CENTER_TEXT or RIGHT_TEXT, vert
+   BOTTOM_TEXT, CENTER_TEXT or TOP_TEXT (the start); out-of-range values act as the nearest.
+   Example: settextjustify(CENTER_TEXT, CENTER_TEXT); outtextxy(getmaxx() / 2, 20, "Title"); */
 BGI_API void settextjustify(int horiz, int vert);
+/* The font, direction, size and justification as last set; a null pointer is not written.
+   Example: struct textsettingstype t; gettextsettings(&t); */
 BGI_API void gettextsettings(struct textsettingstype* settings);
+/* Draws text in the drawing colour and current font, its cells filled with the background
+   colour (text is opaque), placed by the justification of settextjustify. outtextxy draws at
+   (x, y); outtext at the current position, which it moves along the text. A null text draws
+   nothing.
+   Example: outtextxy(10, 10, "Score"); */
 BGI_API void outtext(const char* text);
 BGI_API void outtextxy(int x, int y, const char* text);
+/* The width and height in pixels that the text would take in the current font; 0 for an empty
+   or null text.
+   Example: outtextxy(getmaxx() - textwidth("End"), 0, "End"); */
 BGI_API int textwidth(const char* text);
 BGI_API int textheight(const char* text);
 
@@ -408,7 +583,11 @@ BGI_EXTERN_C_END
 /* C++: the mouse position by reference, and the text stream. */
 inline void getmouseclick(int kind, int& x, int& y) { getmouseclick(kind, &x, &y); }
 
-/* Text written here is drawn by outstream or outstreamxy, one line per newline. */
+/* The text stream: write formatted text into bgiout with <<, then outstreamxy draws it all at
+   (x, y), or outstream at the current position, and empties the stream. Each newline starts a
+   new line one text height further down, at the same x; empty lines are not drawn but still
+   move down. Any std::ostringstream may stand in for bgiout.
+   Example: bgiout << "Score: " << score << '\n' << "Lives: " << lives; outstreamxy(10, 10); */
 BGI_API extern std::ostringstream bgiout;
 BGI_API void outstream(std::ostringstream& out = bgiout);
 BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);

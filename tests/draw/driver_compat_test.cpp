@@ -4,7 +4,6 @@
 #include <string>
 
 #include "draw_fixture.h"
-#include "runtime/system_metrics.h"
 
 namespace rastelle::test {
 namespace {
@@ -133,11 +132,11 @@ TEST_F(DriverTest, AspectRatioAndSizes) {
   EXPECT_EQ(y, 3);
   getaspectratio(nullptr, nullptr);
 
-  const SystemMetrics m = system_metrics();
-  EXPECT_EQ(getmaxwidth(), m.screen_width - 2 * m.frame_x);
-  EXPECT_EQ(getmaxheight(), m.screen_height - m.caption_height - 2 * m.frame_y);
-  EXPECT_EQ(getwindowwidth(), 300 + 2 * m.frame_x);
-  EXPECT_EQ(getwindowheight(), 200 + m.caption_height + 2 * m.frame_y);
+  // Headless: a 1920 x 1080 screen, a 23-pixel caption and 3-pixel frames.
+  EXPECT_EQ(getmaxwidth(), 1920 - 2 * 3);
+  EXPECT_EQ(getmaxheight(), 1080 - 23 - 2 * 3);
+  EXPECT_EQ(getwindowwidth(), 300 + 2 * 3);
+  EXPECT_EQ(getwindowheight(), 200 + 23 + 2 * 3);
 }
 
 TEST_F(DriverTest, SetgraphmodeResetsAndClearsTheCurrentWindow) {

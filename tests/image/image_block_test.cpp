@@ -215,9 +215,12 @@ TEST_F(ImageBlockTest, MovedBlocksStillDrawFromTheirOwnRows) {
 }
 
 TEST_F(ImageBlockTest, PutsRepaintOnlyTheShownPage) {
+  // The start-up picture reaches the screen first; the pixel is then written into the page
+  // without any refresh, so only the whole-window repaint of putimage can show it.
+  testing::settle();
   set_page_pixel(0, 0, 0x00FFFFFFu);
   std::vector<unsigned char> block = grab(0, 0, 0, 0);
-  testing::settle();
+  EXPECT_EQ(testing::seen(0, 0), 0u);
   putimage(7, 7, block.data(), 5);  // nothing drawn, still repainted
   EXPECT_EQ(testing::seen(0, 0), 0x00FFFFFFu);
 

@@ -1,5 +1,4 @@
 // Pictures through every format and a file and back: bitmap -> DIB -> BMP file -> DIB -> bitmap.
-// The files written here also seed the fuzzer of ReadDIBFile.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -124,39 +123,6 @@ TEST(RoundTrip, ConvertingBetweenDIBFormatsKeepsTablePictures) {
     BitmapGuard back{DIBToBitmap(dib, nullptr)};
     EXPECT_EQ(pixels_of(back.bitmap), pixels);
   }
-}
-
-// Seeds for the fuzzer: small files of every kind the reader takes, and a few it refuses.
-TEST(FuzzSeeds, WriteTheCorpus) {
-  const fs::path corpus = fs::path(RASTELLE_TEST_BINARY_DIR) / "fuzz/corpus/read_dib_file_fuzzer";
-  fs::create_directories(corpus);
-  auto seed = [&](const std::string& name, const Bytes& bytes) {
-    write_file(corpus / (name + ".bmp"), bytes);
-  };
-  for (const Format& f : kFormats) {
-    const auto pixels =
-        f.bits == 24 ? random_true_colour(9, 5, 3) : picture(9, 5, table_colours(f.bits), 3);
-    BitmapGuard bitmap{bitmap_of(9, 5, pixels)};
-    DibGuard dib{make_dib(bitmap.bitmap, f)};
-    ASSERT_NE(dib.dib, nullptr);
-    const fs::path path = corpus / (std::string(f.name) + ".bmp");
-    ASSERT_EQ(SaveDIB(dib.dib, path.c_str()), DIB_SAVE_OK);
-  }
-  seed("top_down_24", bmp_file(dib_bytes(info(2, -2, 24), {},
-                                         {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0})));
-  seed("16bit", bmp_file(dib_bytes(info(2, 1, 16), {}, {0, 0x7C, 0x1F, 0})));
-  seed("32bit", bmp_file(dib_bytes(info(1, 2, 32), {}, {1, 2, 3, 0, 4, 5, 6, 0})));
-  seed("rle8_delta_literal", bmp_file(dib_bytes(info(6, 3, 8, BI_RLE8, 2, 14), {0xFF0000, 0x00FF00},
-                                                {0, 2, 1, 1, 0, 3, 1, 0, 1, 0, 0, 0, 0, 1})));
-  seed("rle4_literal", bmp_file(dib_bytes(info(5, 1, 4, BI_RLE4, 3, 8), {0xFF, 0xFF00, 0xFF0000},
-                                          {0, 5, 0x01, 0x21, 0x00, 0, 0, 1})));
-  Bytes v5 = header_bytes(info(1, 1, 8, BI_RGB, 2));
-  v5[0] = 124;
-  v5.resize(124, 0);
-  v5.insert(v5.end(), {0, 0, 0, 0, 0x30, 0x20, 0x10, 0, 1, 0, 0, 0});
-  seed("v5_header", bmp_file(v5, 14 + 124 + 8));
-  seed("core_header",
-       Bytes{'B', 'M', 26, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 24, 0});
 }
 
 }  // namespace

@@ -229,6 +229,37 @@ TEST_F(MenuX11, ClicksChooseAndAClickOutsideCloses) {
   EXPECT_FALSE(ismouseclick(WM_LBUTTONDOWN));
 }
 
+TEST_F(MenuX11, AtScaleTwoTheMenuIsTwiceAsLargeAndItsClicksChoose) {
+  struct ScaleTwo {
+    ScaleTwo() { setenv("RASTELLE_SCALE", "2", 1); }
+    ~ScaleTwo() { unsetenv("RASTELLE_SCALE"); }
+  } scale;
+  const ::Window w = open("menu scaled", 10, 10);
+  ASSERT_NE(w, 0u);
+  ASSERT_EQ(keys({"Menu"}), 0);
+  ASSERT_TRUE(popup_up(display_));
+  const Popup p = find_popup(display_);
+  int wx = 0, wy = 0;
+  ::Window child;
+  XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &wx, &wy, &child);
+  EXPECT_EQ(p.x, wx);
+  EXPECT_EQ(p.y, wy);
+  const MenuLayout layout = menu_layout();
+  EXPECT_EQ(p.width, 2 * layout.width);
+  EXPECT_EQ(p.height, 2 * layout.height);
+  const raster::Rect save = layout.items[1];  // selected: each of its pixels a 2 x 2 block
+  EXPECT_EQ(screen_pixel_at(display_, p.window, 2 * (save.left + 2) + 1, 2 * (save.top + 1) + 1),
+            0x000080u);
+  const raster::Rect print7 = layout.items[4];
+  ASSERT_EQ(run_program({"xdotool", "mousemove", "--sync",
+                         std::to_string(p.x + 2 * (print7.left + 10) + 1),
+                         std::to_string(p.y + 2 * (print7.top + 4) + 1), "click", "1"}),
+            0);
+  EXPECT_TRUE(popup_down(display_));
+  EXPECT_TRUE(wait_until([] { return commands_run.load() == 1; }, std::chrono::seconds(5)));
+  EXPECT_EQ(last_command.load(), MenuCommand::kPrint7);
+}
+
 TEST_F(MenuX11, RightClickOnTheFrameOfAnUntitledWindowOpensItAtThePointer) {
   const ::Window w = open("", 100, 100);
   ASSERT_NE(w, 0u);

@@ -128,18 +128,25 @@ TEST(InputPlayback, InputForAWindowThatNeverOpensIsDroppedWithAMessage) {
               "window 3 is not open");
 }
 
+// Window 1 ignores its close button: the program goes on, reads the key played in after the
+// close and says so; then the close button of window 0 ends it with status 0. A program that
+// is not ended within 10 s ends with status 5 instead.
 int play_close() {
   setenv("RASTELLE_BACKEND", "headless", 1);
-  setenv("RASTELLE_INPUT", "@1 close wait:100 @0 close", 1);
+  setenv("RASTELLE_INPUT", "@1 close wait:100 key:x wait:200 @0 close", 1);
   initwindow(10, 10, "exits", 0, 0, false, true);
   initwindow(10, 10, "stays", 0, 0, false, false);
-  for (;;)
-    delay(10);  // the close of window 0 ends the program
+  if (getch() != 'x') return 6;
+  std::fprintf(stderr, "still running after the close of window 1\n");
+  for (int i = 0; i < 1000; ++i)
+    delay(10);
+  return 5;
 }
 
 TEST(InputPlayback, CloseTokenPressesTheCloseButton) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(play_close(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(play_close()), ::testing::ExitedWithCode(0),
+              "still running after the close of window 1");
 }
 
 }  // namespace

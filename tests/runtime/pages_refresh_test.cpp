@@ -62,6 +62,8 @@ using RefreshTest = HeadlessTest;
 
 TEST_F(RefreshTest, DrawingOnTheVisualPageIsShown) {
   initwindow(30, 20, "shown");
+  settle();  // the start-up picture reaches the screen first: only the pixels' own refresh shows
+             // them
   draw_pixel(0, 0, kRed);
   draw_pixel(29, 19, kGreen);
   EXPECT_EQ(seen(0, 0), kRed);
@@ -106,6 +108,7 @@ TEST_F(RefreshTest, RefreshRectangleExcludesRightAndBottom) {
 
 TEST_F(RefreshTest, ViewportOriginMovesTheMarkedArea) {
   initwindow(200, 100, "viewport");
+  settle();  // the start-up picture reaches the screen first: only the pixel's refresh shows it
   set_origin(100, 50);
   draw_pixel(0, 0, kRed);  // page pixel (100, 50)
   EXPECT_EQ(seen(100, 50), kRed);
@@ -130,12 +133,20 @@ TEST_F(RefreshTest, RefreshOfAHiddenActivePageMarksNothing) {
 
 TEST_F(RefreshTest, HugeRectanglesAreClippedToTheWindow) {
   initwindow(30, 20, "huge");
+  settle();  // the start-up picture reaches the screen first
+  setrefreshingbgi(false);
   draw_pixel(29, 0, kRed);
+  draw_pixel(0, 19, kGreen);
+  EXPECT_EQ(seen(29, 0), 0u);  // not refreshed by itself
   refreshbgi(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647);
+  EXPECT_EQ(seen(29, 0), kRed);  // the huge rectangle marked the whole window, corners included
+  EXPECT_EQ(seen(0, 19), kGreen);
+
+  setrefreshingbgi(true);
   set_origin(2000000000, 2000000000);
   raster::Rect far{2000000000, 2000000000, 2147483647, 2147483647};
   RefreshWindow(&far);  // saturates instead of overflowing
-  EXPECT_EQ(seen(29, 0), kRed);
+  EXPECT_EQ(far, (raster::Rect{2147483647, 2147483647, 2147483647, 2147483647}));
 }
 
 TEST_F(RefreshTest, ABurstOfDamageCostsFewRepaints) {

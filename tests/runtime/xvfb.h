@@ -50,7 +50,8 @@ inline bool program_exists(const std::string& name) {
 
 // Starts Xvfb writing its display number to write_fd. The server is killed when this process
 // ends, however it ends (an aborting sanitizer included), so no server outlives a test.
-inline pid_t spawn_xvfb(int read_fd, int write_fd) {
+// `extra` adds server options (such as "-extension", "RENDER" to leave an extension out).
+inline pid_t spawn_xvfb(int read_fd, int write_fd, const std::vector<std::string>& extra = {}) {
   std::string path;
   const char* env_path = std::getenv("PATH");
   std::string dirs = env_path != nullptr ? env_path : "/usr/bin:/bin";
@@ -67,8 +68,11 @@ inline pid_t spawn_xvfb(int read_fd, int write_fd) {
   }
   if (path.empty()) return -1;
   const std::string fd = std::to_string(write_fd);
-  const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
-                        "1024x768x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+  std::vector<const char*> argv = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                                   "1024x768x24", "-nolisten",  "tcp",      "-noreset"};
+  for (const std::string& option : extra)
+    argv.push_back(option.c_str());
+  argv.push_back(nullptr);
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
@@ -81,18 +85,18 @@ inline pid_t spawn_xvfb(int read_fd, int write_fd) {
     dup2(null_fd, 1);
     dup2(null_fd, 2);
   }
-  execv(path.c_str(), const_cast<char**>(argv));
+  execv(path.c_str(), const_cast<char**>(argv.data()));
   _exit(127);
 }
 
 class PrivateXvfb {
  public:
-  PrivateXvfb() {
+  explicit PrivateXvfb(const std::vector<std::string>& extra = {}) {
     if (!program_exists("Xvfb")) return;
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    pid_ = spawn_xvfb(fds[0], fds[1]);
+    pid_ = spawn_xvfb(fds[0], fds[1], extra);
     close(fds[1]);
     if (pid_ < 0) {
       close(fds[0]);

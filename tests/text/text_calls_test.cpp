@@ -3,6 +3,8 @@
 #include <graphics.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "text/text_render.h"
 #include "text_window_fixture.h"
@@ -253,10 +255,18 @@ TEST_F(TextCallsTest, ValuesOutsideTheTablesAreDefined) {
   EXPECT_EQ(textheight(nullptr), 8);
 }
 
+// Without a window and with nothing to fill, gettextsettings returns: it does not take the
+// no-current-window exit. Run in a child, so that an exit there shows as the wrong status.
 TEST(TextCallsWithoutWindow, GettextsettingsWithNullDoesNothing) {
-  closegraph(ALL_WINDOWS);
-  gettextsettings(nullptr);  // no current window, and no exit either
-  SUCCEED();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        closegraph(ALL_WINDOWS);
+        gettextsettings(nullptr);
+        std::fprintf(stderr, "gettextsettings returned\n");
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7), "gettextsettings returned");
 }
 
 }  // namespace

@@ -41,17 +41,16 @@ class PaletteRemap {
   bool empty() const { return count_ == 0; }
   // The pixel that p becomes.
   raster::Pixel map(raster::Pixel p) const {
-    const std::uint32_t tag = raster::pixel_tag(p);
-    return (p & keep_[tag]) | put_[tag];
+    const raster::Pixel changed = put_[raster::pixel_tag(p)];
+    return changed != 0 ? changed : p;
   }
   // Recolours the surface in one pass.
   void apply(raster::Surface& surface) const;
 
  private:
-  // By tag: the bits of a pixel that stay (all for tags of unchanged entries, none for changed
-  // ones) and the bits put in their place (the entry's new pixel, tag included).
-  raster::Pixel keep_[256];
-  raster::Pixel put_[256];
+  // By tag: the new pixel of a changed entry, its tag included (so never 0), or 0 for a tag
+  // whose pixels stay as they are.
+  raster::Pixel put_[256] = {};
   int count_ = 0;
 };
 

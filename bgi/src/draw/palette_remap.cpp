@@ -22,14 +22,9 @@ raster::Rgb ega_colour_rgb(int ega) {
 }
 
 PaletteRemap::PaletteRemap(const PaletteColours& before, const PaletteColours& after) {
-  for (int tag = 0; tag < 256; ++tag) {
-    keep_[tag] = ~raster::Pixel{0};
-    put_[tag] = 0;
-  }
   for (int n = 0; n < kPaletteSize; ++n) {
     if (before[n] == after[n]) continue;
     const auto tag = static_cast<std::uint32_t>(n + 1);
-    keep_[tag] = 0;
     put_[tag] = raster::pixel_with_tag(raster::pixel_from_rgb(after[n]), tag);
     ++count_;
   }

@@ -1,12 +1,18 @@
 // The console-style timing and sound calls.
 #include <dos.h>
 
-#include <chrono>
-#include <thread>
+#include "runtime/program_activity.h"
+#include "runtime/program_end.h"
 
 void delay(int ms) {
-  // Window threads go on repainting meanwhile; a negative time is no time.
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  // Window threads go on repainting meanwhile; a negative time is no time. The close button's
+  // end of the program cuts the sleep short and ends the program here.
+  rastelle::end_program_if_requested();
+  if (ms > 0) {
+    const rastelle::ProgramWait waiting;
+    rastelle::sleep_unless_ending(ms);
+  }
+  rastelle::end_program_if_requested();
 }
 
 // There is no PC speaker to drive.

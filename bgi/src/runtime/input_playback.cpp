@@ -1,5 +1,6 @@
 #include "runtime/input_playback.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 
 #include "platform/display/keysyms.h"
 #include "platform/raster/utf8.h"
+#include "runtime/program_activity.h"
+#include "runtime/program_end.h"
 #include "runtime/snapshot.h"
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
@@ -170,8 +173,44 @@ std::shared_ptr<WindowHost> wait_for_window(int number) {
   }
 }
 
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kQuietTime{250};
+constexpr std::chrono::seconds kLongestSettle{10};
+
+// Waits, before a snapshot, until the program has taken the input played in so far and
+// settled: it has read every key and waits again (in getch, or sleeping in delay) since the
+// last events were delivered, or the window has shown no change for kQuietTime counted from the
+// later of that delivery and its last repaint. After kLongestSettle the snapshot is taken all
+// the same, with a line on stderr.
+void wait_until_settled(WindowHost& host, Clock::time_point delivered) {
+  const Clock::time_point start = Clock::now();
+  Clock::time_point quiet_since = std::max(delivered, start);
+  std::uint64_t repaints = host.repaints.load();
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    if (const std::uint64_t r = host.repaints.load(); r != repaints) {
+      repaints = r;
+      quiet_since = now;
+    }
+    const bool keys_taken = host.unread_key_bytes.load() == 0;
+    const bool waits_again =
+        program_threads_waiting.load() > 0 && idle_since_delivery.load() == input_deliveries.load();
+    if ((keys_taken && waits_again) || now - quiet_since >= kQuietTime) return;
+    if (now - start >= kLongestSettle) {
+      std::fprintf(stderr,
+                   "rastelle: RASTELLE_INPUT: the program did not settle within %d s; "
+                   "taking the snapshot all the same\n",
+                   static_cast<int>(kLongestSettle.count()));
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 void play(std::vector<PlaybackStep> steps) {
+  mark_library_thread();
   int target = 0;
+  Clock::time_point delivered = Clock::now();
   for (const PlaybackStep& step : steps) {
     switch (step.kind) {
       case PlaybackStep::Kind::kWait:
@@ -189,10 +228,14 @@ void play(std::vector<PlaybackStep> steps) {
           break;
         }
         if (step.kind == PlaybackStep::Kind::kSnap) {
+          wait_until_settled(*host, delivered);
           write_screen_picture_file(*host, step.path);
         } else {
           for (const Event& e : step.events)
             inject_event(*host, e);
+          // Delivered once the window thread has handled them (it does before a flush).
+          flush_repaints(*host, kWindowWait);
+          delivered = Clock::now();
         }
         break;
       }

@@ -4,9 +4,13 @@
 #include <graphics.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "runtime/drawing_frame.h"
+#include "runtime/program_activity.h"
+#include "runtime/program_end.h"
+#include "runtime/window_host.h"
 
 namespace rastelle {
 
@@ -17,6 +21,7 @@ void queue_key(WindowData& window, const KeyBytes& key) {
     if (window.key_queue.size() + key.count > kKeyQueueLimit) return;
     for (int i = 0; i < key.count; ++i)
       window.key_queue.push_back(key.bytes[i]);
+    window.window_handle->unread_key_bytes.fetch_add(key.count);
   }
   window.key_event.notify_all();
 }
@@ -36,16 +41,26 @@ int getch(void) {
     rastelle::WindowData& window = rastelle::current_window();
     std::unique_lock lock(window.input_mutex);
     ++window.key_waiters;
-    // The predicate keeps a wake-up for a key already taken from reading an empty queue.
-    window.key_event.wait(lock, [&] { return !window.key_queue.empty() || window.closing; });
+    std::optional<rastelle::ProgramWait> waiting;
+    if (window.key_queue.empty()) waiting.emplace();
+    // The predicate keeps a wake-up for a key already taken from reading an empty queue. The
+    // close button's end of the program wakes it too: the next look-up ends the program.
+    window.key_event.wait(lock, [&] {
+      return !window.key_queue.empty() || window.closing ||
+             rastelle::program_end_requested.load(std::memory_order_relaxed);
+    });
     --window.key_waiters;
-    if (!window.key_queue.empty()) {
+    waiting.reset();
+    if (!window.key_queue.empty() &&
+        !rastelle::program_end_requested.load(std::memory_order_relaxed)) {
       const signed char byte = window.key_queue.front();
       window.key_queue.pop_front();
+      window.window_handle->unread_key_bytes.fetch_sub(1);
       return byte;
     }
-    // Closed while waiting (by a mouse handler): let the closing thread go on, then look up
-    // the current window afresh, which ends the program when there is none.
+    // Closed while waiting (by a mouse handler), or the program is to end: let a closing
+    // thread go on, then look up the current window afresh, which ends the program when there
+    // is none or when its end was asked for.
     lock.unlock();
     window.key_event.notify_all();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,10 +1,12 @@
 #include "runtime/system_metrics.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
 
 #include "platform/display/backend.h"
+#include "runtime/display_scale.h"
 
 namespace rastelle {
 namespace {
@@ -41,8 +43,10 @@ SystemMetrics system_metrics() {
       }
       screen->asked = backend;
     }
-    m.screen_width = screen->width;
-    m.screen_height = screen->height;
+    // In page pixels, as the program sees everything on a scaled screen.
+    const int scale = screen_scale(*backend);
+    m.screen_width = std::max(1, screen->width / scale);
+    m.screen_height = std::max(1, screen->height / scale);
   }
   return m;
 }

@@ -50,6 +50,9 @@ struct WindowHost {
   // Written by the window thread only; read by it and (for tests) through repaint_count().
   display::BackendWindow* backend_window = nullptr;
   std::atomic<std::uint64_t> repaints{0};
+  // Key bytes in the window's queue that getch has not taken yet; for the playback's snapshots,
+  // which must not look into the record (it may be gone).
+  std::atomic<std::int64_t> unread_key_bytes{0};
   MenuState menu;                                 // the window menu
   MenuCommand menu_command = MenuCommand::kNone;  // chosen, to run once the event is handled
 

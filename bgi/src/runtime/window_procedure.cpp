@@ -4,6 +4,7 @@
 
 #include "runtime/key_queue.h"
 #include "runtime/key_translation.h"
+#include "runtime/program_end.h"
 #include "runtime/system_metrics.h"
 
 namespace rastelle {
@@ -63,7 +64,7 @@ void handle_event(WindowHost& host, WindowData& window, ClickTracker& clicks,
       record_mouse(window, kWheel, event.root_x, event.root_y);
       break;
     case EventType::kClose:
-      if (window.close_exits.load()) exit_from_close_button(host);
+      if (window.close_exits.load()) request_program_end();
       break;
     case EventType::kLost:
       break;  // the window thread stops listening to the display

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "runtime/program_end.h"
 #include "runtime/window_host.h"
 
 constinit rastelle::WindowTable BGI__WindowTable;
@@ -109,6 +110,9 @@ using rastelle::WindowHandle;
 
 WindowData* BGI__GetWindowDataPtr(WindowHandle hwnd) {
   if (hwnd != nullptr) return hwnd->data.load(std::memory_order_acquire);
+  // Every call that acts on the current window comes here first: where the close button has
+  // asked for the program's end, it ends here.
+  rastelle::end_program_if_requested();
   const WindowHandle current =
       BGI__WindowTable.at(BGI__CurrentWindow.load(std::memory_order_acquire));
   WindowData* data = current == nullptr ? nullptr : current->data.load(std::memory_order_acquire);

@@ -13,8 +13,11 @@
 #include <utility>
 
 #include "platform/desktop/modal_pump.h"
+#include "runtime/display_scale.h"
 #include "runtime/key_queue.h"
 #include "runtime/lost_display.h"
+#include "runtime/program_activity.h"
+#include "runtime/program_end.h"
 #include "runtime/recording/window_recording.h"
 #include "runtime/snapshot.h"
 #include "runtime/system_metrics.h"
@@ -38,7 +41,21 @@ struct ThreadState {
   bool display_lost = false;
   bool pages_released = false;
   bool repaint_put_off = false;  // the display was stalled at the last repaint
+  bool end_seen = false;         // the getch calls on this window were woken for the end
 };
+
+// With the program's end requested by a close button: wakes the getch calls waiting on this
+// window (once), and ends the program itself when the grace period has run out with no
+// library call from the program.
+void look_at_program_end(WindowHost& host, WindowData& window, ThreadState& ts) {
+  if (!program_end_requested.load(std::memory_order_relaxed)) return;
+  if (!ts.end_seen) {
+    ts.end_seen = true;
+    { std::lock_guard lock(window.input_mutex); }
+    window.key_event.notify_all();
+  }
+  if (claim_program_end_after_grace()) exit_from_close_button(host);
+}
 
 constexpr int kStalledDisplayRetryMs = 50;
 
@@ -277,7 +294,11 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
       }
       host.menu_command = MenuCommand::kNone;
     }
-    worked = worked || !injected.empty();
+    if (!injected.empty()) {
+      note_input_delivered(window);
+      worked = true;
+    }
+    look_at_program_end(host, window, ts);
     if (host.menu_command != MenuCommand::kNone) {
       // Chosen from the display's events above.
       if (!destroy) run_menu_command_on_thread(host, window, ts);
@@ -299,8 +320,11 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
     pollfd fds[2] = {{host.wake_fd, POLLIN, 0}, {ts.display_lost ? -1 : display_fd, POLLIN, 0}};
     // A stalled display tells when it takes our pages through its connection; look again
     // now and then all the same.
-    const int timeout =
+    int timeout =
         ts.repaint_put_off ? kStalledDisplayRetryMs : repaint_wait_ms(host, ts, Clock::now());
+    // A requested end of the program has a deadline too.
+    if (const int grace = program_end_grace_left_ms(); grace >= 0)
+      timeout = timeout < 0 ? grace : std::min(timeout, grace);
     if (poll(fds, 2, timeout) < 0 && errno != EINTR) {
       // poll itself failed (out of kernel memory): do not spin, try again shortly.
       usleep(1000);
@@ -358,6 +382,13 @@ bool start_window(WindowHost& host, WindowData& window, display::BackendWindow*&
     spec.frame_x = metrics.frame_x;
     spec.frame_y = metrics.frame_y;
   }
+  // Shown N times larger (RASTELLE_SCALE): the position, given in page pixels like every size
+  // the program sees, becomes screen pixels.
+  spec.scale = window_scale(
+      *host.backend, spec.client_width + 2 * spec.frame_x,
+      spec.client_height + 2 * spec.frame_y + (spec.caption.empty() ? 0 : metrics.caption_height));
+  spec.left = raster::saturate32(std::int64_t{spec.left} * spec.scale);
+  spec.top = raster::saturate32(std::int64_t{spec.top} * spec.scale);
   std::string error;
   shown = host.backend->create(spec, error);
   if (shown == nullptr) {
@@ -413,6 +444,7 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
   WindowData& window = *static_cast<WindowData*>(record);
   WindowHost& host = *window.window_handle;
   host.thread_id.store(std::this_thread::get_id());
+  mark_library_thread();
 
   display::BackendWindow* shown = nullptr;
   bool started = false;

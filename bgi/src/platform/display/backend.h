@@ -61,6 +61,10 @@ struct WindowSpec {
   std::string caption;  // empty: no title bar, a frame of frame_x / frame_y of our own
   int frame_x = 0;
   int frame_y = 0;
+  // Each drawing-area pixel is a scale x scale block on the screen (1 to 4); the frame widths
+  // scale with it. Events, exposures included, still come in drawing-area pixels (pointer
+  // positions divided back, rounded down); `left`, `top` and screen_size are screen pixels.
+  int scale = 1;
 };
 
 // What a backend knows of one window: each backend derives its own record from this.
@@ -107,6 +111,9 @@ struct Backend {
   void (*show_menu)(BackendWindow* window, const raster::Surface* picture, int x, int y);
   // The name of the display the window is on (":0"), for messages; empty when there is none.
   const char* (*display_name)(BackendWindow* window);
+  // The desktop's scale: its fonts' dots per inch (the Xft.dpi resource) / 96, rounded down;
+  // 1 when it does not say.
+  int (*desktop_scale)();
 };
 
 extern const Backend kHeadlessBackend;

@@ -42,6 +42,9 @@ void show_menu(BackendWindow*, const raster::Surface*, int, int) {}  // the menu
 const char* display_name(BackendWindow*) {
   return "";
 }
+int desktop_scale() {
+  return 1;
+}
 
 }  // namespace
 
@@ -61,6 +64,7 @@ const Backend kHeadlessBackend = {
     .set_busy_cursor = set_busy_cursor,
     .show_menu = show_menu,
     .display_name = display_name,
+    .desktop_scale = desktop_scale,
 };
 
 }  // namespace rastelle::display

@@ -20,6 +20,7 @@ const Backend kX11Backend = {
     .set_busy_cursor = x11::set_busy_cursor,
     .show_menu = x11::show_menu,
     .display_name = x11::display_name,
+    .desktop_scale = x11::desktop_scale,
 };
 
 }  // namespace rastelle::display

@@ -43,7 +43,10 @@ bool read_frame_extents(X11Window& w, Event& out) {
   const std::vector<long> e =
       read_property32(w.display, w.window, w.net_frame_extents, XA_CARDINAL, 4);
   if (e.size() != 4) return false;  // left, right, top, bottom
-  const auto clamp = [](long v) { return static_cast<int>(std::clamp(v, 0L, 10000L)); };
+  const long scale = w.scale;
+  const auto clamp = [scale](long v) {
+    return static_cast<int>((std::clamp(v, 0L, 10000L) + scale / 2) / scale);  // page pixels
+  };
   out.type = EventType::kFrameExtents;
   out.rect = raster::Rect{clamp(e[0]), clamp(e[2]), clamp(e[1]), clamp(e[3])};
   return true;
@@ -59,6 +62,14 @@ unsigned modifiers_of(unsigned state) {
 
 bool in_drawing_area(const X11Window& w, int x, int y) {
   return x >= 0 && y >= 0 && x < w.width && y < w.height;
+}
+
+// Screen pixels to page pixels: the page pixel whose block holds the point.
+int to_page(int v, int scale) {
+  return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
+}
+int to_page_end(int v, int scale) {  // one past a last screen pixel: the block's end
+  return -to_page(-v, scale);
 }
 
 // Translates one X event; false when it means nothing to the runtime.
@@ -78,14 +89,15 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
     case Expose: {
       const XExposeEvent& e = xe.xexpose;
       if (!w.captioned &&
-          (e.x < w.frame_x || e.y < w.frame_y || e.x + e.width > w.frame_x + w.width ||
-           e.y + e.height > w.frame_y + w.height))
+          (e.x < w.frame_x || e.y < w.frame_y || e.x + e.width > w.frame_x + w.width * w.scale ||
+           e.y + e.height > w.frame_y + w.height * w.scale))
         draw_frame(w);
       out.type = EventType::kExpose;
-      out.rect =
-          raster::intersect(raster::Rect{e.x - w.frame_x, e.y - w.frame_y,
-                                         e.x - w.frame_x + e.width, e.y - w.frame_y + e.height},
-                            raster::Rect{0, 0, w.width, w.height});
+      const int x = e.x - w.frame_x, y = e.y - w.frame_y;
+      out.rect = raster::intersect(
+          raster::Rect{to_page(x, w.scale), to_page(y, w.scale), to_page_end(x + e.width, w.scale),
+                       to_page_end(y + e.height, w.scale)},
+          raster::Rect{0, 0, w.width, w.height});
       return !out.rect.empty();
     }
     case KeyPress: {
@@ -102,13 +114,13 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
     case ButtonPress:
     case ButtonRelease: {
       const XButtonEvent& b = xe.xbutton;
-      const int x = b.x - w.frame_x, y = b.y - w.frame_y;
+      const int x = to_page(b.x - w.frame_x, w.scale), y = to_page(b.y - w.frame_y, w.scale);
       if (b.button == 4 || b.button == 5) {
         if (xe.type != ButtonPress) return false;
         out.type = EventType::kWheel;
         out.wheel = b.button == 4 ? 1 : -1;
-        out.root_x = b.x_root;
-        out.root_y = b.y_root;
+        out.root_x = to_page(b.x_root, w.scale);
+        out.root_y = to_page(b.y_root, w.scale);
         out.x = x;
         out.y = y;
         return true;
@@ -125,8 +137,8 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
           out.type = EventType::kMenuRequest;
           out.x = x;
           out.y = y;
-          out.root_x = b.x_root;
-          out.root_y = b.y_root;
+          out.root_x = to_page(b.x_root, w.scale);
+          out.root_y = to_page(b.y_root, w.scale);
           return true;
         }
         return false;
@@ -135,8 +147,8 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
       out.button = static_cast<int>(b.button);
       out.x = x;
       out.y = y;
-      out.root_x = b.x_root;
-      out.root_y = b.y_root;
+      out.root_x = to_page(b.x_root, w.scale);
+      out.root_y = to_page(b.y_root, w.scale);
       return out.button <= 3 || out.button == 8 || out.button == 9;
     }
     case MotionNotify: {
@@ -145,13 +157,13 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
         XMoveWindow(w.display, w.window, m.x_root - w.drag_dx, m.y_root - w.drag_dy);
         return false;
       }
-      const int x = m.x - w.frame_x, y = m.y - w.frame_y;
+      const int x = to_page(m.x - w.frame_x, w.scale), y = to_page(m.y - w.frame_y, w.scale);
       if (!in_drawing_area(w, x, y)) return false;
       out.type = EventType::kMotion;
       out.x = x;
       out.y = y;
-      out.root_x = m.x_root;
-      out.root_y = m.y_root;
+      out.root_x = to_page(m.x_root, w.scale);
+      out.root_y = to_page(m.y_root, w.scale);
       return true;
     }
     case ClientMessage:

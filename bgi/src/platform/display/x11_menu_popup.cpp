@@ -29,19 +29,20 @@ void free_image(X11MenuPopup& popup) {
 
 bool make_image(X11MenuPopup& popup, const X11MenuOwner& owner, const raster::Surface& picture) {
   free_image(popup);
+  const int n = owner.scale;
   XImage* image = XCreateImage(owner.display, owner.visual, static_cast<unsigned>(owner.depth),
-                               ZPixmap, 0, nullptr, static_cast<unsigned>(picture.width()),
-                               static_cast<unsigned>(picture.height()), 32, 0);
+                               ZPixmap, 0, nullptr, static_cast<unsigned>(picture.width() * n),
+                               static_cast<unsigned>(picture.height() * n), 32, 0);
   if (image == nullptr) return false;
   image->data = static_cast<char*>(
-      std::calloc(static_cast<std::size_t>(image->bytes_per_line), picture.height()));
+      std::calloc(static_cast<std::size_t>(image->bytes_per_line), picture.height() * n));
   if (image->data == nullptr) {
     XDestroyImage(image);
     return false;
   }
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      XPutPixel(image, x, y, to_visual(owner.visual, picture.row(y)[x]));
+  for (int y = 0; y < picture.height() * n; ++y)
+    for (int x = 0; x < picture.width() * n; ++x)
+      XPutPixel(image, x, y, to_visual(owner.visual, picture.row(y / n)[x / n]));
   popup.image = image;
   return true;
 }
@@ -74,10 +75,13 @@ void show_menu_popup(X11MenuPopup& popup, const X11MenuOwner& owner, const raste
     hide(popup, owner);
     return;
   }
+  const int n = owner.scale;
+  x *= n;  // screen pixels from here on
+  y *= n;
   const bool moved = !popup.shown || popup.x != x || popup.y != y ||
-                     popup.width != picture->width() || popup.height != picture->height();
-  popup.width = picture->width();
-  popup.height = picture->height();
+                     popup.width != picture->width() * n || popup.height != picture->height() * n;
+  popup.width = picture->width() * n;
+  popup.height = picture->height() * n;
   if (popup.window == 0) {
     XSetWindowAttributes a{};
     a.override_redirect = True;
@@ -123,8 +127,14 @@ void show_menu_popup(X11MenuPopup& popup, const X11MenuOwner& owner, const raste
   paint(popup, owner);
 }
 
+// Screen pixels to drawing-area pixels: the one whose block holds the point.
+static int to_page(int v, int scale) {
+  return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
+}
+
 bool translate_menu_event(X11MenuPopup& popup, const X11MenuOwner& owner, XEvent& xe, Event& out,
                           bool& mine) {
+  const int n = owner.scale;
   mine = popup.window != 0 && xe.xany.window == popup.window;
   if (!mine) return false;
   switch (xe.type) {
@@ -137,18 +147,18 @@ bool translate_menu_event(X11MenuPopup& popup, const X11MenuOwner& owner, XEvent
       if (b.button > Button3) return false;
       out.type = xe.type == ButtonPress ? EventType::kButtonPress : EventType::kButtonRelease;
       out.button = static_cast<int>(b.button);
-      out.x = b.x + popup.x;
-      out.y = b.y + popup.y;
-      out.root_x = b.x_root;
-      out.root_y = b.y_root;
+      out.x = to_page(b.x + popup.x, n);
+      out.y = to_page(b.y + popup.y, n);
+      out.root_x = to_page(b.x_root, n);
+      out.root_y = to_page(b.y_root, n);
       return true;
     }
     case MotionNotify:
       out.type = EventType::kMotion;
-      out.x = xe.xmotion.x + popup.x;
-      out.y = xe.xmotion.y + popup.y;
-      out.root_x = xe.xmotion.x_root;
-      out.root_y = xe.xmotion.y_root;
+      out.x = to_page(xe.xmotion.x + popup.x, n);
+      out.y = to_page(xe.xmotion.y + popup.y, n);
+      out.root_x = to_page(xe.xmotion.x_root, n);
+      out.root_y = to_page(xe.xmotion.y_root, n);
       return true;
     default:
       mine = false;  // keys are translated as the owner's own

@@ -13,8 +13,8 @@ namespace rastelle::display {
 struct X11MenuPopup {
   ::Window window = 0;  // made on first use, kept (unmapped) between showings
   XImage* image = nullptr;
-  int x = 0, y = 0;  // top-left in the owner's drawing-area coordinates
-  int width = 0, height = 0;
+  int x = 0, y = 0;           // top-left relative to the owner's drawing area, in screen pixels
+  int width = 0, height = 0;  // in screen pixels
   bool shown = false;
 };
 
@@ -25,8 +25,9 @@ struct X11MenuOwner {
   ::Window root;
   Visual* visual;
   int depth;
-  int frame_x, frame_y;  // the drawing area's offset in the owner's window
+  int frame_x, frame_y;  // the drawing area's offset in the owner's window, in screen pixels
   GC gc;
+  int scale = 1;  // each drawing-area pixel a scale x scale block on the screen; the menu too
 };
 
 // Shows `picture` with its top-left at (x, y) of the owner's drawing area, or hides the popup

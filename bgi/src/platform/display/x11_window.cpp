@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/display/x11_errors.h"
 #include "platform/display/x11_probe.h"
@@ -144,20 +146,26 @@ unsigned long visual_pixel(const X11Window& w, raster::Pixel p) {
 
 void draw_frame(X11Window& w) {
   if (w.captioned || w.lost.load()) return;
-  const int outer_w = w.width + 2 * w.frame_x, outer_h = w.height + 2 * w.frame_y;
+  const int area_w = w.width * w.scale, area_h = w.height * w.scale;
+  const int outer_w = area_w + 2 * w.frame_x, outer_h = area_h + 2 * w.frame_y;
   XSetForeground(w.display, w.gc, visual_pixel(w, 0xd4d0c8));  // the dialog frame's face
   const XRectangle sides[4] = {
       {0, 0, static_cast<unsigned short>(outer_w), static_cast<unsigned short>(w.frame_y)},
-      {0, static_cast<short>(w.frame_y + w.height), static_cast<unsigned short>(outer_w),
+      {0, static_cast<short>(w.frame_y + area_h), static_cast<unsigned short>(outer_w),
        static_cast<unsigned short>(w.frame_y)},
       {0, 0, static_cast<unsigned short>(w.frame_x), static_cast<unsigned short>(outer_h)},
-      {static_cast<short>(w.frame_x + w.width), 0, static_cast<unsigned short>(w.frame_x),
+      {static_cast<short>(w.frame_x + area_w), 0, static_cast<unsigned short>(w.frame_x),
        static_cast<unsigned short>(outer_h)},
   };
   XFillRectangles(w.display, w.window, w.gc, const_cast<XRectangle*>(sides), 4);
   if (w.frame_x > 0 && w.frame_y > 0) {
     XSetForeground(w.display, w.gc, visual_pixel(w, 0x404040));  // its outer edge
-    XDrawRectangle(w.display, w.window, w.gc, 0, 0, outer_w - 1, outer_h - 1);
+    XSetLineAttributes(w.display, w.gc, static_cast<unsigned>(w.scale), LineSolid, CapButt,
+                       JoinMiter);
+    const int inset = w.scale / 2;  // a wide line's middle: it then lies inside the window
+    XDrawRectangle(w.display, w.window, w.gc, inset, inset, outer_w - 1 - 2 * inset,
+                   outer_h - 1 - 2 * inset);
+    XSetLineAttributes(w.display, w.gc, 0, LineSolid, CapButt, JoinMiter);
   }
 }
 
@@ -187,8 +195,17 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
   w->width = spec.client_width;
   w->height = spec.client_height;
   w->captioned = !spec.caption.empty();
-  w->frame_x = w->captioned ? 0 : spec.frame_x;
-  w->frame_y = w->captioned ? 0 : spec.frame_y;
+  w->scale = std::clamp(spec.scale, 1, 4);
+  if (std::int64_t{std::max(w->width, w->height)} * w->scale > 32767) {
+    error = "cannot show a " + std::to_string(w->width) + " x " + std::to_string(w->height) +
+            " window " + std::to_string(w->scale) +
+            " times larger: the screen's sides are at most "
+            "32767 pixels";
+    XCloseDisplay(d);
+    return nullptr;
+  }
+  w->frame_x = w->captioned ? 0 : spec.frame_x * w->scale;
+  w->frame_y = w->captioned ? 0 : spec.frame_y * w->scale;
   w->window_x = spec.left;
   w->window_y = spec.top;
   if (!examine_visual(*w, error)) {
@@ -196,8 +213,8 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
     return nullptr;
   }
 
-  const int outer_w = std::max(1, w->width + 2 * w->frame_x);
-  const int outer_h = std::max(1, w->height + 2 * w->frame_y);
+  const int outer_w = std::max(1, w->width * w->scale + 2 * w->frame_x);
+  const int outer_h = std::max(1, w->height * w->scale + 2 * w->frame_y);
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // repaints come from the pages, never a blank fill
   attributes.border_pixel = 0;
@@ -221,6 +238,7 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
   w->net_wm_moveresize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
   w->wm_moves = root_supports(d, w->root, w->net_wm_moveresize);
   set_window_properties(*w, spec, outer_w, outer_h);
+  if (w->scale > 1) set_up_server_scaling(*w);
   if (!make_images(*w, error)) {
     XCloseDisplay(d);
     return nullptr;
@@ -250,7 +268,8 @@ void destroy(BackendWindow* window) {
 }
 
 X11MenuOwner menu_owner(const X11Window& w) {
-  return X11MenuOwner{w.display, w.window, w.root, w.visual, w.depth, w.frame_x, w.frame_y, w.gc};
+  return X11MenuOwner{w.display, w.window,  w.root, w.visual, w.depth,
+                      w.frame_x, w.frame_y, w.gc,   w.scale};
 }
 
 void show_menu(BackendWindow* window, const raster::Surface* picture, int x, int y) {
@@ -286,6 +305,29 @@ bool screen_size(int& width, int& height) {
   height = DisplayHeight(d, DefaultScreen(d));
   XCloseDisplay(d);
   return true;
+}
+
+// Xft.dpi from the server's resources (what desktops set for their scale) / 96, rounded down.
+int desktop_scale() {
+  if (!x11_init_threads()) return 1;
+  std::string error, refusal;
+  if (!display_answers(error, refusal)) return 1;  // a silent server would hold us forever
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return 1;
+  double dpi = 0;
+  if (const char* resources = XResourceManagerString(d)) {
+    const std::string text(resources);
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(start, end - start);
+      if (line.rfind("Xft.dpi:", 0) == 0) dpi = std::strtod(line.c_str() + 8, nullptr);
+      start = end + 1;
+    }
+  }
+  XCloseDisplay(d);
+  if (!(dpi >= 96)) return 1;  // also NaN
+  return static_cast<int>(std::min(dpi / 96, 4.0));
 }
 
 }  // namespace rastelle::display::x11

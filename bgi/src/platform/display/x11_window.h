@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
 
 #include <array>
 #include <atomic>
@@ -40,9 +41,20 @@ struct X11Window : BackendWindow {
   int depth = 0;
   int width = 0;  // drawing area
   int height = 0;
-  int frame_x = 0;  // our own frame around it (undecorated windows)
+  int frame_x = 0;  // our own frame around it (undecorated windows), in screen pixels
   int frame_y = 0;
   bool captioned = true;
+  // Each drawing-area pixel is a scale x scale block on the screen. Where the server offers
+  // RENDER, it enlarges: a repaint goes to `upload` (a pixmap of the drawing area's size) as at
+  // scale 1, and is composited from there with a scaling transform and the nearest filter.
+  // Otherwise the pages are ours and each repaint is enlarged into `scaled` (shared with the
+  // server when it can be) and sent from there.
+  int scale = 1;
+  Pixmap upload = 0;
+  Picture upload_picture = 0;
+  Picture window_picture = 0;
+  XImage* scaled = nullptr;
+  XShmSegmentInfo scaled_shm{};
 
   // How pages reach the server. A direct visual (our pixel format) with working MIT-SHM: each
   // page lives in a shared segment that the server reads (shm_page). A direct visual without
@@ -83,6 +95,8 @@ BackendWindow* create(const WindowSpec& spec, std::string& error);
 void show(BackendWindow* window);
 void destroy(BackendWindow* window);
 bool screen_size(int& width, int& height);
+// The desktop's scale: Xft.dpi from the server's resources / 96, rounded down (1 to 4).
+int desktop_scale();
 const char* display_name(BackendWindow* window);
 void set_busy_cursor(BackendWindow* window, bool busy);
 void show_menu(BackendWindow* window, const raster::Surface* picture, int x, int y);
@@ -97,6 +111,9 @@ bool make_page(BackendWindow* window, int index, raster::Surface& page);
 // cannot be made.
 bool make_images(X11Window& w, std::string& error);
 void release_images(X11Window& w);
+// Scaling by the server (RENDER), for a visual of our pixel format; false when it is not to be
+// had, and then nothing is left made.
+bool set_up_server_scaling(X11Window& w);
 
 // x11_present.cpp
 void present(BackendWindow* window, int index, const raster::Surface& page,
