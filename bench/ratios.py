@@ -42,6 +42,9 @@ GOALS = {
     ("DiscR100", "hand"): 0.7,
     ("DiscR100", "cairo"): 5,
     ("StarR100", "cairo"): 2,
+    # readimagefile may add at most 25 % to the decoding library's own time.
+    ("ReadJpeg1080", "libjpeg"): 0.8,
+    ("ReadPng1080", "libpng"): 0.8,
 }
 
 OURS = "ours"

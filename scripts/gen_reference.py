@@ -343,9 +343,13 @@ def main():
     problems = []
     for e in entries:
         if not e.description():
-            problems.append("%s: %s has no comment" % (e.header, ", ".join(e.names)))
+            problems.append(
+                "%s: %s has no comment: describe it in a comment right above its declaration,"
+                " ending with an 'Example:' line" % (e.header, ", ".join(e.names)))
         elif not e.example():
-            problems.append("%s: %s has no example" % (e.header, ", ".join(e.names)))
+            problems.append(
+                "%s: %s has no example: end its comment with a line 'Example: <code>'"
+                % (e.header, ", ".join(e.names)))
     files = {os.path.join("docs", "reference.md"): markdown(entries)}
     pages = {}
     for e in entries:
@@ -361,7 +365,9 @@ def main():
         for rel, text in files.items():
             path = os.path.join(ROOT, rel)
             if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
-                problems.append("%s is out of date: run scripts/gen_reference.py" % rel)
+                problems.append(
+                    "%s is out of date: run python3 scripts/gen_reference.py and commit what it"
+                    " writes" % rel)
         if os.path.isdir(man_dir):
             for f in os.listdir(man_dir):
                 if os.path.join("docs", "man", "man3", f) not in files:

@@ -15,9 +15,6 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
-step "reference: every public call documented, manual pages up to date"
-python3 scripts/gen_reference.py --check
-
 step "release build (g++)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
   -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
@@ -58,6 +55,20 @@ wmf_status=0
 wait "$wmf_fuzz" || wmf_status=$?
 cat build/asan/wmf_metafile_fuzz.log
 ((emf_status == 0 && wmf_status == 0))
+# The picture decoders, 30 s each, two at a time (one core each).
+fuzz_pair() {
+  local first=$1 second=${2:-}
+  local log=build/asan/$first.fuzz.log status=0 other=0
+  bash scripts/fuzz.sh build/asan 30 "$first" >"$log" 2>&1 &
+  local pid=$!
+  if [[ -n "$second" ]]; then bash scripts/fuzz.sh build/asan 30 "$second" || other=$?; fi
+  wait "$pid" || status=$?
+  cat "$log"
+  ((status == 0 && other == 0))
+}
+fuzz_pair bmp_picture_fuzzer gif_picture_fuzzer
+fuzz_pair jpeg_picture_fuzzer png_picture_fuzzer
+fuzz_pair ico_picture_fuzzer
 
 step "demo, headless"
 if [[ -x build/release/demo/grinwell ]]; then
@@ -67,5 +78,10 @@ if [[ -x build/release/demo/grinwell ]]; then
 else
   echo "the demo is not built yet"
 fi
+# Last, so that a header comment left without its example or a reference not regenerated does
+# not hide the results of the builds and tests above.
+step "reference: every public call documented, manual pages up to date"
+python3 scripts/gen_reference.py --check
+
 echo
 echo "All tests passed."

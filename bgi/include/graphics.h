@@ -188,8 +188,8 @@ BGI_API int initwindow(int width, int height, const char* title BGI_DEFAULT("Ras
                        bool double_buffer BGI_DEFAULT(false), bool close_exits BGI_DEFAULT(true));
 /* Closes a window, the current one (CURRENT_WINDOW) or all of them (ALL_WINDOWS, the default).
    Closed and unknown numbers are ignored. Closing the current window leaves no current window:
-   drawing then ends the program (see the top of this header) until setcurrentwindow picks
-   another open window. In C the argument may be left out.
+   a drawing call then ends the program, as every call does without a window, until
+   setcurrentwindow picks another open window. In C the argument may be left out.
    Example: closegraph(); */
 BGI_API void closegraph(int window BGI_DEFAULT(ALL_WINDOWS));
 /* The current window's number, or NO_CURRENT_WINDOW (-3) when there is none.
@@ -546,6 +546,28 @@ BGI_API void getimage(int left, int top, int right, int bottom, void* bitmap);
    draws nothing.
    Example: putimage(100, 100, saved, XOR_PUT); */
 BGI_API void putimage(int left, int top, const void* bitmap, int op);
+
+/* ---- Picture files ------------------------------------------------------------------------ */
+
+/* A graphics window as writeimagefile and printimage take it; NULL means the current window. */
+typedef struct RastelleWindow* HWND;
+
+/* Draws a BMP, GIF, JPEG, PNG, icon or metafile picture (recognised by its contents, not its
+   name) into the active page, stretched to the rectangle from (left, top) that is
+   |right - left| + 1 by |bottom - top| + 1 pixels; transparent parts leave the page as it was.
+   A NULL name asks for the file in an open dialog. A file that cannot be read changes nothing. */
+BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
+                           int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),
+                           int bottom BGI_DEFAULT(2147483647));
+/* Saves a rectangle of the window's active page (active true) or visual page as a BMP file, or
+   as PNG when the name ends in ".png". The rectangle is first limited to the window (a right or
+   bottom edge may stand one past it; what lies outside the page is black). A NULL name asks in
+   a save dialog, and a chosen name without a three-letter extension gets ".BMP". A file that
+   cannot be written is reported on stderr; an existing file is then left as it was. */
+BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
+                            int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),
+                            int bottom BGI_DEFAULT(2147483647), bool active BGI_DEFAULT(true),
+                            HWND window BGI_DEFAULT(0));
 
 /* ---- Text --------------------------------------------------------------------------------- */
 

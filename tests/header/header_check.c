@@ -25,6 +25,8 @@ int header_check_c(void) {
   closegraph(CURRENT_WINDOW);
   closegraph();
   delay(1);
+  readimagefile("a.jpg", 0, 0, 9, 9);
+  writeimagefile("a.bmp", 0, 0, 9, 9, true, (HWND)0);
   {
     char digits[33];
     textcolor(YELLOW + BLINK);

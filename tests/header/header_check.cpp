@@ -18,6 +18,10 @@ int header_check_cxx() {
   bgiout << "value " << 42 << '\n';
   outstreamxy(0, 0);
   outstream();
+  readimagefile("sprite.jpg", 0, 0, 31, 31);
+  readimagefile();
+  writeimagefile("window.bmp");
+  writeimagefile(nullptr, 0, 0, 9, 9, false, nullptr);
   // Null pointers stay unambiguous: the header declares one signature of each call.
   outtextxy(0, 0, nullptr);
   outtext(NULL);

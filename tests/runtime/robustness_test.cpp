@@ -101,6 +101,17 @@ TEST_F(RuntimeConcurrencyTest, DrawingWhileTheWindowRepaintsAndInputArrives) {
     }
     (void)mousex();
   }
+  // The loop may end before the first key is through on a loaded machine: the keys must still
+  // arrive while input goes on.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (keys == 0 && std::chrono::steady_clock::now() < deadline) {
+    if (kbhit()) {
+      getch();
+      ++keys;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
   stop = true;
   user.join();
   EXPECT_GT(keys, 0);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
-#include "image/dib_header.h"
 #include "image/rle.h"
 
 namespace rastelle::image {
@@ -28,24 +28,55 @@ bool readable_format(const DibHeader& h) {
 }
 
 // Pixels of the colour indexes 0-255: the table's colours, black past its end.
-std::optional<std::array<raster::Pixel, 256>> lookup_table(std::span<const std::uint8_t> block,
-                                                           const DibHeader& h) {
+std::optional<std::array<raster::Pixel, 256>> lookup_table(const DibParts& parts) {
   std::array<raster::Pixel, 256> lut{};
+  const DibHeader& h = parts.header;
   if (h.fields.biBitCount > 8) return lut;
   const std::uint64_t entries =
       std::min<std::uint64_t>(colour_count(h), std::uint64_t{1} << h.fields.biBitCount);
-  const std::uint64_t table_end = h.header_size() + entries * h.entry_size();
-  if (table_end > block.size()) return std::nullopt;
+  if (entries * h.entry_size() > parts.colour_table.size()) return std::nullopt;
   for (std::uint64_t i = 0; i < entries; ++i) {
-    const std::uint8_t* e = block.data() + h.header_size() + i * h.entry_size();
+    const std::uint8_t* e = parts.colour_table.data() + i * h.entry_size();
     lut[i] = (raster::Pixel{e[2]} << 16) | (raster::Pixel{e[1]} << 8) | e[0];
   }
   return lut;
 }
 
+// One channel of a masked pixel: where its bits lie and how they widen to 8 bits.
+struct Channel {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  std::uint32_t max = 0;  // the largest value of the channel's bits; 0 for no channel
+
+  explicit Channel(std::uint32_t m) : mask(m) {
+    if (m == 0) return;
+    shift = std::countr_zero(m);
+    max = m >> shift;
+  }
+  std::uint32_t level(std::uint32_t v) const {
+    if (max == 0) return 0;
+    return static_cast<std::uint32_t>((std::uint64_t{(v & mask) >> shift} * 255 + max / 2) / max);
+  }
+};
+
+struct Masks {
+  Channel red, green, blue, alpha;
+};
+
 // Converts one packed row of width pixels.
 void decode_row(const std::uint8_t* in, unsigned bit_count, int width,
-                const std::array<raster::Pixel, 256>& lut, raster::Pixel* out) {
+                const std::array<raster::Pixel, 256>& lut, const Masks* masks, raster::Pixel* out) {
+  if (masks != nullptr) {
+    const Masks& m = *masks;
+    const int step = bit_count / 8;
+    for (int x = 0; x < width; ++x, in += step) {
+      std::uint32_t v = in[0] | (in[1] << 8);
+      if (step == 4) v |= (std::uint32_t{in[2]} << 16) | (std::uint32_t{in[3]} << 24);
+      out[x] = (m.alpha.level(v) << 24) | (m.red.level(v) << 16) | (m.green.level(v) << 8) |
+               m.blue.level(v);
+    }
+    return;
+  }
   switch (bit_count) {
     case 1:
       for (int x = 0; x < width; ++x)
@@ -80,27 +111,29 @@ void decode_row(const std::uint8_t* in, unsigned bit_count, int width,
 
 }  // namespace
 
-std::optional<raster::Surface> decode_dib(std::span<const std::uint8_t> block) {
-  const auto header = read_dib_header(block);
-  if (!header || !readable_format(*header)) return std::nullopt;
-  const BITMAPINFOHEADER& f = header->fields;
+std::optional<raster::Surface> decode_dib_parts(const DibParts& parts, std::int64_t max_pixels) {
+  const DibHeader& header = parts.header;
+  const BITMAPINFOHEADER& f = header.fields;
   const std::uint64_t rows = magnitude(f.biHeight);
   if (f.biWidth <= 0 || rows == 0 || rows > INT32_MAX) return std::nullopt;
-  if (std::uint64_t(f.biWidth) * rows > raster::Surface::kMaxPixels) return std::nullopt;
+  const std::uint64_t area = std::uint64_t(f.biWidth) * rows;
+  if (area > raster::Surface::kMaxPixels || area > static_cast<std::uint64_t>(max_pixels))
+    return std::nullopt;
 
-  const auto lut = lookup_table(block, *header);
+  const auto lut = lookup_table(parts);
   if (!lut) return std::nullopt;
-  const std::uint64_t offset = bits_offset(*header);
-  if (offset > block.size()) return std::nullopt;
-  const std::span<const std::uint8_t> bits = block.subspan(static_cast<std::size_t>(offset));
-
+  const std::span<const std::uint8_t> bits = parts.bits;
   const std::uint64_t stride = row_bytes(static_cast<std::uint64_t>(f.biWidth), f.biBitCount);
-  const bool compressed = header->info_form && f.biCompression != BI_RGB;
-  if (!compressed && stride * rows > bits.size()) return std::nullopt;
+  const bool rle = header.info_form && (f.biCompression == BI_RLE8 || f.biCompression == BI_RLE4);
+  if (!rle && stride * rows > bits.size()) return std::nullopt;
+
+  const bool masked = parts.masks != std::array<std::uint32_t, 4>{};
+  const Masks masks{Channel(parts.masks[0]), Channel(parts.masks[1]), Channel(parts.masks[2]),
+                    Channel(parts.masks[3])};
 
   raster::Surface surface;
   if (!surface.allocate(f.biWidth, static_cast<int>(rows))) return std::nullopt;
-  if (compressed) {
+  if (rle) {
     // The stream is biSizeImage bytes, or what the block holds if it says more or nothing.
     std::span<const std::uint8_t> stream = bits;
     if (f.biSizeImage != 0 && f.biSizeImage < stream.size()) stream = bits.first(f.biSizeImage);
@@ -110,9 +143,22 @@ std::optional<raster::Surface> decode_dib(std::span<const std::uint8_t> block) {
   const bool top_down = f.biHeight < 0;
   for (std::uint64_t r = 0; r < rows; ++r) {
     const int y = static_cast<int>(top_down ? r : rows - 1 - r);
-    decode_row(bits.data() + r * stride, f.biBitCount, f.biWidth, *lut, surface.row(y));
+    decode_row(bits.data() + r * stride, f.biBitCount, f.biWidth, *lut, masked ? &masks : nullptr,
+               surface.row(y));
   }
   return surface;
+}
+
+std::optional<raster::Surface> decode_dib(std::span<const std::uint8_t> block) {
+  const auto header = read_dib_header(block);
+  if (!header || !readable_format(*header)) return std::nullopt;
+  const std::uint64_t offset = bits_offset(*header);
+  if (offset > block.size()) return std::nullopt;
+  DibParts parts;
+  parts.header = *header;
+  parts.colour_table = block.subspan(header->header_size());
+  parts.bits = block.subspan(static_cast<std::size_t>(offset));
+  return decode_dib_parts(parts);
 }
 
 }  // namespace rastelle::image

@@ -13,6 +13,9 @@ namespace rastelle::image {
 
 inline constexpr std::uint32_t kInfoHeaderSize = 40;
 inline constexpr std::uint32_t kCoreHeaderSize = 12;
+// Compressions of 16- and 32-bit pictures whose channels are given by masks (BMP files only).
+inline constexpr std::uint32_t kBiBitfields = 3;
+inline constexpr std::uint32_t kBiAlphaBitfields = 6;
 
 // A header of either form, widened to the info form's fields. Core-form headers carry their
 // 16-bit width and height zero-extended, and no compression or colour count.

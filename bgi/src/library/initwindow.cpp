@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "image/picture_file.h"
+#include "image/picture_writer.h"
 #include "runtime/snapshot.h"
 #include "runtime/window_open.h"
 #include "text/face_match.h"

@@ -1,0 +1,148 @@
+// Icon (.ico) and cursor (.cur) files: a directory of entries, each a PNG file or a DIB whose
+// colour bits are followed by a 1-bit mask. The largest entry is drawn, the deepest of those.
+#include <algorithm>
+#include <vector>
+
+#include "image/byte_io.h"
+#include "image/dib_decode.h"
+#include "image/dib_header.h"
+#include "image/picture.h"
+
+namespace rastelle::image {
+namespace {
+
+constexpr std::size_t kDirectoryHeaderSize = 6;
+constexpr std::size_t kEntrySize = 16;
+// Entries tried, best first, before the file is given up: a damaged best entry falls back to
+// the next ones, and a file of thousands of broken entries costs no more than a few.
+constexpr std::size_t kMaxAttempts = 4;
+
+struct Entry {
+  std::span<const std::uint8_t> data;
+  std::int64_t area = 0;
+  int depth = 0;  // bits per pixel, as the entry's own data states it
+};
+
+// What an entry's own data says of its size and depth; false for data that is neither a PNG
+// file nor a DIB header.
+bool measure(Entry& e) {
+  if (looks_like_png(e.data)) {
+    // IHDR: width and height (big-endian) at 16 and 20, bit depth at 24, colour type at 25.
+    if (e.data.size() < 26) return false;
+    auto be32 = [&](std::size_t at) {
+      return (std::uint32_t{e.data[at]} << 24) | (std::uint32_t{e.data[at + 1]} << 16) |
+             (std::uint32_t{e.data[at + 2]} << 8) | e.data[at + 3];
+    };
+    static constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+    const unsigned colour_type = e.data[25];
+    e.area = std::int64_t{be32(16)} * be32(20);
+    e.depth = e.data[24] * (colour_type < 7 ? kChannels[colour_type] : 0);
+    return true;
+  }
+  const auto header = read_dib_header(e.data);
+  if (!header) return false;
+  const BITMAPINFOHEADER& f = header->fields;
+  e.area = std::int64_t{std::max(f.biWidth, 0)} * (std::max(f.biHeight, 0) / 2);
+  e.depth = f.biBitCount;
+  return true;
+}
+
+std::optional<Picture> decode_dib_entry(std::span<const std::uint8_t> data,
+                                        std::int64_t max_pixels) {
+  const auto header = read_dib_header(data);
+  if (!header) return std::nullopt;
+  DibParts parts;
+  parts.header = *header;
+  BITMAPINFOHEADER& f = parts.header.fields;
+  const unsigned bits = f.biBitCount;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return std::nullopt;
+  if (header->info_form && f.biCompression != BI_RGB) return std::nullopt;
+  if (!header->info_form && (bits == 16 || bits == 32)) return std::nullopt;
+  // The stated height counts the colour rows and the mask rows.
+  if (f.biHeight <= 1 || f.biWidth <= 0) return std::nullopt;
+  f.biHeight /= 2;
+  const std::uint64_t width = static_cast<std::uint64_t>(f.biWidth);
+  const std::uint64_t height = static_cast<std::uint64_t>(f.biHeight);
+
+  const std::uint64_t entries =
+      bits <= 8 ? std::min<std::uint64_t>(colour_count(parts.header), std::uint64_t{1} << bits) : 0;
+  const std::uint64_t bits_at = parts.header.header_size() + entries * parts.header.entry_size();
+  if (bits_at > data.size()) return std::nullopt;
+  parts.colour_table = data.subspan(parts.header.header_size());
+  parts.bits = data.subspan(static_cast<std::size_t>(bits_at));
+  // 32-bit entries carry alpha in each pixel's fourth byte.
+  if (bits == 32) parts.masks = {0x00FF0000u, 0x0000FF00u, 0xFFu, 0xFF000000u};
+
+  auto surface = decode_dib_parts(parts, max_pixels);
+  if (!surface) return std::nullopt;
+  Picture picture{std::move(*surface), true};
+  raster::Surface& px = picture.pixels;
+  const std::int64_t n = std::int64_t{px.width()} * px.height();
+  const bool alpha_used =
+      bits == 32 && std::any_of(px.data(), px.data() + n, [](raster::Pixel v) { return v >> 24; });
+  if (alpha_used) {
+    settle_alpha(picture);
+    return picture;
+  }
+  for (std::int64_t i = 0; i < n; ++i)
+    px.data()[i] |= 0xFF000000u;
+  // The mask follows the colour rows: 1-bit rows, bottom-up, a set bit leaving the screen as
+  // it was. An entry without room for it is drawn opaque.
+  const std::uint64_t mask_at = row_bytes(width, bits) * height;
+  const std::uint64_t mask_stride = row_bytes(width, 1);
+  if (mask_at > parts.bits.size() || parts.bits.size() - mask_at < mask_stride * height) {
+    picture.has_alpha = false;
+    return picture;
+  }
+  const std::uint8_t* mask = parts.bits.data() + mask_at;
+  for (std::uint64_t r = 0; r < height; ++r) {
+    raster::Pixel* out = px.row(static_cast<int>(height - 1 - r));
+    const std::uint8_t* in = mask + r * mask_stride;
+    for (std::uint64_t x = 0; x < width; ++x)
+      if ((in[x >> 3] >> (7 - (x & 7))) & 1) out[x] &= 0x00FFFFFFu;
+  }
+  settle_alpha(picture);
+  return picture;
+}
+
+}  // namespace
+
+bool looks_like_icon(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kDirectoryHeaderSize + kEntrySize) return false;
+  const unsigned type = bytes[2] | (bytes[3] << 8);
+  const unsigned count = bytes[4] | (bytes[5] << 8);
+  return bytes[0] == 0 && bytes[1] == 0 && (type == 1 || type == 2) && count > 0;
+}
+
+std::optional<Picture> decode_icon_picture(std::span<const std::uint8_t> bytes,
+                                           std::int64_t max_pixels) {
+  if (!looks_like_icon(bytes)) return std::nullopt;
+  ByteReader in(bytes);
+  in.u16();  // reserved
+  in.u16();  // 1: icon, 2: cursor
+  const unsigned count = in.u16();
+  std::vector<Entry> entries;
+  for (unsigned i = 0; i < count; ++i) {
+    in.u32();  // width, height, colour count, reserved: the entry's data says them better
+    in.u32();  // planes and bit count, or a cursor's hot spot
+    const std::uint32_t size = in.u32();
+    const std::uint32_t offset = in.u32();
+    if (!in.ok()) break;
+    if (size == 0 || offset > bytes.size() || bytes.size() - offset < size) continue;
+    Entry e{bytes.subspan(offset, size)};
+    if (measure(e)) entries.push_back(e);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.area != b.area ? a.area > b.area : a.depth > b.depth;
+  });
+  for (std::size_t i = 0; i < entries.size() && i < kMaxAttempts; ++i) {
+    const Entry& e = entries[i];
+    auto picture = looks_like_png(e.data) ? decode_png_picture(e.data, max_pixels)
+                                          : decode_dib_entry(e.data, max_pixels);
+    if (picture) return picture;
+  }
+  return std::nullopt;
+}
+
+}  // namespace rastelle::image

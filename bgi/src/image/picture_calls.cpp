@@ -1,0 +1,169 @@
+// readimagefile and writeimagefile: picture files into the active page, and a rectangle of a
+// window's page out to a BMP or PNG file.
+#include <dibutil.h>
+#include <graphics.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "image/file_replace.h"
+#include "image/picture_file.h"
+#include "image/png_encode.h"
+#include "image/save_name.h"
+#include "image/window_capture.h"
+#include "platform/desktop/file_dialog.h"
+#include "runtime/drawing_frame.h"
+
+namespace rastelle::image {
+
+std::string complete_save_name(std::string name) {
+  const std::size_t n = name.size();
+  if (n <= 3 || (name[n - 4] != '.' && n <= 255)) name += ".BMP";
+  return name;
+}
+
+bool names_png_file(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".png";
+}
+
+}  // namespace rastelle::image
+
+namespace {
+
+namespace image = rastelle::image;
+namespace desktop = rastelle::desktop;
+
+std::optional<std::string> open_dialog() {
+  // The patterns name PNG files too, which readimagefile reads as well.
+  return desktop::choose_file({desktop::FileDialogKind::kOpen,
+                               "Open",
+                               "Image files (*.bmp, *.gif, *.jpg, *.ico, *.emf, *.wmf)",
+                               {"*.BMP", "*.GIF", "*.JPG", "*.PNG", "*.ICO", "*.EMF", "*.WMF"}});
+}
+
+std::optional<std::string> save_dialog() {
+  return desktop::choose_file(
+      {desktop::FileDialogKind::kSave, "Save As", "Bitmap files (*.bmp)", {"*.BMP"}});
+}
+
+void report_save_failure(const std::string& name, const std::string& reason) {
+  std::fprintf(stderr, "writeimagefile: could not save \"%s\": %s\n", name.c_str(), reason.c_str());
+  std::fflush(stderr);
+}
+
+std::string errno_text(int error, const char* fallback) {
+  return error != 0 ? std::strerror(error) : fallback;
+}
+
+// Writes the capture as BMP (through BitmapToDIB and SaveDIB, 24 bits) or PNG, replacing any
+// file of that name only once the new one is complete. False with a reason on failure.
+bool save_capture(const std::string& name, rastelle::raster::Surface& capture,
+                  std::string& reason) {
+  if (image::names_png_file(name)) {
+    const auto bytes = image::encode_png(capture);
+    if (!bytes) {
+      reason = "the picture could not be encoded as PNG";
+      return false;
+    }
+    errno = 0;
+    if (!image::replace_file(name.c_str(), {std::span<const std::uint8_t>(*bytes)})) {
+      reason = errno_text(errno, "the file could not be written");
+      return false;
+    }
+    return true;
+  }
+  HBITMAP bitmap = CreateDDB(capture.width(), capture.height());
+  if (bitmap == nullptr) {
+    reason = "out of memory";
+    return false;
+  }
+  std::memcpy(DDBBits(bitmap), capture.data(),
+              static_cast<std::size_t>(capture.width()) * capture.height() * sizeof(std::uint32_t));
+  capture.release();
+  HDIB dib = BitmapToDIB(bitmap, nullptr);
+  DeleteDDB(bitmap);
+  if (dib == nullptr) {
+    reason = "out of memory";
+    return false;
+  }
+  errno = 0;
+  const std::uint16_t result = SaveDIB(dib, name.c_str());
+  const int error = errno;
+  DestroyDIB(dib);
+  if (result == DIB_SAVE_OK) return true;
+  reason = result == DIB_SAVE_NO_FILE ? errno_text(error, "the file could not be written")
+                                      : "the picture could not be written as BMP";
+  return false;
+}
+
+}  // namespace
+
+void readimagefile(const char* filename, int left, int top, int right, int bottom) {
+  std::string name;
+  if (filename != nullptr) {
+    name = filename;
+  } else {
+    const auto chosen = open_dialog();
+    if (!chosen) return;
+    name = *chosen;
+  }
+  // Read and decode before the drawing lock: only drawing the picture holds it up.
+  image::LoadedPicture picture;
+  try {
+    std::vector<std::uint8_t> bytes;
+    switch (image::read_picture_file(name, bytes)) {
+      case image::FileRead::kRead:
+        break;
+      case image::FileRead::kUnreadable:
+        return;
+      case image::FileRead::kNoMemory:
+        showerrorbox("Insufficient memory to read image");
+        return;
+    }
+    picture = image::decode_picture(bytes);
+  } catch (const std::bad_alloc&) {
+    return;  // a picture too large to decode in the memory there is
+  }
+  if (!picture) return;
+
+  const std::int64_t width = std::llabs(std::int64_t{right} - left) + 1;
+  const std::int64_t height = std::llabs(std::int64_t{bottom} - top) + 1;
+  rastelle::DrawingFrame frame;
+  if (!frame.locked()) return;
+  image::draw_picture(frame.page(), left, top, width, height, picture);
+  // The whole window is repainted when the active page is shown, whatever auto_refresh says.
+  rastelle::refresh_whole_window(frame.window());
+}
+
+void writeimagefile(const char* filename, int left, int top, int right, int bottom, bool active,
+                    HWND window) {
+  std::string name;
+  if (filename != nullptr) {
+    name = filename;
+  } else {
+    const auto chosen = save_dialog();
+    if (!chosen) return;
+    name = image::complete_save_name(*chosen);
+  }
+  rastelle::WindowData* record =
+      BGI__GetWindowDataPtr(reinterpret_cast<rastelle::WindowHandle>(window));
+  if (record == nullptr) return;
+  // The lock is held for the copy of the pixels only, never while the file is written.
+  auto capture = image::capture_window(*record, left, top, right, bottom, active);
+  if (!capture) {
+    report_save_failure(name, "the window's picture could not be taken");
+    return;
+  }
+  std::string reason;
+  if (!save_capture(name, *capture, reason)) report_save_failure(name, reason);
+}

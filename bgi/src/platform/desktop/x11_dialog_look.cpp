@@ -1,0 +1,141 @@
+#include "platform/desktop/x11_dialog_look.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+#include "platform/display/x11_threads.h"
+
+namespace rastelle::desktop {
+namespace {
+
+void note_lost_connection(Display*, void* lost) {
+  *static_cast<bool*>(lost) = true;
+}
+
+}  // namespace
+
+DialogWindow::~DialogWindow() {
+  if (display_ == nullptr) return;
+  if (!lost_) {
+    if (gc_ != nullptr) XFreeGC(display_, gc_);
+    if (window_ != 0) XDestroyWindow(display_, window_);
+  }
+  if (font_ != nullptr) {
+    if (font_loaded_ && !lost_)
+      XFreeFont(display_, font_);
+    else
+      XFreeFontInfo(nullptr, font_, 1);
+  }
+  XCloseDisplay(display_);
+}
+
+bool DialogWindow::connect() {
+  if (!display::x11_init_threads()) return false;
+  display_ = XOpenDisplay(nullptr);
+  if (display_ == nullptr) return false;
+  XSetIOErrorExitHandler(display_, note_lost_connection, &lost_);
+  Display* d = display_;
+  const int screen = DefaultScreen(d);
+  font_ = XLoadQueryFont(d, "fixed");
+  font_loaded_ = font_ != nullptr;
+  if (!font_loaded_) font_ = XQueryFont(d, XGContextFromGC(DefaultGC(d, screen)));
+  return font_ != nullptr;
+}
+
+void DialogWindow::create(const std::string& title, int width, int height) {
+  Display* d = display_;
+  const int screen = DefaultScreen(d);
+  width_ = width;
+  height_ = height;
+
+  const int x = std::max(0, (DisplayWidth(d, screen) - width) / 2);
+  const int y = std::max(0, (DisplayHeight(d, screen) - height) / 2);
+  window_ = XCreateSimpleWindow(d, RootWindow(d, screen), x, y, width, height, 1,
+                                BlackPixel(d, screen), WhitePixel(d, screen));
+  XStoreName(d, window_, title.c_str());
+  XClassHint class_hint;
+  char res_name[] = "rastelle";
+  char res_class[] = "Rastelle-dialog";
+  class_hint.res_name = res_name;
+  class_hint.res_class = res_class;
+  XSetClassHint(d, window_, &class_hint);
+  XSizeHints size{};
+  size.flags = PPosition | PMinSize | PMaxSize;
+  size.x = x;
+  size.y = y;
+  size.min_width = size.max_width = width;
+  size.min_height = size.max_height = height;
+  XSetWMNormalHints(d, window_, &size);
+  const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(d, window_, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dialog), 1);
+  delete_window_ = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  protocols_ = XInternAtom(d, "WM_PROTOCOLS", False);
+  XSetWMProtocols(d, window_, &delete_window_, 1);
+  XSelectInput(
+      d, window_,
+      ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+  gc_ = XCreateGC(d, window_, 0, nullptr);
+  if (font_loaded_) XSetFont(d, gc_, font_->fid);
+  XMapRaised(d, window_);
+  XFlush(d);
+}
+
+int DialogWindow::text_width(const std::string& s) const {
+  return XTextWidth(font_, s.c_str(), static_cast<int>(s.size()));
+}
+
+bool DialogWindow::next_event(XEvent& event) {
+  if (lost_) return false;
+  XNextEvent(display_, &event);
+  if (lost_) return false;
+  if (event.type == MapNotify) XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  return true;
+}
+
+bool DialogWindow::is_close_request(const XEvent& e) const {
+  return (e.type == ClientMessage && e.xclient.message_type == protocols_ &&
+          static_cast<Atom>(e.xclient.data.l[0]) == delete_window_) ||
+         e.type == DestroyNotify;
+}
+
+void DialogWindow::clear() {
+  fill(0, 0, width_, height_, false);
+}
+
+void DialogWindow::fill(int x, int y, int w, int h, bool black) {
+  const int screen = DefaultScreen(display_);
+  XSetForeground(display_, gc_,
+                 black ? BlackPixel(display_, screen) : WhitePixel(display_, screen));
+  XFillRectangle(display_, window_, gc_, x, y, static_cast<unsigned>(std::max(w, 0)),
+                 static_cast<unsigned>(std::max(h, 0)));
+}
+
+void DialogWindow::text(int x, int y, const std::string& s, bool inverted) {
+  const int screen = DefaultScreen(display_);
+  XSetForeground(display_, gc_,
+                 inverted ? WhitePixel(display_, screen) : BlackPixel(display_, screen));
+  XDrawString(display_, window_, gc_, x, y, s.c_str(), static_cast<int>(s.size()));
+}
+
+void DialogWindow::frame(int x, int y, int w, int h) {
+  XSetForeground(display_, gc_, BlackPixel(display_, DefaultScreen(display_)));
+  XDrawRectangle(display_, window_, gc_, x, y, static_cast<unsigned>(std::max(w, 0)),
+                 static_cast<unsigned>(std::max(h, 0)));
+}
+
+void DialogWindow::button(const XRectangle& r, const std::string& label, bool pressed) {
+  frame(r.x, r.y, r.width, r.height);
+  if (pressed) frame(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
+  text(r.x + (r.width - text_width(label)) / 2,
+       r.y + (r.height + font_->ascent - font_->descent) / 2, label);
+}
+
+void DialogWindow::flush() {
+  XFlush(display_);
+}
+
+}  // namespace rastelle::desktop

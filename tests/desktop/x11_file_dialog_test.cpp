@@ -1,0 +1,130 @@
+// Our own X11 file dialog under a private Xvfb, answered with xdotool as a user would: a typed
+// path and Return, a click on a listed file and OK, Escape. Skips without Xvfb or xdotool.
+// X11 headers after gtest's: Xlib defines None, a name gtest uses.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "platform/desktop/file_dialog.h"
+#include "platform/display/x11_threads.h"
+#include "runtime/xvfb.h"
+
+namespace rastelle::desktop {
+namespace {
+
+using rastelle::testing::PrivateXvfb;
+using rastelle::testing::program_exists;
+using rastelle::testing::run_program;
+
+class X11FileDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { xvfb_ = new PrivateXvfb; }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_->available()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!program_exists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    setenv("RASTELLE_BACKEND", "x11", 1);
+    // Not a desktop session: our own dialog, not zenity's.
+    unsetenv("XDG_CURRENT_DESKTOP");
+    unsetenv("DESKTOP_SESSION");
+    unsetenv("RASTELLE_OPEN_PATH");
+    unsetenv("RASTELLE_SAVE_PATH");
+    folder_ = std::filesystem::temp_directory_path() /
+              ("rastelle-x11-dialog-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "picture.bmp") << "x";
+    ASSERT_TRUE(display::x11_init_threads());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // The mapped dialog window titled title, waited for up to 5 s; 0 when none appears.
+  static ::Window find_dialog(const std::string& title) {
+    Display* d = XOpenDisplay(xvfb_->display().c_str());
+    if (d == nullptr) return 0;
+    ::Window found = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (found == 0 && std::chrono::steady_clock::now() < deadline) {
+      ::Window root, parent, *children = nullptr;
+      unsigned count = 0;
+      XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+      for (unsigned i = 0; i < count; ++i) {
+        char* name = nullptr;
+        XWindowAttributes a;
+        if (XFetchName(d, children[i], &name) && name != nullptr && title == name &&
+            XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+          found = children[i];
+        if (name != nullptr) XFree(name);
+      }
+      if (children != nullptr) XFree(children);
+      if (found == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(d);
+    return found;
+  }
+
+  static PrivateXvfb* xvfb_;
+  std::filesystem::path folder_;
+};
+PrivateXvfb* X11FileDialogTest::xvfb_ = nullptr;
+
+const FileDialogRequest kOpen{FileDialogKind::kOpen, "Open", "Image files", {"*.BMP"}};
+
+TEST_F(X11FileDialogTest, TypedPathAndReturnAnswer) {
+  auto answer = std::async(std::launch::async, [] { return choose_file(kOpen); });
+  const ::Window dialog = find_dialog("Open");
+  ASSERT_NE(dialog, 0u);
+  const std::string path = (folder_ / "picture.bmp").string();
+  const std::string id = std::to_string(dialog);
+  EXPECT_EQ(run_program({"xdotool", "type", "--window", id, "--delay", "2", path}), 0);
+  // The dialog closes on the press: the last key is pressed for the window and released
+  // afterwards for the display as a whole (a release aimed at a window that is gone fails, and
+  // the key would stay down for the next test).
+  EXPECT_EQ(run_program({"xdotool", "keydown", "--window", id, "Return"}), 0);
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(answer.get(), path);
+  run_program({"xdotool", "keyup", "Return"});
+}
+
+TEST_F(X11FileDialogTest, TypedFolderIsEnteredThenAListedFileIsChosenByKeyboard) {
+  auto answer = std::async(std::launch::async, [] { return choose_file(kOpen); });
+  const ::Window dialog = find_dialog("Open");
+  ASSERT_NE(dialog, 0u);
+  const std::string id = std::to_string(dialog);
+  // The folder first, then Down twice: "..", then the folder's one file.
+  EXPECT_EQ(run_program({"xdotool", "type", "--window", id, "--delay", "2", folder_.string()}), 0);
+  for (const char* key : {"Return", "Down", "Down"})
+    EXPECT_EQ(run_program({"xdotool", "key", "--window", id, key}), 0) << key;
+  EXPECT_EQ(run_program({"xdotool", "keydown", "--window", id, "Return"}), 0);
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(answer.get(), (folder_ / "picture.bmp").string());
+  run_program({"xdotool", "keyup", "Return"});
+}
+
+TEST_F(X11FileDialogTest, EscapeCancels) {
+  const FileDialogRequest save{FileDialogKind::kSave, "Save As", "Bitmap files (*.bmp)", {"*.BMP"}};
+  auto answer = std::async(std::launch::async, [&] { return choose_file(save); });
+  const ::Window dialog = find_dialog("Save As");
+  ASSERT_NE(dialog, 0u);
+  EXPECT_EQ(run_program({"xdotool", "keydown", "--window", std::to_string(dialog), "Escape"}), 0);
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(answer.get(), std::nullopt);
+  run_program({"xdotool", "keyup", "Escape"});
+}
+
+}  // namespace
+}  // namespace rastelle::desktop

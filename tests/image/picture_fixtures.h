@@ -1,0 +1,253 @@
+// Picture files for the tests, made with the same libraries the decoders use (or, for BMP and
+// icon containers, byte by byte): every fixture is written by the tests themselves.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rastelle::image::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Pixels for the fixtures: 0xAARRGGBB, rows top to bottom.
+struct Rgba {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+
+inline Rgba make_rgba(int width, int height, const std::function<std::uint32_t(int, int)>& f) {
+  Rgba out{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      out.pixels.push_back(f(x, y));
+  return out;
+}
+
+// Four opaque quadrants: red, green / blue, white.
+inline Rgba quadrants(int width, int height) {
+  return make_rgba(width, height, [=](int x, int y) -> std::uint32_t {
+    const bool right = x >= width / 2, bottom = y >= height / 2;
+    if (!bottom) return right ? 0xFF00FF00u : 0xFFFF0000u;
+    return right ? 0xFFFFFFFFu : 0xFF0000FFu;
+  });
+}
+
+inline Bytes png_of(const Rgba& p, bool with_alpha = true) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(p.width);
+  image.height = static_cast<png_uint_32>(p.height);
+  image.format = with_alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+  std::vector<std::uint8_t> in;
+  for (std::uint32_t v : p.pixels) {
+    in.push_back(v & 0xFF);
+    in.push_back((v >> 8) & 0xFF);
+    in.push_back((v >> 16) & 0xFF);
+    if (with_alpha) in.push_back(v >> 24);
+  }
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, in.data(), 0, nullptr))
+    throw std::runtime_error("png size");
+  Bytes out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, in.data(), 0, nullptr))
+    throw std::runtime_error("png write");
+  out.resize(size);
+  return out;
+}
+
+enum class JpegKind { kBaseline, kProgressive, kGrey, kCmyk };
+
+inline Bytes jpeg_of(const Rgba& p, JpegKind kind, int quality = 95) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buffer, &size);
+  c.image_width = static_cast<JDIMENSION>(p.width);
+  c.image_height = static_cast<JDIMENSION>(p.height);
+  c.input_components = kind == JpegKind::kGrey ? 1 : kind == JpegKind::kCmyk ? 4 : 3;
+  c.in_color_space = kind == JpegKind::kGrey   ? JCS_GRAYSCALE
+                     : kind == JpegKind::kCmyk ? JCS_CMYK
+                                               : JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  if (kind == JpegKind::kProgressive) jpeg_simple_progression(&c);
+  // Colour planes at full resolution, so that the quadrants' colours survive exactly enough.
+  for (int i = 0; i < c.num_components; ++i)
+    c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+  jpeg_start_compress(&c, TRUE);
+  std::vector<JSAMPLE> row(std::size_t(p.width) * c.input_components);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t v = p.at(x, y);
+      const unsigned r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+      JSAMPLE* out = row.data() + std::size_t(x) * c.input_components;
+      if (kind == JpegKind::kGrey) {
+        out[0] = static_cast<JSAMPLE>((r * 299 + g * 587 + b * 114) / 1000);
+      } else if (kind == JpegKind::kCmyk) {
+        // Stored inverted, as Adobe applications do (their marker says so): 255 is no ink.
+        const unsigned k = 255 - std::max({r, g, b});
+        auto ink = [&](unsigned level) {
+          return k == 255 ? 0u : (255 - level - k) * 255 / (255 - k);
+        };
+        out[0] = static_cast<JSAMPLE>(255 - ink(r));
+        out[1] = static_cast<JSAMPLE>(255 - ink(g));
+        out[2] = static_cast<JSAMPLE>(255 - ink(b));
+        out[3] = static_cast<JSAMPLE>(255 - k);
+      } else {
+        out[0] = static_cast<JSAMPLE>(r);
+        out[1] = static_cast<JSAMPLE>(g);
+        out[2] = static_cast<JSAMPLE>(b);
+      }
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  Bytes out(buffer, buffer + size);
+  std::free(buffer);
+  jpeg_destroy_compress(&c);
+  return out;
+}
+
+// A GIF of indexed pixels with a palette (0x00RRGGBB); transparent >= 0 names the transparent
+// index. The frame may sit inside a larger logical screen.
+struct GifSpec {
+  int screen_width = 0, screen_height = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<std::uint32_t> palette;  // a power of two entries
+  std::vector<std::uint8_t> indexes;   // width x height
+  int transparent = -1;
+  bool interlace = false;
+};
+
+inline int gif_append(GifFileType* gif, const GifByteType* data, int size) {
+  auto* out = static_cast<Bytes*>(gif->UserData);
+  out->insert(out->end(), data, data + size);
+  return size;
+}
+
+inline Bytes gif_of(const GifSpec& s) {
+  Bytes out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, gif_append, &error);
+  if (gif == nullptr) throw std::runtime_error("gif open");
+  std::vector<GifColorType> colours;
+  for (std::uint32_t c : s.palette)
+    colours.push_back(GifColorType{static_cast<GifByteType>(c >> 16),
+                                   static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)});
+  ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, s.screen_width, s.screen_height, 8, 0, map);
+  if (s.transparent >= 0) {
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+    gcb.TransparentColor = s.transparent;
+    GifByteType ext[4];
+    const std::size_t n = EGifGCBToExtension(&gcb, ext);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext);
+  }
+  EGifPutImageDesc(gif, s.left, s.top, s.width, s.height, s.interlace, nullptr);
+  std::vector<GifPixelType> line(s.width);
+  // Interlaced frames are written in the four passes' row order.
+  std::vector<int> order;
+  if (s.interlace) {
+    const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+      for (int y = start[pass]; y < s.height; y += step[pass])
+        order.push_back(y);
+  } else {
+    for (int y = 0; y < s.height; ++y)
+      order.push_back(y);
+  }
+  for (int y : order) {
+    for (int x = 0; x < s.width; ++x)
+      line[x] = s.indexes[std::size_t(y) * s.width + x];
+    EGifPutLine(gif, line.data(), s.width);
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return out;
+}
+
+inline void put16(Bytes& b, std::uint32_t v) {
+  b.push_back(v & 0xFF);
+  b.push_back((v >> 8) & 0xFF);
+}
+inline void put32(Bytes& b, std::uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+
+// The 40-byte info header (or a longer one, zero-filled past the masks it carries).
+inline Bytes dib_header(std::uint32_t size, std::int32_t width, std::int32_t height,
+                        std::uint16_t bits, std::uint32_t compression,
+                        std::vector<std::uint32_t> masks = {}, std::uint32_t clr_used = 0) {
+  Bytes h;
+  put32(h, size);
+  put32(h, static_cast<std::uint32_t>(width));
+  put32(h, static_cast<std::uint32_t>(height));
+  put16(h, 1);
+  put16(h, bits);
+  put32(h, compression);
+  put32(h, 0);  // biSizeImage
+  put32(h, 2835);
+  put32(h, 2835);
+  put32(h, clr_used);
+  put32(h, 0);
+  if (size > 40)
+    for (std::uint32_t m : masks)
+      put32(h, m);
+  h.resize(size, 0);
+  return h;
+}
+
+// A BMP file: file header, then the DIB parts, bits at the offset the parts give.
+inline Bytes bmp_of(const Bytes& header_and_tables, const Bytes& bits) {
+  Bytes out;
+  out.push_back('B');
+  out.push_back('M');
+  put32(out, static_cast<std::uint32_t>(14 + header_and_tables.size() + bits.size()));
+  put32(out, 0);
+  put32(out, static_cast<std::uint32_t>(14 + header_and_tables.size()));
+  out.insert(out.end(), header_and_tables.begin(), header_and_tables.end());
+  out.insert(out.end(), bits.begin(), bits.end());
+  return out;
+}
+
+// An icon or cursor file of the given entries (each a PNG file or a DIB with its mask).
+inline Bytes icon_of(const std::vector<Bytes>& entries, std::uint16_t type = 1) {
+  Bytes out;
+  put16(out, 0);
+  put16(out, type);
+  put16(out, static_cast<std::uint32_t>(entries.size()));
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
+  for (const Bytes& e : entries) {
+    out.insert(out.end(), {0, 0, 0, 0});  // the directory's size fields are not relied on
+    put16(out, type == 2 ? 3 : 1);        // planes, or a cursor's hot spot x
+    put16(out, type == 2 ? 5 : 32);       // bit count, or hot spot y
+    put32(out, static_cast<std::uint32_t>(e.size()));
+    put32(out, offset);
+    offset += static_cast<std::uint32_t>(e.size());
+  }
+  for (const Bytes& e : entries)
+    out.insert(out.end(), e.begin(), e.end());
+  return out;
+}
+
+}  // namespace rastelle::image::test
