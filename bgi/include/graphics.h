@@ -555,7 +555,8 @@ typedef struct RastelleWindow* HWND;
 /* Draws a BMP, GIF, JPEG, PNG, icon or metafile picture (recognised by its contents, not its
    name) into the active page, stretched to the rectangle from (left, top) that is
    |right - left| + 1 by |bottom - top| + 1 pixels; transparent parts leave the page as it was.
-   A NULL name asks for the file in an open dialog. A file that cannot be read changes nothing. */
+   A NULL name asks for the file in an open dialog. A file that cannot be read changes nothing.
+   Example: readimagefile("sprite.png", 10, 10, 73, 73); */
 BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
                            int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),
                            int bottom BGI_DEFAULT(2147483647));
@@ -563,11 +564,25 @@ BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEF
    as PNG when the name ends in ".png". The rectangle is first limited to the window (a right or
    bottom edge may stand one past it; what lies outside the page is black). A NULL name asks in
    a save dialog, and a chosen name without a three-letter extension gets ".BMP". A file that
-   cannot be written is reported on stderr; an existing file is then left as it was. */
+   cannot be written is reported on stderr; an existing file is then left as it was.
+   Example: writeimagefile("drawing.png", 0, 0, getmaxx(), getmaxy()); */
 BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
                             int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),
                             int bottom BGI_DEFAULT(2147483647), bool active BGI_DEFAULT(true),
                             HWND window BGI_DEFAULT(0));
+/* Prints a rectangle of the window's active page (active true) or visual page, limited as for
+   writeimagefile: the title (the window's caption when NULL, none when empty) at left_margin,
+   top_margin inches from the printable area's corner, then the picture `width` inches wide with
+   its proportions, a quarter inch lower under a title. The printer is the one chosen last in the
+   print dialog (the default printer at first, fetched silently; with none, one line on stderr and
+   nothing printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The
+   page goes out as a one-page PDF at the printer's resolution in a job named "Rastelle".
+   Example: printimage("My drawing", 4.5); */
+BGI_API void printimage(const char* title BGI_DEFAULT(0), double width BGI_DEFAULT(7),
+                        double left_margin BGI_DEFAULT(0.75), double top_margin BGI_DEFAULT(0.75),
+                        int left BGI_DEFAULT(0), int top BGI_DEFAULT(0),
+                        int right BGI_DEFAULT(2147483647), int bottom BGI_DEFAULT(2147483647),
+                        bool active BGI_DEFAULT(true), HWND window BGI_DEFAULT(0));
 
 /* ---- Text --------------------------------------------------------------------------------- */
 

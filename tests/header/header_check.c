@@ -27,6 +27,7 @@ int header_check_c(void) {
   delay(1);
   readimagefile("a.jpg", 0, 0, 9, 9);
   writeimagefile("a.bmp", 0, 0, 9, 9, true, (HWND)0);
+  printimage("Title", 4.5, 0.75, 0.75, 0, 0, 9, 9, false, (HWND)0);
   {
     char digits[33];
     textcolor(YELLOW + BLINK);

@@ -22,6 +22,8 @@ int header_check_cxx() {
   readimagefile();
   writeimagefile("window.bmp");
   writeimagefile(nullptr, 0, 0, 9, 9, false, nullptr);
+  printimage();
+  printimage(nullptr, 2.0, 0.75, 0.75, 0, 0, 2147483647, 2147483647, false, nullptr);
   // Null pointers stay unambiguous: the header declares one signature of each call.
   outtextxy(0, 0, nullptr);
   outtext(NULL);

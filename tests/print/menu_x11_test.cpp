@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "platform/desktop/modal_pump.h"
+#include "platform/desktop/printers.h"
 #include "platform/display/x11_threads.h"
+#include "print/print_support.h"
 #include "runtime/runtime_fixture.h"
 #include "runtime/window_menu.h"
 #include "runtime/xvfb.h"
@@ -294,6 +296,32 @@ TEST_F(MenuX11, WindowRepaintsWhileACommandsDialogIsOpen) {
                          std::chrono::milliseconds(2000)));
   EXPECT_EQ(commands_run.load(), 0);  // the dialog was still open then
   EXPECT_TRUE(wait_until([] { return commands_run.load() == 1; }, std::chrono::seconds(5)));
+}
+
+TEST_F(MenuX11, SaveAndPrintCommandsWriteTheirFiles) {
+  install_menu_command_runner(nullptr);  // the real commands
+  const std::string dir = temp_dir();
+  const std::string bmp = dir + "/saved.bmp", pdf = dir + "/printed.pdf";
+  setenv("RASTELLE_SAVE_PATH", bmp.c_str(), 1);
+  setenv("RASTELLE_PRINTER", ("pdf:" + pdf).c_str(), 1);
+  ASSERT_NE(open("menu files", 10, 10), 0u);
+  ASSERT_EQ(keys({"shift+F10", "Return"}), 0);
+  EXPECT_TRUE(wait_until([&] { return access(bmp.c_str(), F_OK) == 0; }, std::chrono::seconds(10)));
+  ASSERT_EQ(keys({"Menu", "Down", "Return"}), 0);
+  EXPECT_TRUE(wait_until([&] { return access(pdf.c_str(), F_OK) == 0; }, std::chrono::seconds(10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::string bytes = read_file(bmp);
+  ASSERT_GE(bytes.size(), 26u);
+  const auto le16 = [&](std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+  };
+  EXPECT_EQ(le16(18), 200);  // exactly the window: 200 x 150
+  EXPECT_EQ(le16(22), 150);
+  EXPECT_EQ(read_file(pdf).substr(0, 5), "%PDF-");
+  unsetenv("RASTELLE_SAVE_PATH");
+  unsetenv("RASTELLE_PRINTER");
+  desktop::printer_settings().set(desktop::PrinterChoice{});
+  run_program({"rm", "-rf", dir});
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ inline int pdf_pages(const std::string& info) {
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb;
+  bool white(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return rgb[i] > 250 && rgb[i + 1] > 250 && rgb[i + 2] > 250;
+  }
   bool red(int x, int y) const {
     const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
     return rgb[i] > 200 && rgb[i + 1] < 60 && rgb[i + 2] < 60;
@@ -88,11 +92,12 @@ inline bool read_png(const std::string& path, Picture& out) {
 struct Box {
   int left = 0, top = 0, width = 0, height = 0;
 };
-inline Box red_box(const Picture& p) {
+// With `any_ink`, of every pixel that is not white, from row `from_y` down.
+inline Box red_box(const Picture& p, bool any_ink = false, int from_y = 0) {
   int l = p.width, t = p.height, r = -1, b = -1;
-  for (int y = 0; y < p.height; ++y)
+  for (int y = from_y; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x)
-      if (p.red(x, y)) {
+      if (any_ink ? !p.white(x, y) : p.red(x, y)) {
         l = std::min(l, x);
         t = std::min(t, y);
         r = std::max(r, x);
@@ -104,14 +109,15 @@ inline Box red_box(const Picture& p) {
 
 // Renders page 1 of a PDF at 600 dpi with cairo (which puts a picture exactly on the pixels
 // its edges name) and finds its red picture.
-inline bool red_box_of_pdf(const std::string& pdf, const std::string& dir, Box& box) {
+inline bool red_box_of_pdf(const std::string& pdf, const std::string& dir, Box& box,
+                           bool any_ink = false, int from_y = 0) {
   const std::string base = dir + "/page";
   if (run_program({"pdftocairo", "-png", "-r", "600", "-f", "1", "-l", "1", "-x", "0", "-y", "0",
                    "-W", "4960", "-H", "3900", "-singlefile", pdf, base}) != 0)
     return false;
   Picture picture;
   if (!read_png(base + ".png", picture)) return false;
-  box = red_box(picture);
+  box = red_box(picture, any_ink, from_y);
   std::remove((base + ".png").c_str());
   return true;
 }

@@ -35,7 +35,9 @@ bool measure(Entry& e) {
     };
     static constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
     const unsigned colour_type = e.data[25];
-    e.area = std::int64_t{be32(16)} * be32(20);
+    // Two 32-bit sizes: their product fits in 64 unsigned bits, not always in 64 signed ones.
+    e.area = static_cast<std::int64_t>(
+        std::min<std::uint64_t>(std::uint64_t{be32(16)} * be32(20), INT64_MAX));
     e.depth = e.data[24] * (colour_type < 7 ? kChannels[colour_type] : 0);
     return true;
   }

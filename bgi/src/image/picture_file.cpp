@@ -20,9 +20,11 @@ LoadedPicture decode_pixels(std::span<const std::uint8_t> bytes) {
   return loaded;
 }
 
-// Recognised, so that no other decoder is tried on a metafile, and drawn as nothing yet.
-LoadedPicture decode_metafile(std::span<const std::uint8_t>) {
-  return {};
+// Read and checked whole here, before the drawing lock; played into the page under it.
+LoadedPicture decode_metafile(std::span<const std::uint8_t> bytes) {
+  LoadedPicture loaded;
+  loaded.metafile = read_metafile(bytes);
+  return loaded;
 }
 
 constexpr PictureFormat kFormats[] = {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 
 #include "platform/display/keysyms.h"
 
@@ -237,11 +236,10 @@ bool menu_takes_event(MenuState& menu, const display::Event& event, MenuCommand&
 void run_menu_command(WindowHost& host, MenuCommand command) {
   if (command == MenuCommand::kNone) return;
   const MenuCommandRunner runner = command_runner.load();
-  if (runner == nullptr) {
-    std::fprintf(stderr, "rastelle: the window menu's commands are not available\n");
-    return;
-  }
-  runner(host, command);
+  if (runner != nullptr)
+    runner(host, command);
+  else
+    carry_out_menu_command(host, command);
 }
 
 }  // namespace rastelle

@@ -52,8 +52,11 @@ struct MenuTextPainter {
 };
 const MenuTextPainter& menu_text_painter();
 
-// Carries out a menu command for a window, on its window thread; installed by the image
-// subsystem.
+// Carries out a menu command for a window, on its window thread: saves or prints what the window
+// shows. Provided by the image subsystem.
+void carry_out_menu_command(WindowHost& host, MenuCommand command);
+
+// Replaces carry_out_menu_command (null: back to it); for tests that watch the commands.
 using MenuCommandRunner = void (*)(WindowHost& host, MenuCommand command);
 void install_menu_command_runner(MenuCommandRunner runner);
 
@@ -81,7 +84,7 @@ raster::Surface render_menu(int selected);
 // menu is closed by then); the caller runs it.
 bool menu_takes_event(MenuState& menu, const display::Event& event, MenuCommand& command);
 
-// Runs a chosen command on the window thread through the installed runner.
+// Runs a chosen command on the window thread.
 void run_menu_command(WindowHost& host, MenuCommand command);
 
 }  // namespace rastelle

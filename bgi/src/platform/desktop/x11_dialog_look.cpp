@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/desktop/modal_pump.h"
 #include "platform/display/x11_threads.h"
 
 namespace rastelle::desktop {
@@ -90,6 +91,12 @@ int DialogWindow::text_width(const std::string& s) const {
 
 bool DialogWindow::next_event(XEvent& event) {
   if (lost_) return false;
+  // Opened from a window's menu, on its thread: that window goes on repainting meanwhile, and a
+  // window being closed ends the dialog as cancelled.
+  while (XPending(display_) == 0) {
+    if (wait_readable_pumping(ConnectionNumber(display_), 1000) == PumpWait::kAbandon) return false;
+    if (lost_) return false;
+  }
   XNextEvent(display_, &event);
   if (lost_) return false;
   if (event.type == MapNotify) XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
