@@ -125,6 +125,45 @@ TEST(SaveDIB, FollowsSymbolicLinks) {
   EXPECT_EQ(read_file(folder / "real.bmp").size(), 70u);
 }
 
+TEST(SaveDIB, ALinkToAFileNotMadeYetMakesThatFile) {
+  // Absolute and relative links, and a link to a link: the file at the end of the chain is
+  // made and every link stays a link.
+  TempFolder folder;
+  fs::create_directory(folder / "pictures");
+  fs::create_symlink(folder / "pictures" / "a.bmp", folder / "absolute.bmp");
+  fs::create_symlink("pictures/b.bmp", folder / "relative.bmp");
+  fs::create_symlink("relative.bmp", folder / "chained.bmp");
+  DibGuard dib{CreateDIB(2, 2, 24)};
+  const struct {
+    const char* link;
+    const char* made;
+  } cases[] = {{"absolute.bmp", "pictures/a.bmp"},
+               {"relative.bmp", "pictures/b.bmp"},
+               {"chained.bmp", "pictures/b.bmp"}};
+  for (const auto& c : cases) {
+    fs::remove(folder / c.made);
+    ASSERT_EQ(SaveDIB(dib.dib, (folder / c.link).c_str()), DIB_SAVE_OK) << c.link;
+    EXPECT_TRUE(fs::is_symlink(folder / c.link)) << c.link;
+    EXPECT_EQ(read_file(folder / c.made).size(), 70u) << c.link;
+  }
+}
+
+TEST(SaveDIB, ALoopOfLinksIsRefusedAndLeftAlone) {
+  TempFolder folder;
+  fs::create_symlink("two.bmp", folder / "one.bmp");
+  fs::create_symlink("one.bmp", folder / "two.bmp");
+  fs::create_symlink(folder / "missing-folder" / "x.bmp", folder / "nowhere.bmp");
+  DibGuard dib{CreateDIB(2, 2, 24)};
+  for (const char* name : {"one.bmp", "nowhere.bmp"}) {
+    EXPECT_EQ(SaveDIB(dib.dib, (folder / name).c_str()), DIB_SAVE_NO_FILE) << name;
+    EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path()))
+    ++entries;
+  EXPECT_EQ(entries, 3) << "nothing but the links";
+}
+
 TEST(SaveDIB, AFailedWriteLeavesTheOldFile) {
   // A file-size limit makes the write fail part way, as a full disk would.
   TempFolder folder;

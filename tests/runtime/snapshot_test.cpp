@@ -1,8 +1,13 @@
 // RASTELLE_SNAPSHOT: the screen picture written when a window is taken down or at exit.
 #include <graphics.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -75,6 +80,67 @@ TEST_F(WindowSnapshotTest, AnUnwritablePathIsReportedAndTheWindowStillCloses) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cannot write /nonexistent-dir/snap.bmp"), std::string::npos) << err;
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
+}
+
+// Writes the snapshot of a 100 x 100 window of noise under a 4 KiB file-size limit (as a full disk would
+// stop it part way) and ends with status 0 when the earlier picture survived, untouched and with
+// nothing left beside it, and the failure was reported.
+void snapshot_over_a_file_size_limit(const std::string& folder, const std::string& path) {
+  setenv("RASTELLE_BACKEND", "headless", 1);
+  setenv("RASTELLE_SNAPSHOT", path.c_str(), 1);
+  const int w = initwindow(100, 100, "limited");
+  // Noise, so that a PNG of it is as large as the BMP (well above the limit).
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      draw_pixel(x, y, noise >> 8);
+    }
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{4096, 4096};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+  ::testing::internal::CaptureStderr();
+  closegraph(w);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  if (err.find("cannot write " + path) == std::string::npos) std::_Exit(3);
+  if (read_file(path) != std::vector<unsigned char>(100, 'o')) std::_Exit(4);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
+    ++entries;
+  std::_Exit(entries == 1 ? 0 : 5);
+}
+
+TEST_F(WindowSnapshotTest, AFailedSnapshotLeavesTheEarlierPicture) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Named the same in the child, which runs this test body again up to the death test.
+  const std::string folder = ::testing::TempDir() + "rastelle_snapshot_limit_" +
+                             std::to_string(std::hash<std::string>{}(RASTELLE_TEST_BINARY_DIR));
+  std::filesystem::create_directories(folder);
+  for (const std::string name : {"old.bmp", "old.png"}) {
+    const std::string path = folder + "/" + name;
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << std::string(100, 'o');
+    }
+    EXPECT_EXIT(snapshot_over_a_file_size_limit(folder, path), ::testing::ExitedWithCode(0), "")
+        << name;
+    std::remove(path.c_str());
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(WindowSnapshotTest, ASnapshotThroughALinkToANewFileMakesTheFile) {
+  // Named the same in the child, which runs this test body again up to the death test.
+  const std::string folder = ::testing::TempDir() + "rastelle_snapshot_limit_" +
+                             std::to_string(std::hash<std::string>{}(RASTELLE_TEST_BINARY_DIR));
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink("made.bmp", folder + "/link.bmp");
+  setenv("RASTELLE_SNAPSHOT", (folder + "/link.bmp").c_str(), 1);
+  closegraph(initwindow(5, 5, "link"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/link.bmp"));
+  EXPECT_EQ(read_file(folder + "/made.bmp").size(), 54u + 5 * 16);
+  std::filesystem::remove_all(folder);
 }
 
 void draw_then_exit(const std::string& pattern) {

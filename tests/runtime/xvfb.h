@@ -126,6 +126,10 @@ class PrivateXvfb {
   PrivateXvfb& operator=(const PrivateXvfb&) = delete;
 
   bool available() const { return !display_.empty(); }
+  // Sends the server a signal: SIGKILL to lose it, SIGSTOP / SIGCONT to stall it and let it go.
+  void signal(int sig) const {
+    if (pid_ > 0) kill(pid_, sig);
+  }
   const std::string& display() const { return display_; }
 
  private:

@@ -21,8 +21,10 @@ struct TemporaryFile {
   std::string path;
   bool keep = false;
   ~TemporaryFile() {
+    const int reason = errno;  // why the write failed, for the caller
     if (fd >= 0) close(fd);
     if (!keep && !path.empty()) unlink(path.c_str());
+    errno = reason;
   }
 };
 
@@ -39,17 +41,37 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-// The path to write: the file a symbolic link leads to, or path itself.
+// Symbolic links followed before giving up, as the system does (its ELOOP limit).
+constexpr int kMostLinks = 40;
+
+// The path to write: the file a symbolic link leads to (through any chain of links, whether
+// the file exists yet or not), or path itself. Empty, with errno set, for a loop of links or a
+// link that cannot be read.
 std::string resolve_target(const char* path) {
-  struct stat st {};
-  if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = realpath(path, nullptr)) {
-      std::string resolved(real);
-      std::free(real);
-      return resolved;
+  std::string current = path;
+  for (int hops = 0; hops <= kMostLinks; ++hops) {
+    struct stat st {};
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    if (length < 0) return {};
+    if (static_cast<std::size_t>(length) >= target.size()) {  // the link changed meanwhile
+      errno = ELOOP;
+      return {};
     }
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty()) {
+      errno = ENOENT;
+      return {};
+    }
+    // A relative link is read from the folder that holds it.
+    const std::size_t slash = current.rfind('/');
+    current = target.front() == '/' || slash == std::string::npos
+                  ? target
+                  : current.substr(0, slash + 1) + target;
   }
-  return path;
+  errno = ELOOP;
+  return {};
 }
 
 // A name for the temporary file beside target, unlikely to be taken (the open also checks).
@@ -80,15 +102,29 @@ void sync_folder(const std::string& target) {
 }  // namespace
 
 bool replace_file(const char* path, std::initializer_list<std::span<const std::uint8_t>> pieces) {
-  if (!path || !*path) return false;
+  if (!path || !*path) {
+    errno = ENOENT;
+    return false;
+  }
   const std::string target = resolve_target(path);
-  if (target.back() == '/') return false;
+  if (target.empty()) return false;
+  if (target.back() == '/') {
+    errno = EISDIR;
+    return false;
+  }
 
   struct stat existing {};
   const bool exists = stat(target.c_str(), &existing) == 0;
   if (exists) {
+    if (!S_ISREG(existing.st_mode)) {
+      errno = S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
+      return false;
+    }
     // A file marked read-only is never replaced, not even by a user who could rename over it.
-    if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0) return false;
+    if ((existing.st_mode & 0222) == 0) {
+      errno = EACCES;
+      return false;
+    }
     if (access(target.c_str(), W_OK) != 0) return false;
   }
 
@@ -103,7 +139,10 @@ bool replace_file(const char* path, std::initializer_list<std::span<const std::u
       return false;
     }
   }
-  if (temporary.fd < 0) return false;
+  if (temporary.fd < 0) {
+    errno = EEXIST;
+    return false;
+  }
   if (exists) {
     // The replacement keeps the owner where the caller may give it, and the permission bits.
     (void)fchown(temporary.fd, existing.st_uid, existing.st_gid);

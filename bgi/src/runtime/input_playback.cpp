@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/display/keysyms.h"
+#include "platform/raster/utf8.h"
 #include "runtime/program_activity.h"
 #include "runtime/program_end.h"
 #include "runtime/snapshot.h"
@@ -86,30 +87,11 @@ bool parse_key(std::string_view name, std::vector<Event>& events) {
 
 // Each character of UTF-8 text as a key; a byte that is not UTF-8 stands for itself (Latin-1).
 void parse_text(std::string_view text, std::vector<Event>& events) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    int length = byte < 0x80           ? 1
-                 : (byte >> 5) == 0x6  ? 2
-                 : (byte >> 4) == 0xe  ? 3
-                 : (byte >> 3) == 0x1e ? 4
-                                       : 0;
-    int code_point = length == 1   ? byte
-                     : length == 2 ? byte & 0x1f
-                     : length == 3 ? byte & 0x0f
-                                   : byte & 0x07;
-    bool valid = length > 0 && i + length <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xc0) == 0x80;
-      code_point = (code_point << 6) | (next & 0x3f);
-    }
-    if (!valid || code_point > 0x10ffff) {
-      code_point = byte;
-      length = 1;
-    }
-    events.push_back(key_event(display::keysym::keysym_from_unicode(code_point), 0));
-    i += length;
+  for (std::size_t i = 0; i < text.size();) {
+    Utf8Character c = decode_utf8(text, i);
+    if (c.length == 0) c = {static_cast<unsigned char>(text[i]), 1};
+    events.push_back(key_event(display::keysym::keysym_from_unicode(static_cast<int>(c.code)), 0));
+    i += c.length;
   }
 }
 

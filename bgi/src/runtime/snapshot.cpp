@@ -7,7 +7,6 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/display/picture_file.h"
 #include "runtime/screen_picture.h"
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
@@ -25,8 +24,13 @@ std::string snapshot_path(int number) {
 }
 
 std::atomic<bool> exit_snapshots_written{false};
+std::atomic<PictureFileWriter> picture_file_writer{nullptr};
 
 }  // namespace
+
+void set_picture_file_writer(PictureFileWriter writer) {
+  picture_file_writer.store(writer);
+}
 
 std::string expand_window_number(const std::string& pattern, int number) {
   std::string path;
@@ -50,7 +54,9 @@ bool write_screen_picture_file(WindowHost& host, const std::string& path) {
     return false;
   }
   std::string error;
-  if (!display::write_picture_file(path, picture, error)) {
+  const PictureFileWriter writer = picture_file_writer.load();
+  if (writer == nullptr) error = "no picture writer";
+  if (writer == nullptr || !writer(path, picture, error)) {
     std::fprintf(stderr, "rastelle: cannot write %s: %s\n", path.c_str(), error.c_str());
     return false;
   }

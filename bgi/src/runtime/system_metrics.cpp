@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "runtime/backend_choice.h"
+#include "platform/display/backend.h"
 #include "runtime/display_scale.h"
 
 namespace rastelle {
@@ -27,7 +27,7 @@ struct ScreenSize {
 SystemMetrics system_metrics() {
   static ScreenSize* const screen = new ScreenSize;  // used by window threads until the end
   std::string error;
-  const display::Backend* backend = chosen_backend(error);
+  const display::Backend* backend = display::chosen_backend(error);
   SystemMetrics m{kHeadlessScreenWidth, kHeadlessScreenHeight, caption_height.load(),
                   frame_x.load(), frame_y.load()};
   if (backend != nullptr) {

@@ -1,5 +1,6 @@
-// initwindow and closegraph: a window is made on a thread of its own, entered in the window
-// table and made current; closing takes it down on its thread and empties its table entry.
+// Opening and closing windows (initwindow and closegraph): a window is made on a thread of its own,
+// entered in the window table and made current; closing takes it down on its thread and empties its
+// table entry.
 #include <graphics.h>
 
 #include <cstring>
@@ -8,11 +9,12 @@
 #include <string>
 #include <system_error>
 
-#include "runtime/backend_choice.h"
+#include "platform/display/backend.h"
 #include "runtime/default_state.h"
 #include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
 #include "runtime/window_host.h"
+#include "runtime/window_open.h"
 #include "runtime/window_table.h"
 
 namespace rastelle {
@@ -35,7 +37,7 @@ constexpr int kMaxWindowSide = std::numeric_limits<std::int16_t>::max();
 int open_window(int width, int height, const char* title, int left, int top, bool double_buffer,
                 bool close_exits) {
   std::string error;
-  const display::Backend* backend = chosen_backend(error);
+  const display::Backend* backend = display::chosen_backend(error);
   if (backend == nullptr) {
     showerrorbox(error.c_str());
     return -1;
@@ -146,31 +148,22 @@ void close_window(int number) {
 }  // namespace rastelle
 
 namespace rastelle {
-namespace {
 
-int checked_open_window(int width, int height, const char* title, int left, int top,
-                        bool double_buffer, bool close_exits) {
+int open_window_or_report(int width, int height, const char* title, int left, int top,
+                          bool double_buffer, bool close_exits) {
+  int number = -1;
   try {
-    return open_window(width, height, title, left, top, double_buffer, close_exits);
+    number = open_window(width, height, title, left, top, double_buffer, close_exits);
   } catch (const std::bad_alloc&) {
     showerrorbox("not enough memory to open a window");
-    return -1;
   } catch (...) {
     showerrorbox("cannot open a window");
-    return -1;
   }
-}
-
-}  // namespace
-}  // namespace rastelle
-
-int initwindow(int width, int height, const char* title, int left, int top, bool double_buffer,
-               bool close_exits) {
-  const int number =
-      rastelle::checked_open_window(width, height, title, left, top, double_buffer, close_exits);
-  rastelle::note_window_open_result(number >= 0);
+  note_window_open_result(number >= 0);
   return number;
 }
+
+}  // namespace rastelle
 
 void closegraph(int window) {
   try {

@@ -15,6 +15,7 @@
 #include "platform/desktop/modal_pump.h"
 #include "runtime/display_scale.h"
 #include "runtime/key_queue.h"
+#include "runtime/lost_display.h"
 #include "runtime/program_activity.h"
 #include "runtime/program_end.h"
 #include "runtime/recording/window_recording.h"
@@ -229,7 +230,10 @@ bool pump_under_dialog(void* context) {
   ThreadState& ts = *c.ts;
   display::Event event;
   while (!ts.display_lost && host.backend->next_event(host.backend_window, event)) {
-    if (event.type == display::EventType::kLost) ts.display_lost = true;
+    if (event.type == display::EventType::kLost) {
+      ts.display_lost = true;
+      end_program_for_lost_display(host);
+    }
     if (event.type == display::EventType::kExpose ||
         event.type == display::EventType::kFrameExtents)
       handle_event(host, *c.window, ts.clicks, event);
@@ -259,8 +263,11 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
     display::Event event;
     while (!ts.display_lost && host.backend->next_event(host.backend_window, event)) {
       worked = true;
-      if (event.type == display::EventType::kLost) ts.display_lost = true;
       handle_event(host, window, ts.clicks, event);
+      if (event.type == display::EventType::kLost) {
+        ts.display_lost = true;
+        end_program_for_lost_display(host);
+      }
       if (host.menu_command != MenuCommand::kNone) break;  // run before what follows
     }
 
@@ -358,13 +365,13 @@ bool flush_repaints(WindowHost& host, std::chrono::milliseconds timeout) {
 
 }  // namespace rastelle
 
-std::uint32_t BGI__ThreadInitWindow(void* record) {
-  using namespace rastelle;
-  WindowData& window = *static_cast<WindowData*>(record);
-  WindowHost& host = *window.window_handle;
-  host.thread_id.store(std::this_thread::get_id());
-  mark_library_thread();
+namespace rastelle {
+namespace {
 
+// Makes the window and its pages and shows it. False, after saying why, when it cannot; `shown`
+// is the backend window until the window is ready (for the caller to take down when memory runs
+// out on the way).
+bool start_window(WindowHost& host, WindowData& window, display::BackendWindow*& shown) {
   // The outer window: the drawing area, plus a frame of our own when there is no caption bar.
   const SystemMetrics metrics = frame_metrics();
   display::WindowSpec spec;
@@ -385,10 +392,10 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
   spec.left = raster::saturate32(std::int64_t{spec.left} * spec.scale);
   spec.top = raster::saturate32(std::int64_t{spec.top} * spec.scale);
   std::string error;
-  display::BackendWindow* shown = host.backend->create(spec, error);
+  shown = host.backend->create(spec, error);
   if (shown == nullptr) {
     fail(host, error);
-    return 0;
+    return false;
   }
 
   // The pages, then the screen picture when it is needed.
@@ -410,11 +417,12 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
       release_pages(window);
     }
     host.backend->destroy(shown);
+    shown = nullptr;
     fail(host, std::string("not enough memory for the ") +
                    (pages_made ? "screen picture" : "pages") + " of a " +
                    std::to_string(spec.client_width) + " x " + std::to_string(spec.client_height) +
                    " window");
-    return 0;
+    return false;
   }
   window.visual_page.store(0);
   window.active_page.store(0);
@@ -426,6 +434,45 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
   host.backend->show(shown);
   report_whole_damage(window);
   paint(host, window);  // the window shows its visual page at once
+
+  return true;
+}
+
+}  // namespace
+}  // namespace rastelle
+
+std::uint32_t BGI__ThreadInitWindow(void* record) {
+  using namespace rastelle;
+  WindowData& window = *static_cast<WindowData*>(record);
+  WindowHost& host = *window.window_handle;
+  host.thread_id.store(std::this_thread::get_id());
+  mark_library_thread();
+
+  display::BackendWindow* shown = nullptr;
+  bool started = false;
+  try {
+    started = start_window(host, window, shown);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out on the way: nothing of the window is kept and initwindow answers -1.
+    {
+      std::lock_guard lock(host.picture_mutex);
+      host.backend_window = nullptr;
+      host.screen.release();
+    }
+    if (shown != nullptr) {
+      {
+        std::lock_guard pages(window.page_lock);
+        release_pages(window);
+      }
+      host.backend->destroy(shown);
+    }
+    try {
+      showerrorbox("not enough memory to open a window");
+    } catch (...) {
+    }
+    set_state(host, WindowState::kFailed);
+  }
+  if (!started) return 0;
 
   ThreadState ts;
   ts.last_paint = std::chrono::steady_clock::now();

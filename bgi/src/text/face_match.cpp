@@ -131,6 +131,24 @@ std::vector<std::string> family_candidates(std::string_view face_name, int pitch
   return out;
 }
 
+namespace {
+
+struct MatchedFace {
+  std::string face_name;
+  int pitch_and_family;
+  bool bold;
+  bool italic;
+  FaceChoice choice;
+};
+
+// The faces fontconfig has found, under engine_mutex. Few: one per face name and style asked.
+std::vector<MatchedFace>& matched_faces() {
+  static auto* const faces = new std::vector<MatchedFace>;
+  return *faces;
+}
+
+}  // namespace
+
 FaceChoice choose_face(const FontRequest& request) {
   const bool console_wanted = is_console_face(request.face_name);
   if (console_wanted && console_font() != nullptr) {
@@ -143,11 +161,22 @@ FaceChoice choose_face(const FontRequest& request) {
   const bool want_bold = request.weight >= 600 || same_name(request.face_name, "Courier New Bold");
   {
     std::lock_guard lock(engine_mutex());
-    if (fontconfig_ready()) {
+    // A face found once is kept: fontconfig's matching allocates a great deal, and the faces
+    // of the text calls are matched when the first window opens (prepare_fonts), so that later
+    // calls do not depend on it.
+    std::vector<MatchedFace>& matched = matched_faces();
+    for (const MatchedFace& m : matched)
+      if (m.bold == want_bold && m.italic == (request.italic != 0) &&
+          m.pitch_and_family == request.pitch_and_family && m.face_name == request.face_name)
+        return m.choice;
+    if (fontconfig_ready() && fontconfig_room()) {
       for (const std::string& family :
            family_candidates(request.face_name, request.pitch_and_family)) {
         FaceChoice choice = match_family(family, request, want_bold);
-        if (choice.kind != FaceChoice::Kind::kNone) return choice;
+        if (choice.kind == FaceChoice::Kind::kNone) continue;
+        matched.push_back(MatchedFace{request.face_name, request.pitch_and_family, want_bold,
+                                      request.italic != 0, choice});
+        return choice;
       }
     }
   }

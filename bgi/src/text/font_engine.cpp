@@ -1,12 +1,18 @@
 #include "text/font_engine.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
 
 #include <array>
 #include <cstdint>
 
 namespace rastelle::text {
 namespace {
+
+// What fontconfig may need to load its configuration or match a face. It does not survive
+// running out of memory in the middle (it crashes in its matcher), so it is not called without
+// that much room; the text calls then use the console font.
+constexpr std::size_t kFontconfigRoom = std::size_t{16} << 20;
 
 // 8 x 8 console fonts with a Unicode table, best match for Windows-1252 first.
 constexpr std::array<const char*, 4> kConsoleFontFiles = {
@@ -54,8 +60,19 @@ FT_Library freetype_library() {
   return library;
 }
 
+bool fontconfig_room() {
+  // Reserved and given back at once: under an address-space limit the reservation fails where
+  // fontconfig would run out part way.
+  void* room = mmap(nullptr, kFontconfigRoom, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, kFontconfigRoom);
+  return true;
+}
+
 bool fontconfig_ready() {
-  static const bool ready = FcInit() == FcTrue;
+  static bool ready = false;  // under engine_mutex
+  if (!ready && fontconfig_room()) ready = FcInit() == FcTrue;
   return ready;
 }
 

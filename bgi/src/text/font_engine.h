@@ -19,7 +19,11 @@ std::mutex& engine_mutex();
 FT_Library freetype_library();
 
 // Whether fontconfig has its configuration; starts it on first use. Call with engine_mutex held.
+// False, to be asked again later, while memory is too short for fontconfig to work safely.
 bool fontconfig_ready();
+
+// Whether there is room in memory for one call into fontconfig (see fontconfig_ready).
+bool fontconfig_room();
 
 // The bitmap console font behind the "Console" face, read once from the system's console fonts;
 // null when none is installed.

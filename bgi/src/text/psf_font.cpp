@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/raster/utf8.h"
+
 namespace rastelle::text {
 namespace {
 
@@ -30,29 +32,6 @@ void read_psf1_table(std::span<const std::uint8_t> table, BitmapFontData& font) 
   }
 }
 
-// Decodes one UTF-8 character at `at`; returns its length, or 0 if malformed.
-std::size_t decode_utf8(std::span<const std::uint8_t> s, std::size_t at, char32_t& out) {
-  const std::uint8_t lead = s[at];
-  std::size_t length = 0;
-  char32_t c = 0;
-  if (lead < 0x80) return out = lead, 1;
-  if ((lead & 0xE0) == 0xC0)
-    length = 2, c = lead & 0x1F;
-  else if ((lead & 0xF0) == 0xE0)
-    length = 3, c = lead & 0x0F;
-  else if ((lead & 0xF8) == 0xF0)
-    length = 4, c = lead & 0x07;
-  else
-    return 0;
-  if (at + length > s.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((s[at + i] & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (s[at + i] & 0x3F);
-  }
-  out = c;
-  return length;
-}
-
 // Version 2 Unicode table: per glyph, UTF-8 characters ended by 0xFF; 0xFE starts sequences.
 void read_psf2_table(std::span<const std::uint8_t> table, BitmapFontData& font) {
   int glyph = 0;
@@ -66,14 +45,13 @@ void read_psf2_table(std::span<const std::uint8_t> table, BitmapFontData& font) 
     } else if (byte == 0xFE) {
       in_sequences = true, ++at;
     } else {
-      char32_t c = 0;
-      const std::size_t length = decode_utf8(table, at, c);
-      if (length == 0) {
+      const Utf8Character c = decode_utf8(table, at);
+      if (c.length == 0) {
         ++at;  // skip a malformed byte
         continue;
       }
-      if (!in_sequences) font.glyphs.try_emplace(c, glyph);
-      at += length;
+      if (!in_sequences) font.glyphs.try_emplace(c.code, glyph);
+      at += c.length;
     }
   }
 }

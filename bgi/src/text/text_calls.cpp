@@ -5,6 +5,7 @@
 // textwidth answers 0 and textheight the cell height.
 #include <graphics.h>
 
+#include <new>
 #include <string_view>
 
 #include "runtime/drawing_call.h"
@@ -67,11 +68,9 @@ void set_text_alignment(WindowData& window, bool update_cp) {
     page.text_align = flags;
 }
 
-}  // namespace rastelle
+namespace {
 
-using namespace rastelle;
-
-void settextstyle(int font, int direction, int charsize) {
+void settextstyle_unguarded(int font, int direction, int charsize) {
   WindowData& window = current_window();
   window.text_font = font;
   window.text_direction = direction;
@@ -80,7 +79,7 @@ void settextstyle(int font, int direction, int charsize) {
   if (lock.locked()) set_font(window);
 }
 
-void setusercharsize(int multx, int divx, int multy, int divy) {
+void setusercharsize_unguarded(int multx, int divx, int multy, int divy) {
   WindowData& window = current_window();
   window.char_mult_x = multx;
   window.char_div_x = divx;
@@ -90,12 +89,81 @@ void setusercharsize(int multx, int divx, int multy, int divy) {
   if (lock.locked()) set_font(window);
 }
 
-void settextjustify(int horiz, int vert) {
+void settextjustify_unguarded(int horiz, int vert) {
   WindowData& window = current_window();
   window.text_horiz = horiz;
   window.text_vert = vert;
   PagesLock lock(window);
   if (lock.locked()) set_text_alignment(window, window.text_cp_mode == kTextAtPosition);
+}
+
+void outtextxy_unguarded(int x, int y, const char* text) {
+  draw_with_mode(text_or_empty(text), kTextAtPoint, raster::Point{x, y});
+}
+
+// Under the update-position flag the page's current position is the reference point and the
+// coordinates are not used.
+void outtext_unguarded(const char* text) {
+  out_text(text_or_empty(text));
+}
+
+}  // namespace
+}  // namespace rastelle
+
+// Memory may run out while a font is made or the console font is read: the call then does
+// nothing (the measuring calls answer 0), as any other failing call, instead of ending the
+// program with an exception.
+using namespace rastelle;
+
+void settextstyle(int font, int direction, int charsize) {
+  try {
+    settextstyle_unguarded(font, direction, charsize);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void setusercharsize(int multx, int divx, int multy, int divy) {
+  try {
+    setusercharsize_unguarded(multx, divx, multy, divy);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void settextjustify(int horiz, int vert) {
+  try {
+    settextjustify_unguarded(horiz, vert);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void outtextxy(int x, int y, const char* text) {
+  try {
+    outtextxy_unguarded(x, y, text);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void outtext(const char* text) {
+  try {
+    outtext_unguarded(text);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+int textwidth(const char* text) {
+  try {
+    return measure(text).cx;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int textheight(const char* text) {
+  try {
+    return measure(text).cy;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 void gettextsettings(textsettingstype* settings) {
@@ -106,22 +174,4 @@ void gettextsettings(textsettingstype* settings) {
   settings->charsize = window.text_char_size;
   settings->horiz = window.text_horiz;
   settings->vert = window.text_vert;
-}
-
-void outtextxy(int x, int y, const char* text) {
-  draw_with_mode(text_or_empty(text), kTextAtPoint, raster::Point{x, y});
-}
-
-// Under the update-position flag the page's current position is the reference point and the
-// coordinates are not used.
-void outtext(const char* text) {
-  out_text(text_or_empty(text));
-}
-
-int textwidth(const char* text) {
-  return measure(text).cx;
-}
-
-int textheight(const char* text) {
-  return measure(text).cy;
 }

@@ -6,8 +6,12 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <vector>
 
+#include "platform/display/x11_probe.h"
+#include "platform/display/x11_properties.h"
 #include "platform/display/x11_threads.h"
 
 namespace rastelle::desktop {
@@ -17,6 +21,7 @@ constexpr int kMargin = 20;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
 constexpr std::size_t kWrapColumn = 72;
+constexpr std::chrono::milliseconds kServerAnswerWait{1000};
 
 // The text in lines of at most kWrapColumn characters, broken at spaces where possible.
 std::vector<std::string> wrap(const std::string& text) {
@@ -85,6 +90,12 @@ void ignore_lost_connection(Display*, void* lost) {
 
 bool show_x11_message_box(const std::string& title, const std::string& text) {
   if (!display::x11_init_threads()) return false;
+  // Xlib would wait without limit for a server that does not answer (the message may well be
+  // about that server); a live one answers at once.
+  if (const char* name = std::getenv("DISPLAY"); name != nullptr && *name != '\0') {
+    const display::x11::ProbeResult probe = display::x11::probe_display(name, kServerAnswerWait);
+    if (probe.answer == display::x11::ProbeAnswer::kSilent) return false;
+  }
   Display* d = XOpenDisplay(nullptr);
   if (d == nullptr) return false;
   bool lost = false;
@@ -117,27 +128,18 @@ bool show_x11_message_box(const std::string& title, const std::string& text) {
   const int y = std::max(0, (DisplayHeight(d, screen) - b.height) / 2);
   b.window = XCreateSimpleWindow(d, RootWindow(d, screen), x, y, b.width, b.height, 1,
                                  BlackPixel(d, screen), WhitePixel(d, screen));
-  XStoreName(d, b.window, title.c_str());
-  XClassHint class_hint;
-  char res_name[] = "rastelle";
-  char res_class[] = "Rastelle-message";
-  class_hint.res_name = res_name;
-  class_hint.res_class = res_class;
-  XSetClassHint(d, b.window, &class_hint);
-  XSizeHints size{};
-  size.flags = PPosition | PMinSize | PMaxSize;
-  size.x = x;
-  size.y = y;
-  size.min_width = size.max_width = b.width;
-  size.min_height = size.max_height = b.height;
-  XSetWMNormalHints(d, b.window, &size);
-  const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(d, b.window, type, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&dialog), 1);
-  Atom delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  display::x11::set_top_level_properties(d, b.window,
+                                         display::x11::TopLevelProperties{
+                                             .caption = title,
+                                             .res_class = "Rastelle-message",
+                                             .x = x,
+                                             .y = y,
+                                             .width = b.width,
+                                             .height = b.height,
+                                             .dialog = true,
+                                         });
+  const Atom delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
   const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
-  XSetWMProtocols(d, b.window, &delete_window, 1);
   XSelectInput(
       d, b.window,
       ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);

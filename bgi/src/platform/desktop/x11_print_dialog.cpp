@@ -14,6 +14,7 @@
 
 #include "platform/desktop/modal_pump.h"
 #include "platform/desktop/print_dialog.h"
+#include "platform/display/x11_properties.h"
 #include "platform/display/x11_threads.h"
 
 namespace rastelle::desktop {
@@ -259,31 +260,18 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
   const int y = std::max(0, (DisplayHeight(display, screen) - kHeight) / 2);
   d.window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, kWidth, kHeight, 1,
                                  BlackPixel(display, screen), WhitePixel(display, screen));
-  XStoreName(display, d.window, "Print");
-  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-  const char title[] = "Print";
-  XChangeProperty(display, d.window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(title), 5);
-  XClassHint class_hint;
-  char res_name[] = "rastelle";
-  char res_class[] = "Rastelle-print";
-  class_hint.res_name = res_name;
-  class_hint.res_class = res_class;
-  XSetClassHint(display, d.window, &class_hint);
-  XSizeHints size{};
-  size.flags = PPosition | PMinSize | PMaxSize;
-  size.x = x;
-  size.y = y;
-  size.min_width = size.max_width = kWidth;
-  size.min_height = size.max_height = kHeight;
-  XSetWMNormalHints(display, d.window, &size);
-  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-  const Atom dialog_type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(display, d.window, type, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&dialog_type), 1);
-  Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  display::x11::set_top_level_properties(display, d.window,
+                                         display::x11::TopLevelProperties{
+                                             .caption = "Print",
+                                             .res_class = "Rastelle-print",
+                                             .x = x,
+                                             .y = y,
+                                             .width = kWidth,
+                                             .height = kHeight,
+                                             .dialog = true,
+                                         });
+  const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-  XSetWMProtocols(display, d.window, &delete_window, 1);
   XSelectInput(
       display, d.window,
       ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);

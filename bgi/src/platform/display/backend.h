@@ -109,6 +109,8 @@ struct Backend {
   // events come as the window's own, pointer positions in drawing-area coordinates. A null
   // picture takes the menu away.
   void (*show_menu)(BackendWindow* window, const raster::Surface* picture, int x, int y);
+  // The name of the display the window is on (":0"), for messages; empty when there is none.
+  const char* (*display_name)(BackendWindow* window);
   // The desktop's scale: its fonts' dots per inch (the Xft.dpi resource) / 96, rounded down;
   // 1 when it does not say.
   int (*desktop_scale)();
@@ -119,5 +121,9 @@ extern const Backend kX11Backend;
 
 // The backend of that name ("x11" or "headless"), or null.
 const Backend* find_backend(std::string_view name);
+
+// The backend that RASTELLE_BACKEND names: "x11" (also when it is unset or empty) or
+// "headless". Null with a message in `error` for any other name.
+const Backend* chosen_backend(std::string& error);
 
 }  // namespace rastelle::display

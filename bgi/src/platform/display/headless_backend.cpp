@@ -39,6 +39,9 @@ bool screen_size(int&, int&) {
 }
 void set_busy_cursor(BackendWindow*, bool) {}                        // no pointer to show
 void show_menu(BackendWindow*, const raster::Surface*, int, int) {}  // the menu works unseen
+const char* display_name(BackendWindow*) {
+  return "";
+}
 int desktop_scale() {
   return 1;
 }
@@ -46,7 +49,22 @@ int desktop_scale() {
 }  // namespace
 
 const Backend kHeadlessBackend = {
-    "headless",    false,      create,  show,        make_page,       present,   finish,       busy,
-    connection_fd, next_event, destroy, screen_size, set_busy_cursor, show_menu, desktop_scale};
+    .name = "headless",
+    .has_screen = false,
+    .create = create,
+    .show = show,
+    .make_page = make_page,
+    .present = present,
+    .finish = finish,
+    .busy = busy,
+    .connection_fd = connection_fd,
+    .next_event = next_event,
+    .destroy = destroy,
+    .screen_size = screen_size,
+    .set_busy_cursor = set_busy_cursor,
+    .show_menu = show_menu,
+    .display_name = display_name,
+    .desktop_scale = desktop_scale,
+};
 
 }  // namespace rastelle::display

@@ -1,0 +1,13 @@
+// Opening a window, as initwindow does (the public call itself belongs to the library, which
+// also hands the runtime what the layers above it provide).
+#pragma once
+
+namespace rastelle {
+
+// Makes the window on a thread of its own, enters it in the window table and makes it current:
+// its number, or -1 after telling the user why (an error box) and noting the failure for the
+// no-current-window exit.
+int open_window_or_report(int width, int height, const char* title, int left, int top,
+                          bool double_buffer, bool close_exits);
+
+}  // namespace rastelle
