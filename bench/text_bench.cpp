@@ -35,10 +35,10 @@ void BM_BannerText_ours(benchmark::State& state) {
   dc.surface = &surface;
   dc.text_color = 0x00FFFFFF;
   dc.background_color = 0;
-  dc.font = rastelle::text::Font::create(banner_request());
+  const rastelle::text::TextLook look{rastelle::text::Font::create(banner_request())};
   const std::size_t length = std::strlen(kBanner);
   for (auto _ : state) {
-    rastelle::text::draw_text(dc, {25, 451}, kBanner);
+    rastelle::text::draw_text(dc, look, {25, 451}, kBanner);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(length));

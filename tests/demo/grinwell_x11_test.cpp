@@ -7,7 +7,7 @@
 #include <string>
 
 #include "child_process.h"
-#include "runtime/xvfb.h"
+#include "support/xvfb.h"
 
 namespace rastelle::testing {
 namespace {

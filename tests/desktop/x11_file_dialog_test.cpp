@@ -15,7 +15,7 @@
 
 #include "platform/desktop/file_dialog.h"
 #include "platform/display/x11_threads.h"
-#include "runtime/xvfb.h"
+#include "support/xvfb.h"
 
 namespace rastelle::desktop {
 namespace {

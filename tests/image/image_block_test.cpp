@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/runtime_fixture.h"
+#include "support/headless_window.h"
 
 namespace rastelle {
 namespace {

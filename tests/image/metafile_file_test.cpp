@@ -15,7 +15,7 @@
 #include "image/metafile/metafile.h"
 #include "metafile_writer.h"
 #include "runtime/drawing_frame.h"
-#include "runtime/runtime_fixture.h"
+#include "support/headless_window.h"
 
 namespace rastelle::image {
 namespace {

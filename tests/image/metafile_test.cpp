@@ -611,11 +611,9 @@ TEST(Metafile, TextMatchesOurTextOutputInTheScaledFont) {
   request.height = -20;  // ten units, two pixels each
   request.weight = 700;
   request.face_name = "Liberation Sans";
-  r.font = text::Font::create(request);
   r.text_color = kWhite;
   r.background_color = kBlue;
-  r.text_align = 0;
-  text::draw_text(r, at(5, 5), "Hello");
+  text::draw_text(r, text::TextLook{text::Font::create(request), 0}, at(5, 5), "Hello");
   EXPECT_EQ(difference(played, expected), "");
   const auto pixels = played.pixels();
   EXPECT_GT(std::count(pixels.begin(), pixels.end(), kWhite), 20);
@@ -638,11 +636,10 @@ TEST(Metafile, TransparentTextLeavesTheBackgroundAndAlignmentMovesIt) {
   text::FontRequest request;
   request.height = -16;
   request.face_name = "DejaVu Sans";
-  r.font = text::Font::create(request);
   r.text_color = kRed;
   r.background_color = kGreen;  // the page's own colour: opaque cells cannot be seen
-  r.text_align = text::kAlignRight | text::kAlignBottom;
-  text::draw_text(r, at(45, 35), "Right");
+  const text::TextLook look{text::Font::create(request), text::kAlignRight | text::kAlignBottom};
+  text::draw_text(r, look, at(45, 35), "Right");
   EXPECT_EQ(difference(played, expected), "");
   const auto pixels = played.pixels();
   EXPECT_GT(std::count(pixels.begin(), pixels.end(), kRed), 20);

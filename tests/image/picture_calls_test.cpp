@@ -16,7 +16,8 @@
 #include "image/save_name.h"
 #include "image/window_capture.h"
 #include "picture_fixtures.h"
-#include "runtime/runtime_fixture.h"
+#include "runtime/window_host.h"
+#include "support/headless_window.h"
 
 namespace rastelle::image::test {
 namespace {

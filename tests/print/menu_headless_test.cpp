@@ -8,7 +8,8 @@
 #include <thread>
 
 #include "platform/display/keysyms.h"
-#include "runtime/runtime_fixture.h"
+#include "runtime/window_host.h"
+#include "support/headless_window.h"
 #include "runtime/window_menu.h"
 
 namespace rastelle::testing {

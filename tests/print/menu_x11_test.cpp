@@ -17,60 +17,16 @@
 #include "platform/desktop/printers.h"
 #include "platform/display/x11_threads.h"
 #include "print/print_support.h"
-#include "runtime/runtime_fixture.h"
+#include "runtime/screen_picture.h"
+#include "runtime/window_host.h"
+#include "support/headless_window.h"
 #include "runtime/window_menu.h"
-#include "runtime/xvfb.h"
+#include "support/x11_client.h"
+#include "support/xvfb.h"
 
 namespace rastelle::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-std::string window_name(Display* d, ::Window w) {
-  char* name = nullptr;
-  std::string result;
-  if (XFetchName(d, w, &name) && name != nullptr) result = name;
-  if (name != nullptr) XFree(name);
-  return result;
-}
-
-// The mapped top-level windows: ours by title, and the override-redirect popup.
-::Window find_top(Display* d, const std::function<bool(::Window, const XWindowAttributes&)>& want) {
-  ::Window root_return, parent, found = 0;
-  ::Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-        want(children[i], a))
-      found = children[i];
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-::Window find_window(Display* d, const std::string& title) {
-  ::Window found = 0;
-  wait_until(
-      [&] {
-        found = find_top(d, [&](::Window w, const XWindowAttributes& a) {
-          return !a.override_redirect && window_name(d, w) == title;
-        });
-        return found != 0;
-      },
-      std::chrono::milliseconds(5000));
-  return found;
-}
 
 // The menu's popup when it is up: its place on the screen and size.
 struct Popup {
@@ -97,14 +53,6 @@ bool popup_up(Display* d) {
 }
 bool popup_down(Display* d) {
   return wait_until([&] { return find_popup(d).window == 0; }, std::chrono::milliseconds(3000));
-}
-
-unsigned long screen_pixel_at(Display* d, ::Window w, int x, int y) {
-  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return 0xdeadbeef;
-  const unsigned long p = XGetPixel(image, 0, 0) & 0xffffff;
-  XDestroyImage(image);
-  return p;
 }
 
 std::atomic<int> commands_run{0};
@@ -148,7 +96,7 @@ class MenuX11 : public ::testing::Test {
   }
   ::Window open(const char* title, int left, int top) {
     EXPECT_GE(initwindow(200, 150, title, left, top), 0);
-    const ::Window w = find_window(display_, title);
+    const ::Window w = window_titled(display_, title);
     EXPECT_NE(w, 0u);
     EXPECT_EQ(run_program({"xdotool", "windowfocus", "--sync", std::to_string(w)}), 0);
     return w;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/xvfb.h"
+#include "support/xvfb.h"
 
 namespace rastelle::testing {
 

@@ -9,7 +9,8 @@
 #include "platform/desktop/printers.h"
 #include "platform/display/keysyms.h"
 #include "print/print_support.h"
-#include "runtime/runtime_fixture.h"
+#include "runtime/window_host.h"
+#include "support/headless_window.h"
 #include "runtime/window_menu.h"
 
 namespace rastelle::testing {

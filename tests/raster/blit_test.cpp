@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ops_fixture.h"
+#include "support/raster_canvas.h"
 #include "platform/raster/pixel_rows.h"
 
 namespace rastelle::raster {
@@ -35,7 +35,7 @@ TEST(BitBlt, EachOperationCombinesTheColourBytesAndOnlyCopyCarriesTheTag) {
       {BlitOp::kAnd, 0x0081000A},  {BlitOp::kNotSource, 0x00660FF0},
   };
   for (bool fast : {true, false}) {
-    const testing::FastPaths path(fast);
+    const testing::FastPathSetting path(fast);
     for (const Case& c : cases) {
       // Wide enough that the vector loops run, with a tail.
       Canvas canvas(40, 2, kDst);
@@ -84,7 +84,7 @@ TEST(BitBlt, ClipsToSurfaceAndClipAndAppliesTheOrigin) {
   Canvas source(3, 3);
   paint(source.surface, "rgb\ngb#\nb#r");
   for (bool fast : {true, false}) {
-    const testing::FastPaths path(fast);
+    const testing::FastPathSetting path(fast);
     for (const auto& c : cases) {
       Canvas canvas(6, 4);
       canvas.dc.origin = c.origin;
@@ -115,7 +115,7 @@ TEST(BitBlt, EmptyOrMissingSourceDrawsNothing) {
 TEST(BitBlt, OverlappingSourceActsAsIfCopiedFirst) {
   const Rect source_rect{3, 2, 12, 9};
   for (bool fast : {true, false}) {
-    const testing::FastPaths path(fast);
+    const testing::FastPathSetting path(fast);
     for (BlitOp op : kAllOps) {
       for (int dy = -3; dy <= 3; ++dy) {
         for (int dx = -4; dx <= 4; ++dx) {
@@ -151,7 +151,7 @@ TEST(BitBlt, FastPathsGiveTheGeneralResult) {
     const std::uint32_t page_seed = rng();
     std::vector<Pixel> results[2];
     for (int fast = 0; fast < 2; ++fast) {
-      const testing::FastPaths path(fast == 1);
+      const testing::FastPathSetting path(fast == 1);
       Canvas canvas(64, 20);
       testing::fill_random(canvas.surface, page_seed);
       canvas.dc.has_clip = clip;

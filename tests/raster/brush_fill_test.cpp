@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "ops_fixture.h"
+#include "support/raster_canvas.h"
 #include "platform/raster/draw.h"
 #include "platform/raster/span.h"
 
@@ -204,7 +204,7 @@ TEST(FillRect, ExcludesRightAndBottomAndHonoursOriginClipAndAbsurdCoordinates) {
        "......\n......\n......\n......"},
   };
   for (bool fast : {true, false}) {
-    const testing::FastPaths path(fast);
+    const testing::FastPathSetting path(fast);
     for (const FillCase& c : cases) {
       Canvas canvas(6, 4);
       canvas.dc.origin = c.origin;
@@ -242,7 +242,7 @@ TEST(FillRect, FastPathsPaintExactlyWhatTheGeneralPathPaints) {
     const Point origin{coord(6), coord(6)};
     std::vector<Pixel> results[2];
     for (int fast = 0; fast < 2; ++fast) {
-      const testing::FastPaths path(fast == 1);
+      const testing::FastPathSetting path(fast == 1);
       Canvas canvas(45, 23);
       testing::fill_random(canvas.surface, static_cast<std::uint32_t>(round));
       canvas.dc.origin = origin;

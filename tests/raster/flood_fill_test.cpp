@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ops_fixture.h"
+#include "support/raster_canvas.h"
 #include "platform/raster/draw.h"
 #include "platform/raster/span.h"
 
@@ -193,7 +193,7 @@ TEST(FloodFill, MatchesABreadthFirstWalkOnRandomMazesWithEveryBrush) {
         reference_fill(canvas, canvas.dc, seed, kWhite, &expect_painted);
     const std::vector<Pixel> before = canvas.pixels();
     for (bool fast : {true, false}) {
-      const testing::FastPaths path(fast);
+      const testing::FastPathSetting path(fast);
       std::copy(before.begin(), before.end(), canvas.surface.data());
       ASSERT_EQ(flood_fill(canvas.dc, seed, kWhite), expect_painted) << "round " << round;
       ASSERT_EQ(canvas.pixels(), expected) << "round " << round << (fast ? " fast" : " general");

@@ -1,62 +1,31 @@
-// A small surface and device context for shape tests, with a text-art picture of the surface:
-// one character per pixel, rows separated by newlines.
+// The shape tests' canvas: the raster tests' canvas with a red pen and a green solid brush, and
+// a text-art picture of the surface: one character per pixel, rows separated by newlines.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "platform/raster/device_context.h"
 #include "platform/raster/draw.h"
-#include "platform/raster/fast_paths.h"
+#include "support/raster_canvas.h"
 
 namespace rastelle::raster::shape_testing {
 
 inline constexpr Pixel kPen = 0x00FF0000;    // '#'
 inline constexpr Pixel kBrush = 0x0000FF00;  // 'o'
 
-struct Canvas {
-  Surface surface;
-  DeviceContext dc;
+using testing::FastPathSetting;
 
-  Canvas(int width, int height) {
-    surface.allocate(width, height);
-    dc.surface = &surface;
+struct Canvas : testing::Canvas {
+  Canvas(int width, int height) : testing::Canvas(width, height) {
     dc.pen.color = kPen;
     dc.brush = Brush::solid(kBrush);
   }
 
-  Pixel at(int x, int y) const { return surface.row(y)[x]; }
-  void clear(Pixel p = 0) {
-    for (int y = 0; y < surface.height(); ++y)
-      for (int x = 0; x < surface.width(); ++x)
-        surface.row(y)[x] = p;
-  }
-  std::vector<Pixel> pixels() const {
-    return std::vector<Pixel>(surface.data(), surface.data() + surface.width() * surface.height());
-  }
-  std::int64_t count(Pixel p) const {
-    std::int64_t n = 0;
-    for (int y = 0; y < surface.height(); ++y)
-      for (int x = 0; x < surface.width(); ++x)
-        n += at(x, y) == p;
-    return n;
-  }
-
   // '.' for 0, '#' for the pen colour, 'o' for the brush colour, '?' for anything else.
   std::string picture() const {
-    std::string out;
-    for (int y = 0; y < surface.height(); ++y) {
-      for (int x = 0; x < surface.width(); ++x) {
-        const Pixel p = at(x, y);
-        out += p == 0 ? '.' : p == kPen ? '#' : p == kBrush ? 'o' : '?';
-      }
-      out += '\n';
-    }
-    return out;
+    return testing::art(surface, {{'.', 0}, {'#', kPen}, {'o', kBrush}}) + '\n';
   }
 };
 
@@ -69,21 +38,6 @@ inline std::string rows(std::initializer_list<const char*> lines) {
   }
   return out;
 }
-
-// Sets the fast paths on or off for its lifetime, then restores the previous setting (also
-// when an assertion ends the test early).
-class FastPathSetting {
- public:
-  explicit FastPathSetting(bool enabled) : saved_(fast_paths_enabled()) {
-    set_fast_paths_enabled(enabled);
-  }
-  ~FastPathSetting() { set_fast_paths_enabled(saved_); }
-  FastPathSetting(const FastPathSetting&) = delete;
-  FastPathSetting& operator=(const FastPathSetting&) = delete;
-
- private:
-  bool saved_;
-};
 
 inline Pen make_pen(int width, std::initializer_list<std::uint32_t> entries = {16, 0}) {
   Pen pen;

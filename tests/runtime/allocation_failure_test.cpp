@@ -11,7 +11,8 @@
 #include <thread>
 
 #include "runtime/window_table.h"
-#include "runtime_fixture.h"
+#include "runtime/window_host.h"
+#include "support/headless_window.h"
 
 // The sanitizers bring allocation functions of their own, which cannot be replaced beside them:
 // this test runs in the plain builds.

@@ -7,7 +7,8 @@
 
 #include "runtime/busy_cursor.h"
 #include "runtime/window_table.h"
-#include "runtime_fixture.h"
+#include "runtime/window_host.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "runtime/key_queue.h"
 #include "runtime/key_translation.h"
-#include "runtime_fixture.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

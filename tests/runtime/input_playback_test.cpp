@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/display/keysyms.h"
-#include "runtime_fixture.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

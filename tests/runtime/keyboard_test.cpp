@@ -7,7 +7,7 @@
 #include "platform/display/keysyms.h"
 #include "runtime/key_translation.h"
 #include "runtime/window_host.h"
-#include "runtime_fixture.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

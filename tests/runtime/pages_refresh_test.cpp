@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/window_host.h"
-#include "runtime_fixture.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

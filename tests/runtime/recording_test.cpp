@@ -12,7 +12,8 @@
 #include "gif_frames.h"
 #include "runtime/recording/colour_quantiser.h"
 #include "runtime/recording/gif_recorder.h"
-#include "runtime_fixture.h"
+#include "runtime/screen_picture.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

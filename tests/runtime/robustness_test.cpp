@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "runtime/window_table.h"
-#include "runtime_fixture.h"
+#include "runtime/screen_picture.h"
+#include "runtime/window_host.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime_fixture.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <vector>
 
-#include "runtime_fixture.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "runtime/window_table.h"
-#include "runtime_fixture.h"
+#include "runtime/window_host.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

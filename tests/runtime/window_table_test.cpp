@@ -6,7 +6,8 @@
 #include <thread>
 
 #include "runtime/window_table.h"
-#include "runtime_fixture.h"
+#include "runtime/window_host.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

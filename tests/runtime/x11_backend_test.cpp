@@ -1,7 +1,8 @@
 // The x11 backend under a private Xvfb: the window as the desktop sees it, keys and clicks
 // given with xdotool, the repaint, the close button. Skips when Xvfb is not installed.
 // gtest first: Xlib's macros (None, Bool, Status) would break its headers.
-#include "runtime_fixture.h"
+#include "runtime/screen_picture.h"
+#include "support/headless_window.h"
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -17,63 +18,13 @@
 
 #include "platform/display/x11_threads.h"
 #include "runtime/window_table.h"
-#include "xvfb.h"
+#include "support/x11_client.h"
+#include "support/xvfb.h"
 
 namespace rastelle::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-std::string window_name(Display* d, ::Window w) {
-  char* name = nullptr;
-  std::string result;
-  if (XFetchName(d, w, &name) && name != nullptr) result = name;
-  if (name != nullptr) XFree(name);
-  return result;
-}
-
-std::string window_class(Display* d, ::Window w) {
-  XClassHint hint{};
-  std::string result;
-  if (XGetClassHint(d, w, &hint)) {
-    if (hint.res_class != nullptr) result = hint.res_class;
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-  }
-  return result;
-}
-
-// Our top-level window of that title, once it is mapped; 0 when none comes within 5 s.
-::Window find_window(Display* d, const std::string& title) {
-  ::Window found = 0;
-  wait_until(
-      [&] {
-        ::Window root_return, parent;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &count))
-          return false;
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-          XWindowAttributes a;
-          if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-              window_class(d, children[i]) == "BGILibrary" && window_name(d, children[i]) == title)
-            found = children[i];
-        }
-        if (children != nullptr) XFree(children);
-        return found != 0;
-      },
-      std::chrono::milliseconds(5000));
-  return found;
-}
 
 void send_close(Display* d, ::Window w) {
   XEvent e{};
@@ -85,14 +36,6 @@ void send_close(Display* d, ::Window w) {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, w, False, NoEventMask, &e);
   XFlush(d);
-}
-
-unsigned long screen_pixel_at(Display* d, ::Window w, int x, int y) {
-  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return 0xdeadbeef;
-  const unsigned long p = XGetPixel(image, 0, 0) & 0xffffff;
-  XDestroyImage(image);
-  return p;
 }
 
 // The next byte that getch gives, or -1000 when none comes within 5 s.
@@ -130,7 +73,7 @@ PrivateXvfb* X11BackendTest::xvfb_ = nullptr;
 
 TEST_F(X11BackendTest, CaptionedWindowHasItsTitleSizeAndFixedSize) {
   ASSERT_GE(initwindow(200, 100, "Rastelle test", 30, 40), 0);
-  const ::Window w = find_window(display_, "Rastelle test");
+  const ::Window w = window_titled(display_, "Rastelle test");
   ASSERT_NE(w, 0u);
   XWindowAttributes a;
   ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
@@ -171,7 +114,7 @@ long motif_decorations(Display* d, ::Window w) {
 
 TEST_F(X11BackendTest, UntitledWindowIsUndecoratedWithAFrameOfItsOwn) {
   ASSERT_GE(initwindow(120, 80, "", 5, 5), 0);
-  const ::Window w = find_window(display_, "");
+  const ::Window w = window_titled(display_, "");
   ASSERT_NE(w, 0u);
   XWindowAttributes a;
   ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
@@ -201,7 +144,7 @@ TEST_F(X11BackendTest, UntitledWindowIsUndecoratedWithAFrameOfItsOwn) {
 
 TEST_F(X11BackendTest, DrawingAndUncoveringRepaintTheScreen) {
   ASSERT_GE(initwindow(64, 48, "pixels", 0, 0), 0);
-  const ::Window w = find_window(display_, "pixels");
+  const ::Window w = window_titled(display_, "pixels");
   ASSERT_NE(w, 0u);
   draw_pixel(10, 11, 0x0012ab34);
   settle();
@@ -230,7 +173,7 @@ TEST_F(X11BackendTest, DrawingAndUncoveringRepaintTheScreen) {
 // Each page reaches the screen from its own memory: flipping shows what was drawn while hidden.
 TEST_F(X11BackendTest, PageFlipsShowEachPage) {
   ASSERT_GE(initwindow(64, 48, "flips", 0, 0), 0);
-  const ::Window w = find_window(display_, "flips");
+  const ::Window w = window_titled(display_, "flips");
   ASSERT_NE(w, 0u);
   for (int page = 1; page < 4; ++page) {
     setactivepage(page);
@@ -250,7 +193,7 @@ TEST_F(X11BackendTest, PageFlipsShowEachPage) {
 // visual page must go on at full speed, and the screen catch up once the grab ends.
 TEST_F(X11BackendTest, AServerGrabHoldsUpNoDrawingCall) {
   ASSERT_GE(initwindow(64, 48, "grabbed", 0, 0), 0);
-  const ::Window w = find_window(display_, "grabbed");
+  const ::Window w = window_titled(display_, "grabbed");
   ASSERT_NE(w, 0u);
   settle();
   XGrabServer(display_);
@@ -274,7 +217,7 @@ TEST_F(X11BackendTest, AServerGrabHoldsUpNoDrawingCall) {
 TEST_F(X11BackendTest, TypedKeysReachGetch) {
   if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
   ASSERT_GE(initwindow(100, 100, "keys", 0, 0), 0);
-  const ::Window w = find_window(display_, "keys");
+  const ::Window w = window_titled(display_, "keys");
   ASSERT_NE(w, 0u);
   ASSERT_EQ(run_program({"xdotool", "windowfocus", "--sync", std::to_string(w)}), 0);
   ASSERT_EQ(run_program({"xdotool", "key", "--delay", "5", "a", "Up", "F1", "Return", "shift+b",
@@ -288,7 +231,7 @@ TEST_F(X11BackendTest, TypedKeysReachGetch) {
 TEST_F(X11BackendTest, ClicksReachTheMouseQueues) {
   if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
   ASSERT_GE(initwindow(100, 100, "mouse", 0, 0), 0);
-  const ::Window w = find_window(display_, "mouse");
+  const ::Window w = window_titled(display_, "mouse");
   ASSERT_NE(w, 0u);
   const std::string id = std::to_string(w);
   ASSERT_EQ(
@@ -325,7 +268,7 @@ void close_while_drawing(bool close_exits) {
   std::thread([] {
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) _exit(90);
-    const ::Window w = find_window(d, "closing");
+    const ::Window w = window_titled(d, "closing");
     if (w == 0) _exit(91);
     send_close(d, w);
     XCloseDisplay(d);
@@ -435,7 +378,7 @@ TEST_F(X11BackendTest, RandomEventsWhileWindowsComeAndGoCrashNothing) {
   sender.join();
   // The runtime still works.
   ASSERT_GE(initwindow(30, 30, "after", 0, 0), 0);
-  const ::Window w = find_window(display_, "after");
+  const ::Window w = window_titled(display_, "after");
   ASSERT_NE(w, 0u);
   draw_pixel(5, 5, 0x00abcdef);
   settle();

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "runtime_fixture.h"
-#include "xvfb.h"
+#include "support/headless_window.h"
+#include "support/xvfb.h"
 
 namespace rastelle::testing {
 namespace {

@@ -2,7 +2,7 @@
 // divided back to page pixels, the undecorated frame scaled, and "auto" following Xft.dpi. The
 // program's sizes stay in page pixels.
 // gtest first: Xlib's macros (None, Bool, Status) would break its headers.
-#include "runtime_fixture.h"
+#include "support/headless_window.h"
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -15,45 +15,12 @@
 
 #include "platform/display/x11_threads.h"
 #include "runtime/system_metrics.h"
-#include "xvfb.h"
+#include "support/x11_client.h"
+#include "support/xvfb.h"
 
 namespace rastelle::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-// Our mapped top-level window of that title; 0 when none comes within 5 s.
-::Window window_titled(Display* d, const std::string& title) {
-  ::Window found = 0;
-  wait_for(
-      [&] {
-        ::Window root, parent;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-          XWindowAttributes a;
-          char* name = nullptr;
-          if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-              XFetchName(d, children[i], &name) && name != nullptr && title == name)
-            found = children[i];
-          if (name != nullptr) XFree(name);
-        }
-        if (children != nullptr) XFree(children);
-        return found != 0;
-      },
-      std::chrono::milliseconds(5000));
-  return found;
-}
 
 // Sets the server's resources (what xrdb does), or removes them with an empty text.
 void set_resources(Display* d, const std::string& text) {
@@ -192,7 +159,7 @@ TEST_F(X11ScaleTest, ClicksArriveInPagePixels) {
                            std::to_string(2 * c.x + 1), std::to_string(2 * c.y + 1), "click", "1"}),
               0);
     ASSERT_TRUE(
-        wait_for([] { return ismouseclick(WM_LBUTTONDOWN); }, std::chrono::milliseconds(5000)));
+        wait_until([] { return ismouseclick(WM_LBUTTONDOWN); }, std::chrono::milliseconds(5000)));
     int x = -1, y = -1;
     getmouseclick(WM_LBUTTONDOWN, x, y);
     EXPECT_EQ(x, c.x);

@@ -55,9 +55,7 @@ TEST(BgiFonts, EveryTableSizeGivesACellOfThatHeight) {
       const FontRequest r = bgi_font_request(style(font, 0, size));
       const auto made = Font::create(r);
       EXPECT_EQ(made->height(), r.height) << "font " << font << " size " << size;
-      raster::DeviceContext dc;
-      dc.font = made;
-      EXPECT_EQ(measure_text(dc, "Xg").cy, r.height);
+      EXPECT_EQ(measure_text(TextLook{made, kAlignLeft}, "Xg").cy, r.height);
     }
   }
 }

@@ -14,16 +14,20 @@ namespace {
 
 using TextCallsTest = TextWindowTest;
 
-const text::Font* page_font(int page) {
-  return current_window().page_dc[page].font.get();
+// The font and the alignment flags that the window's four pages draw text with.
+const text::Font* window_font() {
+  const auto& look = current_window().text_look;
+  return look != nullptr ? look->font.get() : nullptr;
+}
+std::uint32_t window_align() {
+  const auto& look = current_window().text_look;
+  return look != nullptr ? look->align : text::TextLook{}.align;
 }
 
-TEST_F(TextCallsTest, SettextstyleSelectsOneFontIntoAllFourPages) {
+TEST_F(TextCallsTest, SettextstyleMakesTheWindowsFont) {
   settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
-  const text::Font* font = page_font(0);
+  const text::Font* font = window_font();
   ASSERT_NE(font, nullptr);
-  for (int page = 1; page < 4; ++page)
-    EXPECT_EQ(page_font(page), font);
   const text::FontRequest& r = font->request();
   EXPECT_EQ(r.height, 21);
   EXPECT_EQ(r.width, 12);
@@ -36,10 +40,10 @@ TEST_F(TextCallsTest, SettextstyleSelectsOneFontIntoAllFourPages) {
   EXPECT_EQ(textheight("X"), 21);
 
   settextstyle(TRIPLEX_FONT, VERT_DIR, 4);
-  EXPECT_EQ(page_font(2)->request().height, 31);
-  EXPECT_EQ(page_font(2)->request().width, 22);
-  EXPECT_EQ(page_font(2)->request().escapement, 900);
-  EXPECT_EQ(page_font(2)->request().orientation, 900);
+  EXPECT_EQ(window_font()->request().height, 31);
+  EXPECT_EQ(window_font()->request().width, 22);
+  EXPECT_EQ(window_font()->request().escapement, 900);
+  EXPECT_EQ(window_font()->request().orientation, 900);
 
   textsettingstype settings{};
   gettextsettings(&settings);
@@ -53,35 +57,35 @@ TEST_F(TextCallsTest, SettextstyleSelectsOneFontIntoAllFourPages) {
 TEST_F(TextCallsTest, UserCharacterSize) {
   setusercharsize(3, 2, 3, 2);
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  EXPECT_EQ(page_font(0)->request().width, 33);
-  EXPECT_EQ(page_font(0)->request().height, 46);
+  EXPECT_EQ(window_font()->request().width, 33);
+  EXPECT_EQ(window_font()->request().height, 46);
   EXPECT_EQ(textheight("X"), 46);
 
   settextstyle(DEFAULT_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  EXPECT_EQ(page_font(0)->request().width, 0);
-  EXPECT_EQ(page_font(0)->request().height, 0);
+  EXPECT_EQ(window_font()->request().width, 0);
+  EXPECT_EQ(window_font()->request().height, 0);
   EXPECT_EQ(textheight("X"), 8);  // the console face's own size
   EXPECT_EQ(textwidth("abc"), 24);
 
   // The factors matter only for the user size, and each call makes a new font.
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 1);
   setusercharsize(5, 1, 5, 1);
-  EXPECT_EQ(page_font(0)->request().height, 18);
+  EXPECT_EQ(window_font()->request().height, 18);
 }
 
 TEST_F(TextCallsTest, DefaultsDrawTopLeftAtThePoint) {
   // A new window has no font of its own yet: the default console font, 8 x 8.
   constexpr raster::Pixel kRed = 0x00FF0000;
-  EXPECT_EQ(page_font(0), nullptr);
+  EXPECT_EQ(window_font(), nullptr);
   fill_page(0, kRed);
   outtextxy(25, 451, "Grinwell");
   EXPECT_EQ(painted(0, kRed), (raster::Rect{25, 451, 25 + 64, 459}));
-  EXPECT_EQ(position(), (raster::Point{0, 0}));
-  const auto without_font = snapshot(0);
+  EXPECT_EQ(active_position(), (raster::Point{0, 0}));
+  const auto without_font = page_snapshot(0);
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   fill_page(0, kRed);
   outtextxy(25, 451, "Grinwell");
-  EXPECT_EQ(snapshot(0), without_font);
+  EXPECT_EQ(page_snapshot(0), without_font);
 }
 
 TEST_F(TextCallsTest, JustificationSetsTheFlagsOfAllPages) {
@@ -98,40 +102,39 @@ TEST_F(TextCallsTest, JustificationSetsTheFlagsOfAllPages) {
   for (const auto& c : cases) {
     settextstyle(DEFAULT_FONT, c.direction, 1);
     settextjustify(c.horiz, c.vert);
-    for (int page = 0; page < 4; ++page)
-      EXPECT_EQ(current_window().page_dc[page].text_align, c.flags)
+    EXPECT_EQ(window_align(), c.flags)
           << c.direction << " " << c.horiz << " " << c.vert;
   }
   // After outtext the pages move their position, and settextjustify keeps that.
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   outtext("");
   settextjustify(RIGHT_TEXT, TOP_TEXT);
-  EXPECT_EQ(current_window().page_dc[3].text_align, text::kAlignRight | text::kAlignUpdateCp);
+  EXPECT_EQ(window_align(), text::kAlignRight | text::kAlignUpdateCp);
   // settextstyle alone leaves the flags; the next outtextxy recomputes them.
   settextstyle(DEFAULT_FONT, VERT_DIR, 1);
-  EXPECT_EQ(current_window().page_dc[0].text_align, text::kAlignRight | text::kAlignUpdateCp);
+  EXPECT_EQ(window_align(), text::kAlignRight | text::kAlignUpdateCp);
   outtextxy(0, 0, "");
   // Vertical: RIGHT_TEXT picks the top flag and TOP_TEXT the right flag.
-  EXPECT_EQ(current_window().page_dc[0].text_align, text::kAlignRight | text::kAlignTop);
+  EXPECT_EQ(window_align(), text::kAlignRight | text::kAlignTop);
 }
 
 TEST_F(TextCallsTest, OuttextContinuesWhereThePreviousTextEnded) {
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
-  move(10, 10);
+  move_active_position(raster::Point{10, 10});
   outtext("Hello, ");
   outtext("world");
   const int after = 10 + textwidth("Hello, world");
-  EXPECT_EQ(position(), (raster::Point{after, 10}));
-  const auto two_runs = snapshot(0);
+  EXPECT_EQ(active_position(), (raster::Point{after, 10}));
+  const auto two_runs = page_snapshot(0);
 
   // outtextxy neither uses nor moves the position.
   outtextxy(200, 300, "elsewhere");
-  EXPECT_EQ(position(), (raster::Point{after, 10}));
+  EXPECT_EQ(active_position(), (raster::Point{after, 10}));
   EXPECT_GT(painted(0).bottom, 300);
 
   setactivepage(1);
   outtextxy(10, 10, "Hello, world");
-  EXPECT_EQ(snapshot(1), two_runs);
+  EXPECT_EQ(page_snapshot(1), two_runs);
 }
 
 TEST_F(TextCallsTest, CellsAreOpaqueInTheBackgroundColour) {
@@ -142,7 +145,7 @@ TEST_F(TextCallsTest, CellsAreOpaqueInTheBackgroundColour) {
   int ink = 0, paper = 0;
   for (int y = 40; y < 56; ++y)
     for (int x = 40; x < 88; ++x) {
-      const raster::Pixel p = pixel(0, x, y);
+      const raster::Pixel p = page_pixel(0, x, y);
       ink += p == kInk;
       paper += p == kPaper;
     }
@@ -166,7 +169,7 @@ TEST_F(TextCallsTest, VerticalTextReadsUpwards) {
   // Upright pixel (u, v) of the text is at (100 + v, 199 - u) on the turned page.
   for (int v = 0; v < 8; ++v)
     for (int u = 0; u < 16; ++u)
-      ASSERT_EQ(pixel(0, 100 + v, 199 - u), pixel(1, u, v)) << u << "," << v;
+      ASSERT_EQ(page_pixel(0, 100 + v, 199 - u), page_pixel(1, u, v)) << u << "," << v;
 }
 
 TEST_F(TextCallsTest, HonoursTheViewportOriginAndClip) {
@@ -208,7 +211,7 @@ TEST_F(TextCallsTest, MeasuresInTheCurrentFont) {
   for (int font = 0; font <= 10; ++font) {
     for (int size = 1; size <= 10; size += 3) {
       settextstyle(font, HORIZ_DIR, size);
-      EXPECT_EQ(textheight("Xg"), page_font(0)->request().height) << font << " " << size;
+      EXPECT_EQ(textheight("Xg"), window_font()->request().height) << font << " " << size;
       EXPECT_GT(textwidth("Xg"), 0);
     }
   }
@@ -221,23 +224,23 @@ TEST_F(TextCallsTest, ValuesOutsideTheTablesAreDefined) {
   gettextsettings(&settings);
   EXPECT_EQ(settings.font, 11);
   EXPECT_EQ(settings.charsize, 11);
-  EXPECT_EQ(page_font(0)->request().face_name, "Courier New Bold");
-  EXPECT_EQ(page_font(0)->request().height, 128);
+  EXPECT_EQ(window_font()->request().face_name, "Courier New Bold");
+  EXPECT_EQ(window_font()->request().height, 128);
 
   settextstyle(-1, HORIZ_DIR, -5);  // font 0 at the user size: the console face's own size
-  EXPECT_EQ(page_font(0)->request().face_name, "Console");
+  EXPECT_EQ(window_font()->request().face_name, "Console");
   EXPECT_EQ(textheight("X"), 8);
 
   settextjustify(3, -1);
   gettextsettings(&settings);
   EXPECT_EQ(settings.horiz, 3);
   EXPECT_EQ(settings.vert, -1);
-  EXPECT_EQ(current_window().page_dc[0].text_align, text::kAlignRight | text::kAlignBottom);
+  EXPECT_EQ(window_align(), text::kAlignRight | text::kAlignBottom);
   settextjustify(LEFT_TEXT, TOP_TEXT);
 
   setusercharsize(1, 0, 1, 0);  // divisor 0: factor 1
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  EXPECT_EQ(page_font(0)->request().height, 31);
+  EXPECT_EQ(window_font()->request().height, 31);
   setusercharsize(INT_MAX, 1, INT_MIN, 1);  // bounded by the font engine
   EXPECT_LE(textheight("X"), 2 * text::kMaxFontPixels);
   settextstyle(DEFAULT_FONT, INT_MAX, 1);  // any direction, no overflow
@@ -246,10 +249,10 @@ TEST_F(TextCallsTest, ValuesOutsideTheTablesAreDefined) {
   // Null strings are empty strings.
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   fill_page(0, kPaper);
-  move(7, 9);
+  move_active_position(raster::Point{7, 9});
   outtext(nullptr);
   outtextxy(1, 1, nullptr);
-  EXPECT_EQ(position(), (raster::Point{7, 9}));
+  EXPECT_EQ(active_position(), (raster::Point{7, 9}));
   EXPECT_TRUE(painted(0).empty());
   EXPECT_EQ(textwidth(nullptr), 0);
   EXPECT_EQ(textheight(nullptr), 8);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/raster/fast_paths.h"
+#include "support/raster_canvas.h"
 
 namespace rastelle::text {
 namespace {
@@ -16,21 +17,16 @@ constexpr raster::Pixel kPaper = 0x00336699;
 constexpr raster::Pixel kInk = 0x00FFFFFF;
 constexpr raster::Pixel kCell = 0x00000000;
 
-struct Canvas {
-  raster::Surface surface;
-  raster::DeviceContext dc;
+// The raster tests' canvas in the paper colour, with a text look and white text on black cells.
+struct Canvas : raster::testing::Canvas {
+  TextLook look;
 
-  explicit Canvas(int width = 200, int height = 120) {
-    EXPECT_TRUE(surface.allocate(width, height));
-    clear();
-    dc.surface = &surface;
+  explicit Canvas(int width = 200, int height = 120)
+      : raster::testing::Canvas(width, height, kPaper) {
     dc.text_color = kInk;
     dc.background_color = kCell;
   }
-  void clear() {
-    for (int y = 0; y < surface.height(); ++y)
-      std::fill_n(surface.row(y), surface.width(), kPaper);
-  }
+  void clear() { raster::testing::Canvas::clear(kPaper); }
   void use(const char* face, int height, int width, int escapement = 0) {
     FontRequest r;
     r.face_name = face;
@@ -38,9 +34,8 @@ struct Canvas {
     r.width = width;
     r.escapement = r.orientation = escapement;
     r.weight = kWeightBold;
-    dc.font = Font::create(r);
+    look.font = Font::create(r);
   }
-  raster::Pixel at(int x, int y) const { return surface.row(y)[x]; }
   // The box of every pixel that is not paper; empty when none.
   raster::Rect changed() const {
     raster::Rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -54,38 +49,31 @@ struct Canvas {
         }
     return any ? box : raster::Rect{};
   }
-  int count(raster::Pixel colour) const {
-    int n = 0;
-    for (int y = 0; y < surface.height(); ++y)
-      for (int x = 0; x < surface.width(); ++x)
-        n += at(x, y) == colour;
-    return n;
-  }
 };
 
 TEST(TextRender, NullFontDrawsTheDefaultConsoleFont) {
   Canvas c;
-  c.dc.text_align = kAlignLeft | kAlignTop;
-  const TextExtent extent = measure_text(c.dc, "Hello");
+  c.look.align = kAlignLeft | kAlignTop;
+  const TextExtent extent = measure_text(c.look, "Hello");
   EXPECT_EQ(extent.cx, 40);
   EXPECT_EQ(extent.cy, 8);
-  const raster::Rect touched = draw_text(c.dc, {25, 51}, "Hello");
+  const raster::Rect touched = draw_text(c.dc, c.look, {25, 51}, "Hello");
   EXPECT_EQ(c.changed(), (raster::Rect{25, 51, 65, 59}));
   EXPECT_EQ(touched, c.changed());
-  EXPECT_EQ(measure_text(c.dc, "").cx, 0);
-  EXPECT_EQ(measure_text(c.dc, "").cy, 8);
+  EXPECT_EQ(measure_text(c.look, "").cx, 0);
+  EXPECT_EQ(measure_text(c.look, "").cy, 8);
 }
 
 TEST(TextRender, CellsAreOpaqueAndGlyphsInTheTextColour) {
   Canvas c;
   c.use("Console", 16, 16);
-  draw_text(c.dc, {10, 20}, "Ab");
+  draw_text(c.dc, c.look, {10, 20}, "Ab");
   // Every pixel of the 32 x 16 box is cell or ink; nothing else changed.
   EXPECT_EQ(c.changed(), (raster::Rect{10, 20, 42, 36}));
   EXPECT_EQ(c.count(kCell) + c.count(kInk), 32 * 16);
   EXPECT_GT(c.count(kInk), 32);
   // The glyph pixels are the font's, at the pen corners.
-  const Glyph& a = c.dc.font->glyph('A');
+  const Glyph& a = c.look.font->glyph('A');
   for (const GlyphRun& run : a.runs)
     for (int x = run.x0; x < run.x1; ++x)
       EXPECT_EQ(c.at(10 + x, 20 + run.y), kInk);
@@ -97,9 +85,9 @@ TEST(TextRender, IgnoresTheRasterOperation) {
     c->use("Times New Roman", 21, 12);
     c->dc.rop = raster::LineRop::kXor;
   }
-  draw_text(once.dc, {5, 5}, "Copy");
-  draw_text(twice.dc, {5, 5}, "Copy");
-  draw_text(twice.dc, {5, 5}, "Copy");
+  draw_text(once.dc, once.look, {5, 5}, "Copy");
+  draw_text(twice.dc, twice.look, {5, 5}, "Copy");
+  draw_text(twice.dc, twice.look, {5, 5}, "Copy");
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 200; ++x)
       ASSERT_EQ(once.at(x, y), twice.at(x, y)) << x << "," << y;
@@ -122,8 +110,8 @@ TEST(TextRender, AlignmentPlacesTheBoxAroundTheReferencePoint) {
   for (const auto& t : cases) {
     Canvas c;
     c.use("Console", 16, 16);
-    c.dc.text_align = t.align;
-    draw_text(c.dc, {100, 60}, "abc");
+    c.look.align = t.align;
+    draw_text(c.dc, c.look, {100, 60}, "abc");
     EXPECT_EQ(c.changed(), t.box) << "align " << t.align;
   }
 }
@@ -141,18 +129,18 @@ TEST(TextRender, TurnedTextReadsUpwardsAndAlignsInItsOwnFrame) {
   for (const auto& t : cases) {
     Canvas c;
     c.use("Console", 16, 16, 900);
-    c.dc.text_align = t.align;
-    draw_text(c.dc, {100, 60}, "abc");
+    c.look.align = t.align;
+    draw_text(c.dc, c.look, {100, 60}, "abc");
     EXPECT_EQ(c.changed(), t.box) << "align " << t.align;
   }
 
   // "AB" upwards: the A sits below the B, and each is the upright glyph turned.
   Canvas up;
   up.use("Console", 8, 8, 900);
-  draw_text(up.dc, {50, 50}, "AB");
+  draw_text(up.dc, up.look, {50, 50}, "AB");
   Canvas flat;
   flat.use("Console", 8, 8);
-  draw_text(flat.dc, {0, 0}, "AB");
+  draw_text(flat.dc, flat.look, {0, 0}, "AB");
   for (int v = 0; v < 8; ++v) {
     for (int u = 0; u < 16; ++u) {
       // Upright (u, v) lands on device (50 + v, 49 - u).
@@ -176,9 +164,9 @@ TEST(TextRender, UpdateCpMovesThePositionPastTheText) {
   for (const auto& t : cases) {
     Canvas c;
     c.use("Console", 16, 16, t.escapement);
-    c.dc.text_align = t.align;
+    c.look.align = t.align;
     c.dc.position = {10, 40};
-    draw_text(c.dc, {150, 100}, "abc");  // the point is ignored under update-cp
+    draw_text(c.dc, c.look, {150, 100}, "abc");  // the point is ignored under update-cp
     EXPECT_EQ(c.dc.position, t.after) << t.align << " " << t.escapement;
   }
 
@@ -186,12 +174,12 @@ TEST(TextRender, UpdateCpMovesThePositionPastTheText) {
   Canvas one, two;
   for (Canvas* c : {&one, &two}) {
     c->use("Times New Roman", 21, 12);
-    c->dc.text_align = kAlignUpdateCp;
+    c->look.align = kAlignUpdateCp;
     c->dc.position = {10, 10};
   }
-  draw_text(one.dc, {}, "Hello, world");
-  draw_text(two.dc, {}, "Hello, ");
-  draw_text(two.dc, {}, "world");
+  draw_text(one.dc, one.look, {}, "Hello, world");
+  draw_text(two.dc, two.look, {}, "Hello, ");
+  draw_text(two.dc, two.look, {}, "world");
   EXPECT_EQ(one.dc.position, two.dc.position);
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 200; ++x)
@@ -204,7 +192,7 @@ TEST(TextRender, HonoursOriginAndClip) {
   c.dc.origin = {30, 20};
   c.dc.has_clip = true;
   c.dc.clip = {40, 25, 60, 30};
-  draw_text(c.dc, {0, 0}, "WWWW");
+  draw_text(c.dc, c.look, {0, 0}, "WWWW");
   const raster::Rect box = c.changed();
   EXPECT_EQ(box, (raster::Rect{40, 25, 60, 30}));
 }
@@ -219,26 +207,25 @@ TEST(TextRender, FarAwayAndHugeTextStaysInBounds) {
            {raster::Point{INT32_MAX, INT32_MAX}, raster::Point{INT32_MIN, INT32_MIN},
             raster::Point{0, 0}, raster::Point{-5, 20}}) {
         c.dc.origin = {INT32_MAX, INT32_MIN};
-        draw_text(c.dc, at, "Wide");
+        draw_text(c.dc, c.look, at, "Wide");
         c.dc.origin = {};
-        c.dc.text_align = kAlignUpdateCp | kAlignLeft;
+        c.look.align = kAlignUpdateCp | kAlignLeft;
         c.dc.position = at;
-        draw_text(c.dc, at, long_text);
-        c.dc.text_align = 0;
+        draw_text(c.dc, c.look, at, long_text);
+        c.look.align = 0;
       }
     }
   }
   // A text longer than the 32-bit range of widths measures as the largest width.
   c.use("Console", 1024, 1024);
-  EXPECT_EQ(measure_text(c.dc, long_text).cx, 1024 * 10000);
+  EXPECT_EQ(measure_text(c.look, long_text).cx, 1024 * 10000);
   const std::string longer(3000000, 'M');
-  EXPECT_EQ(measure_text(c.dc, longer).cx, INT32_MAX);
+  EXPECT_EQ(measure_text(c.look, longer).cx, INT32_MAX);
 }
 
 TEST(TextRender, NothingHappensWithoutASurface) {
   raster::DeviceContext dc;
-  dc.text_align = kAlignUpdateCp;
-  EXPECT_TRUE(draw_text(dc, {0, 0}, "abc").empty());
+  EXPECT_TRUE(draw_text(dc, TextLook{nullptr, kAlignUpdateCp}, {0, 0}, "abc").empty());
   EXPECT_EQ(dc.position, (raster::Point{24, 0}));  // the position still moves
 }
 
@@ -255,12 +242,11 @@ TEST(TextRender, FastAndGeneralPathsAgree) {
     for (Canvas* c : {&fast, &general}) {
       c->clear();
       c->use("Times New Roman", 31, 22, escapement);
-      c->dc.text_align = kAlignLeft | kAlignBaseline;
-      raster::set_fast_paths_enabled(c == &fast);
-      draw_text(c->dc, {-7, 100}, text);  // partly outside: both paths in one string
-      draw_text(c->dc, {150, 30}, text);
+      c->look.align = kAlignLeft | kAlignBaseline;
+      const raster::testing::FastPathSetting setting(c == &fast);
+      draw_text(c->dc, c->look, {-7, 100}, text);  // partly outside: both paths in one string
+      draw_text(c->dc, c->look, {150, 30}, text);
     }
-    raster::set_fast_paths_enabled(true);
     for (int y = 0; y < 120; ++y)
       for (int x = 0; x < 200; ++x)
         ASSERT_EQ(fast.at(x, y), general.at(x, y)) << x << "," << y << " " << escapement;

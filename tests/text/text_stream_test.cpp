@@ -21,7 +21,7 @@ class TextStreamTest : public TextWindowTest {
     for (const auto& [x, y, s] : lines)
       outtextxy(x, y, s);
     setactivepage(0);
-    return snapshot(1);
+    return page_snapshot(1);
   }
 };
 
@@ -30,35 +30,35 @@ TEST_F(TextStreamTest, LinesStartAtTheSameXOneLineHeightApart) {
   bgiout << "ab" << '\n' << 42;
   outstreamxy(10, 20);
   EXPECT_TRUE(bgiout.str().empty());
-  EXPECT_EQ(snapshot(0), drawn_on_page_1({{10, 20, "ab"}, {10, 36, "42"}}));
-  EXPECT_EQ(position(), (raster::Point{10 + 32, 36}));
+  EXPECT_EQ(page_snapshot(0), drawn_on_page_1({{10, 20, "ab"}, {10, 36, "42"}}));
+  EXPECT_EQ(active_position(), (raster::Point{10 + 32, 36}));
   // Emptied: a second call draws nothing more.
-  const auto before = snapshot(0);
+  const auto before = page_snapshot(0);
   outstreamxy(10, 20);
-  EXPECT_EQ(snapshot(0), before);
+  EXPECT_EQ(page_snapshot(0), before);
 }
 
 TEST_F(TextStreamTest, EmptyStreamOnlyMovesThePosition) {
   outstreamxy(33, 44);
   EXPECT_TRUE(painted(0).empty());
-  EXPECT_EQ(position(), (raster::Point{33, 44}));
+  EXPECT_EQ(active_position(), (raster::Point{33, 44}));
 }
 
 TEST_F(TextStreamTest, TrailingAndRepeatedNewlines) {
   bgiout << "one\n\nthree\n";
   outstreamxy(5, 100);
-  EXPECT_EQ(snapshot(0), drawn_on_page_1({{5, 100, "one"}, {5, 132, "three"}}));
-  EXPECT_EQ(position(), (raster::Point{5, 148}));  // the start of the following line
+  EXPECT_EQ(page_snapshot(0), drawn_on_page_1({{5, 100, "one"}, {5, 132, "three"}}));
+  EXPECT_EQ(active_position(), (raster::Point{5, 148}));  // the start of the following line
 }
 
 TEST_F(TextStreamTest, OutstreamContinuesWhereThePreviousTextEnded) {
-  move(50, 60);
+  move_active_position(raster::Point{50, 60});
   bgiout << "abc";
   outstream();
   bgiout << "def";
   outstream();
-  EXPECT_EQ(snapshot(0), drawn_on_page_1({{50, 60, "abcdef"}}));
-  EXPECT_EQ(position(), (raster::Point{50 + 6 * 16, 60}));
+  EXPECT_EQ(page_snapshot(0), drawn_on_page_1({{50, 60, "abcdef"}}));
+  EXPECT_EQ(active_position(), (raster::Point{50 + 6 * 16, 60}));
 }
 
 TEST_F(TextStreamTest, OtherStreamsAndTheHeightOfTheCurrentFont) {
@@ -67,7 +67,7 @@ TEST_F(TextStreamTest, OtherStreamsAndTheHeightOfTheCurrentFont) {
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);  // 31 high
   outstreamxy(0, 0, own);
   EXPECT_TRUE(own.str().empty());
-  EXPECT_EQ(snapshot(0), drawn_on_page_1({{0, 0, "x"}, {0, 31, "y"}}));
+  EXPECT_EQ(page_snapshot(0), drawn_on_page_1({{0, 0, "x"}, {0, 31, "y"}}));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "image/save_name.h"
 #include "image/window_capture.h"
 #include "platform/desktop/file_dialog.h"
-#include "runtime/drawing_frame.h"
+#include "runtime/drawing_call.h"
 
 namespace rastelle::image {
 
@@ -138,11 +138,9 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
 
   const std::int64_t width = std::llabs(std::int64_t{right} - left) + 1;
   const std::int64_t height = std::llabs(std::int64_t{bottom} - top) + 1;
-  rastelle::DrawingFrame frame;
-  if (!frame.locked()) return;
-  image::draw_picture(frame.page(), left, top, width, height, picture);
-  // The whole window is repainted when the active page is shown, whatever auto_refresh says.
-  rastelle::refresh_whole_window(frame.window());
+  rastelle::draw_whole_page([&](rastelle::raster::DeviceContext& page, rastelle::WindowData&) {
+    image::draw_picture(page, left, top, width, height, picture);
+  });
 }
 
 void writeimagefile(const char* filename, int left, int top, int right, int bottom, bool active,

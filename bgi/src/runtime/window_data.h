@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -14,6 +15,10 @@
 #include "runtime/drawing_lock.h"
 
 namespace rastelle {
+
+namespace text {
+struct TextLook;  // the text subsystem's record of how the window's text looks
+}
 
 inline constexpr int kPageCount = 4;
 inline constexpr int kMouseKinds = 14;            // WM_MOUSEMOVE (0x200) .. WM_XBUTTONDBLCLK
@@ -86,6 +91,9 @@ struct WindowData {
   std::int32_t aspect_y = 10000;
   std::int32_t char_mult_x = 1, char_div_x = 1, char_mult_y = 1, char_div_y = 1;
   std::int32_t text_cp_mode = kTextModeUndecided;
+  // The font and alignment flags that text is drawn and measured with on all four pages. Made
+  // and used by the text calls only, under page_lock.
+  std::shared_ptr<text::TextLook> text_look;
 
   // Input, shared with the window thread under input_mutex.
   std::mutex input_mutex;

@@ -6,13 +6,11 @@ namespace rastelle::text {
 namespace {
 
 int menu_text_width(std::string_view text) {
-  raster::DeviceContext dc;
-  return measure_text(dc, text).cx;
+  return measure_text(TextLook{}, text).cx;
 }
 
 int menu_text_height() {
-  raster::DeviceContext dc;
-  return measure_text(dc, "M").cy;
+  return measure_text(TextLook{}, "M").cy;
 }
 
 void draw_menu_text(raster::Surface& surface, int x, int y, std::string_view text,
@@ -21,8 +19,7 @@ void draw_menu_text(raster::Surface& surface, int x, int y, std::string_view tex
   dc.surface = &surface;
   dc.text_color = ink;
   dc.background_color = paper;
-  dc.text_align = kAlignLeft | kAlignTop;
-  draw_text(dc, raster::Point{x, y}, text);
+  draw_text(dc, TextLook{}, raster::Point{x, y}, text);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // textwidth answers 0 and textheight the cell height.
 #include <graphics.h>
 
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -26,13 +27,13 @@ void draw_with_mode(std::string_view text, TextPositionMode mode, raster::Point 
       window.text_cp_mode = mode;
       set_text_alignment(window, mode == kTextAtPosition);
     }
-    text::draw_text(page, at, text);
+    text::draw_text(page, text_look_of(window), at, text);
   });
 }
 
 text::TextExtent measure(const char* text) {
-  return use_active_page(text::TextExtent{}, [text](raster::DeviceContext& page, WindowData&) {
-    return text::measure_text(page, text_or_empty(text));
+  return use_active_page(text::TextExtent{}, [text](raster::DeviceContext&, WindowData& window) {
+    return text::measure_text(text_look_of(window), text_or_empty(text));
   });
 }
 
@@ -54,18 +55,20 @@ void out_text(std::string_view text) {
   draw_with_mode(text, kTextAtPosition, raster::Point{});
 }
 
+text::TextLook& text_look_of(WindowData& window) {
+  if (window.text_look == nullptr) window.text_look = std::make_shared<text::TextLook>();
+  return *window.text_look;
+}
+
 void set_font(WindowData& window) {
-  const auto font = text::Font::create(text::bgi_font_request(text_style_of(window)));
-  for (raster::DeviceContext& page : window.page_dc)
-    page.font = font;
+  text_look_of(window).font = text::Font::create(text::bgi_font_request(text_style_of(window)));
 }
 
 void set_text_alignment(WindowData& window, bool update_cp) {
   std::uint32_t flags =
       text::bgi_text_alignment(window.text_direction, window.text_horiz, window.text_vert);
   if (update_cp) flags |= text::kAlignUpdateCp;
-  for (raster::DeviceContext& page : window.page_dc)
-    page.text_align = flags;
+  text_look_of(window).align = flags;
 }
 
 namespace {

@@ -7,17 +7,22 @@
 
 #include "runtime/window_data.h"
 #include "text/bgi_fonts.h"
+#include "text/text_render.h"
 
 namespace rastelle {
 
 // The font style that the window's text settings describe.
 text::BgiTextStyle text_style_of(const WindowData& window);
 
-// Makes a font from the window's text settings and selects it into its four pages, page 0
-// first. Call with the window's drawing lock held.
+// The window's text look, made with the default font and alignment on first use (which may
+// throw std::bad_alloc). Call with the window's drawing lock held.
+text::TextLook& text_look_of(WindowData& window);
+
+// Makes a font from the window's text settings for its text look. Call with the window's
+// drawing lock held.
 void set_font(WindowData& window);
 
-// Sets the alignment flags of the window's justification and direction on its four pages, with
+// Sets the alignment flags of the window's justification and direction in its text look, with
 // the update-position flag when `update_cp`. Call with the drawing lock held.
 void set_text_alignment(WindowData& window, bool update_cp);
 

@@ -98,27 +98,28 @@ void draw_runs_inside(raster::Surface& surface, const Glyph& glyph, std::int64_t
 
 }  // namespace
 
-const Font& font_of(const raster::DeviceContext& dc) {
-  return dc.font ? *dc.font : *Font::default_font();
+const Font& font_of(const TextLook& look) {
+  return look.font ? *look.font : *Font::default_font();
 }
 
-TextExtent measure_text(const raster::DeviceContext& dc, std::string_view text) {
-  const Font& font = font_of(dc);
+TextExtent measure_text(const TextLook& look, std::string_view text) {
+  const Font& font = font_of(look);
   const std::int64_t width = font.advance_of(text);
   return TextExtent{static_cast<std::int32_t>(std::min<std::int64_t>(width, INT32_MAX)),
                     font.height()};
 }
 
-raster::Rect draw_text(raster::DeviceContext& dc, raster::Point at, std::string_view text) {
-  const Font& font = font_of(dc);
+raster::Rect draw_text(raster::DeviceContext& dc, const TextLook& look, raster::Point at,
+                       std::string_view text) {
+  const Font& font = font_of(look);
   const int q = font.quarter_turns();
-  const bool update_cp = (dc.text_align & kAlignUpdateCp) != 0;
+  const bool update_cp = (look.align & kAlignUpdateCp) != 0;
   const raster::Point reference = update_cp ? dc.position : at;
   const std::int64_t width = font.advance_of(text);
 
   // The pen corner of the first character, in device coordinates.
-  const std::int64_t du = start_offset(dc.text_align, width);
-  const std::int64_t dv = top_offset(dc.text_align, font);
+  const std::int64_t du = start_offset(look.align, width);
+  const std::int64_t dv = top_offset(look.align, font);
   const Offset turned = turn_offset(du, dv, q);
   const Offset corner{std::int64_t{reference.x} + dc.origin.x + turned.x,
                       std::int64_t{reference.y} + dc.origin.y + turned.y};
@@ -126,8 +127,8 @@ raster::Rect draw_text(raster::DeviceContext& dc, raster::Point at, std::string_
   if (update_cp) {
     // Left alignment moves to the end of the text, right alignment back to its start.
     std::int64_t along = 0;
-    if ((dc.text_align & kCentreBit) == 0)
-      along = (dc.text_align & kAlignRight) != 0 ? -width : width;
+    if ((look.align & kCentreBit) == 0)
+      along = (look.align & kAlignRight) != 0 ? -width : width;
     const Offset move = turn_offset(along, 0, q);
     dc.position = raster::Point{raster::saturate32(reference.x + move.x),
                                 raster::saturate32(reference.y + move.y)};

@@ -19,10 +19,11 @@ void move_position(raster::Point to) {
   use_active_page([to](raster::DeviceContext& page, WindowData&) { page.position = to; });
 }
 
-// The height of "X" in the active page's current font.
+// The height of "X" in the window's current font.
 int line_height() {
-  return use_active_page(
-      0, [](raster::DeviceContext& page, WindowData&) { return text::measure_text(page, "X").cy; });
+  return use_active_page(0, [](raster::DeviceContext&, WindowData& window) {
+    return text::measure_text(text_look_of(window), "X").cy;
+  });
 }
 
 }  // namespace

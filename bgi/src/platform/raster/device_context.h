@@ -2,17 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "platform/raster/brush.h"
 #include "platform/raster/geometry.h"
 #include "platform/raster/pen.h"
 #include "platform/raster/pixel.h"
 #include "platform/raster/surface.h"
-
-namespace rastelle::text {
-class Font;  // made by the text subsystem; the raster layer only carries it
-}
 
 namespace rastelle::raster {
 
@@ -31,8 +26,6 @@ struct DeviceContext {
   Pixel text_color = 0;                 // text, and the 0 bits of pattern brushes
   Pixel background_color = 0x00FFFFFF;  // hatch gaps, the 1 bits of pattern brushes, text cells
   LineRop rop = LineRop::kCopy;
-  std::shared_ptr<const text::Font> font;  // filled by the text subsystem
-  std::uint32_t text_align = 0;            // alignment flags of the text subsystem
 
   // The device pixels that drawing may change: the surface bounds, within the clip if any.
   Rect drawable() const;

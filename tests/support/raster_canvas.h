@@ -1,5 +1,5 @@
-// Helpers for the raster tests: a surface with its device context, and compact text art that
-// shows a surface's pixels one character each.
+// The raster tests' canvas: a surface with its device context, compact text art that shows a
+// surface one character per pixel, and the guard that sets the fast paths for a test.
 #pragma once
 
 #include <cstdint>
@@ -27,20 +27,35 @@ inline const std::map<char, Pixel>& default_legend() {
   return legend;
 }
 
+// A surface of the given size filled with one colour, and a device context drawing on it.
 struct Canvas {
   Surface surface;
   DeviceContext dc;
+
   Canvas(int width, int height, Pixel fill = kBlack) {
     surface.allocate(width, height);
     dc.surface = &surface;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        surface.row(y)[x] = fill;
+    clear(fill);
   }
   Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
   Pixel& at(int x, int y) { return surface.row(y)[x]; }
+  Pixel at(int x, int y) const { return surface.row(y)[x]; }
+  void clear(Pixel fill = kBlack) {
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = 0; x < surface.width(); ++x)
+        surface.row(y)[x] = fill;
+  }
   std::vector<Pixel> pixels() const {
     return std::vector<Pixel>(surface.data(), surface.data() + surface.width() * surface.height());
+  }
+  std::int64_t count(Pixel p) const {
+    std::int64_t n = 0;
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = 0; x < surface.width(); ++x)
+        n += at(x, y) == p;
+    return n;
   }
 };
 
@@ -77,14 +92,19 @@ inline void paint(Surface& s, const std::string& text,
   }
 }
 
-// Turns the fast paths on or off for the life of the object, and back on after, so that a
-// failed assertion leaves the next test with the default.
-class FastPaths {
+// Sets the fast paths on or off for its lifetime, then restores the previous setting (also
+// when an assertion ends the test early).
+class FastPathSetting {
  public:
-  explicit FastPaths(bool enabled) { set_fast_paths_enabled(enabled); }
-  ~FastPaths() { set_fast_paths_enabled(true); }
-  FastPaths(const FastPaths&) = delete;
-  FastPaths& operator=(const FastPaths&) = delete;
+  explicit FastPathSetting(bool enabled) : saved_(fast_paths_enabled()) {
+    set_fast_paths_enabled(enabled);
+  }
+  ~FastPathSetting() { set_fast_paths_enabled(saved_); }
+  FastPathSetting(const FastPathSetting&) = delete;
+  FastPathSetting& operator=(const FastPathSetting&) = delete;
+
+ private:
+  bool saved_;
 };
 
 inline void fill_random(Surface& s, std::uint32_t seed) {

@@ -1,0 +1,85 @@
+// What the X11 tests ask a private server as a second client: waiting for a condition, a
+// window's name and class, our top-level windows, and a pixel on the screen.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace rastelle::testing {
+
+// Polls until done() holds; false when it did not within the limit.
+inline bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+inline std::string window_name(Display* d, ::Window w) {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(d, w, &name) && name != nullptr) result = name;
+  if (name != nullptr) XFree(name);
+  return result;
+}
+
+inline std::string window_class(Display* d, ::Window w) {
+  XClassHint hint{};
+  std::string result;
+  if (XGetClassHint(d, w, &hint)) {
+    if (hint.res_class != nullptr) result = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  return result;
+}
+
+// The first mapped top-level window that `want` accepts, now; 0 when none.
+inline ::Window find_top(Display* d,
+                         const std::function<bool(::Window, const XWindowAttributes&)>& want) {
+  ::Window root_return, parent, found = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+        want(children[i], a))
+      found = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// Our mapped top-level window of that title; 0 when none comes within 5 s.
+inline ::Window window_titled(Display* d, const std::string& title) {
+  ::Window found = 0;
+  wait_until(
+      [&] {
+        found = find_top(d, [&](::Window w, const XWindowAttributes&) {
+          return window_class(d, w) == "BGILibrary" && window_name(d, w) == title;
+        });
+        return found != 0;
+      },
+      std::chrono::milliseconds(5000));
+  return found;
+}
+
+// The colour bits of a pixel of the window as the server shows it; 0xdeadbeef when it cannot
+// be read.
+inline unsigned long screen_pixel_at(Display* d, ::Window w, int x, int y) {
+  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0xdeadbeef;
+  const unsigned long p = XGetPixel(image, 0, 0) & 0xffffff;
+  XDestroyImage(image);
+  return p;
+}
+
+}  // namespace rastelle::testing
