@@ -1,4 +1,6 @@
 // Fill styles, user patterns, their tiling, and which pages a fill setting reaches.
+#include <cstring>
+
 #include "draw/fill_brushes.h"
 #include "draw_fixture.h"
 

@@ -1,5 +1,7 @@
 // The viewport's origin and clipping, the current position, clearing, defaults, and what reaches
 // the screen.
+#include <cstring>
+
 #include "draw/dash_patterns.h"
 #include "draw_fixture.h"
 

@@ -116,7 +116,8 @@ TEST(Metafile, RecognisesTheThreeKindsByTheirFirstBytes) {
   const std::vector<std::uint8_t> bmp{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_FALSE(looks_like_metafile(bmp));
   EXPECT_FALSE(looks_like_metafile({}));
-  EXPECT_FALSE(looks_like_metafile(std::vector<std::uint8_t>(plain_bytes.begin(), plain_bytes.begin() + 10)));
+  EXPECT_FALSE(looks_like_metafile(
+      std::vector<std::uint8_t>(plain_bytes.begin(), plain_bytes.begin() + 10)));
 }
 
 // ---- Lines and shapes, both formats ------------------------------------------------------
@@ -234,13 +235,16 @@ TEST(Metafile, ChordsAndRoundRectanglesKeepToTheirOutline) {
     bool clockwise;
     Pixel above, below;
   };
-  for (const Case& c : {Case{"counter-clockwise", false, kBlue, 0}, Case{"clockwise", true, 0, kBlue}}) {
+  for (const Case& c :
+       {Case{"counter-clockwise", false, kBlue, 0}, Case{"clockwise", true, 0, kBlue}}) {
     SCOPED_TRACE(c.name);
     Page played;
     auto emf = emf_frame().pen(1, 5, 0, 0).brush(2, 0, kBlueRef).select(1).select(2);
     if (c.clockwise) emf.record(57, {2});
     play(played, emf.record(46, {5, 5, 45, 35, 45, 20, 5, 20}).bytes());
-    auto pixel = [&](int x, int y) { return played.surface.row(at(x, y).y + 4)[at(x, y).x + 3] & 0xFFFFFF; };
+    auto pixel = [&](int x, int y) {
+      return played.surface.row(at(x, y).y + 4)[at(x, y).x + 3] & 0xFFFFFF;
+    };
     EXPECT_EQ(pixel(25, 10), c.above);
     EXPECT_EQ(pixel(25, 30), c.below);
   }
@@ -252,10 +256,12 @@ TEST(Metafile, ChordsAndRoundRectanglesKeepToTheirOutline) {
                    .select(1)
                    .record(0x061C, {20, 20, 35, 45, 5, 5})
                    .bytes());
-  auto pixel = [&](int x, int y) { return played.surface.row(at(x, y).y + 4)[at(x, y).x + 3] & 0xFFFFFF; };
+  auto pixel = [&](int x, int y) {
+    return played.surface.row(at(x, y).y + 4)[at(x, y).x + 3] & 0xFFFFFF;
+  };
   EXPECT_EQ(pixel(25, 20), kBlue);
-  EXPECT_EQ(pixel(6, 20), kBlue);   // the straight part of the left side
-  EXPECT_EQ(pixel(6, 6), 0u);       // the rounded corners stay empty
+  EXPECT_EQ(pixel(6, 20), kBlue);  // the straight part of the left side
+  EXPECT_EQ(pixel(6, 6), 0u);      // the rounded corners stay empty
   EXPECT_EQ(pixel(44, 34), 0u);
 }
 
@@ -387,7 +393,8 @@ TEST(Metafile, NestedSaveAndRestoreBringBackTheSavedPen) {
                    .line_to(48, 38)
                    .bytes());
   DeviceContext r = expected.reference(kTarget);
-  const std::pair<int, Pixel> lines[] = {{2, kBlue}, {10, kGreen}, {20, kRed}, {30, kRed}, {38, kRed}};
+  const std::pair<int, Pixel> lines[] = {
+      {2, kBlue}, {10, kGreen}, {20, kRed}, {30, kRed}, {38, kRed}};
   for (const auto& [y, colour] : lines) {
     r.pen.color = colour;
     raster::move_to(r, at(2, y));
@@ -441,7 +448,8 @@ TEST(Metafile, EnhancedStockObjectsAndSlotsOutOfRange) {
   r.pen.color = kRed;
   r.brush = Brush::solid(0);
   raster::rectangle(r, at(5, 5), Point{at(20, 15).x - 1, at(20, 15).y - 1});
-  const Point box[5] = {at(25, 5), Point{at(45, 5).x - 1, 20}, Point{99, 59}, Point{60, 59}, at(25, 5)};
+  const Point box[5] = {at(25, 5), Point{at(45, 5).x - 1, 20}, Point{99, 59}, Point{60, 59},
+                        at(25, 5)};
   raster::polyline(r, box, 5);
   EXPECT_EQ(difference(played, expected), "");
 }
@@ -497,11 +505,21 @@ TEST(Metafile, EnhancedMappingModes) {
   // Each draws the same line from logical (5, 5) to (45, 35) of the frame.
   const Case cases[] = {
       {"text mode", emf_frame().move_to(5, 5).line_to(45, 35).bytes()},
-      {"anisotropic, window twice the viewport",
-       emf_frame().map_mode(8).window_ext(100, 80).viewport_ext(50, 40).move_to(10, 10).line_to(90, 70).bytes()},
-      {"anisotropic with origins",
-       emf_frame().map_mode(8).window_org(1000, 1000).window_ext(10, 10).viewport_ext(10, 10)
-           .move_to(1005, 1005).line_to(1045, 1035).bytes()},
+      {"anisotropic, window twice the viewport", emf_frame()
+                                                     .map_mode(8)
+                                                     .window_ext(100, 80)
+                                                     .viewport_ext(50, 40)
+                                                     .move_to(10, 10)
+                                                     .line_to(90, 70)
+                                                     .bytes()},
+      {"anisotropic with origins", emf_frame()
+                                       .map_mode(8)
+                                       .window_org(1000, 1000)
+                                       .window_ext(10, 10)
+                                       .viewport_ext(10, 10)
+                                       .move_to(1005, 1005)
+                                       .line_to(1045, 1035)
+                                       .bytes()},
       // Low metric: tenths of a millimetre, y upwards; 10 reference pixels per millimetre.
       {"low metric", emf_frame().map_mode(2).move_to(5, -5).line_to(45, -35).bytes()},
   };
@@ -591,7 +609,8 @@ TEST(Metafile, XorDrawingTwiceRestoresThePage) {
 
 TEST(Metafile, NoOperationModeLeavesThePage) {
   Page played;
-  play(played, placeable_wmf().rop2(11).brush(0, kBlueRef).select(0).rectangle(5, 5, 30, 30).bytes());
+  play(played,
+       placeable_wmf().rop2(11).brush(0, kBlueRef).select(0).rectangle(5, 5, 30, 30).bytes());
   EXPECT_EQ(played.pixels(), Page().pixels());
 }
 
@@ -648,9 +667,9 @@ TEST(Metafile, TransparentTextLeavesTheBackgroundAndAlignmentMovesIt) {
 // ---- Bitmaps -----------------------------------------------------------------------------
 
 TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
-  const std::vector<std::uint32_t> colours{kRed, kGreen, kBlue, kWhite,  //
-                                           kBlue, kWhite, kRed, kGreen,  //
-                                           kGreen, kRed, kWhite, kBlue};
+  const std::vector<std::uint32_t> colours{kRed,   kGreen, kBlue,  kWhite,  //
+                                           kBlue,  kWhite, kRed,   kGreen,  //
+                                           kGreen, kRed,   kWhite, kBlue};
   const auto dib = testing::packed_dib(4, 3, colours);
   raster::Surface source;
   source.allocate(4, 3);
@@ -687,10 +706,11 @@ TEST(Metafile, BitmapsWithTheLongHeaderAndPlainBitFieldsArePlayed) {
     source.data()[i] = colours[static_cast<std::size_t>(i)];
   Page played, expected;
   // Top-down: source rows count from the top; the bottom row alone to (10, 10, 30 x 10).
-  play(played, emf_frame()
-                   .stretch_dibits(0, 0, 30, 20, 0, 0, 3, 2, testing::packed_dib_v5(3, 2, colours))
-                   .stretch_dibits(10, 25, 30, 10, 0, 1, 3, 1, testing::packed_dib_v5(3, 2, colours))
-                   .bytes());
+  play(played,
+       emf_frame()
+           .stretch_dibits(0, 0, 30, 20, 0, 0, 3, 2, testing::packed_dib_v5(3, 2, colours))
+           .stretch_dibits(10, 25, 30, 10, 0, 1, 3, 1, testing::packed_dib_v5(3, 2, colours))
+           .bytes());
   DeviceContext r = expected.reference(kTarget);
   raster::stretch_blt(r, Rect{10, 10, 70, 50}, source.view(), raster::BlitOp::kCopy);
   raster::stretch_blt(r, Rect{30, 60, 90, 80}, raster::PixelView{source.row(1), 3, 1, 3},
@@ -720,9 +740,14 @@ TEST(Metafile, DamagedOrHostileFilesAreRefused) {
   };
   std::vector<Case> cases;
   cases.push_back({"nothing drawn", placeable_wmf().pen(0, 0, 0).select(0).bytes()});
-  cases.push_back({"record of size zero", placeable_wmf().rectangle(0, 0, 5, 5).raw_record(0, 0x041B, {1, 2, 3, 4}).bytes(false)});
-  cases.push_back({"record past the end", placeable_wmf().rectangle(0, 0, 5, 5).raw_record(1000, 0x041B, {1, 2, 3, 4}).bytes(false)});
-  cases.push_back({"empty frame", WmfWriter().placeable(10, 10, 10, 40).rectangle(0, 0, 5, 5).bytes()});
+  cases.push_back(
+      {"record of size zero",
+       placeable_wmf().rectangle(0, 0, 5, 5).raw_record(0, 0x041B, {1, 2, 3, 4}).bytes(false)});
+  cases.push_back(
+      {"record past the end",
+       placeable_wmf().rectangle(0, 0, 5, 5).raw_record(1000, 0x041B, {1, 2, 3, 4}).bytes(false)});
+  cases.push_back(
+      {"empty frame", WmfWriter().placeable(10, 10, 10, 40).rectangle(0, 0, 5, 5).bytes()});
   {
     auto w = placeable_wmf().rectangle(0, 0, 5, 5);
     for (int i = 0; i < 1100; ++i)
@@ -742,12 +767,16 @@ TEST(Metafile, DamagedOrHostileFilesAreRefused) {
     for (int i = 0; i < 256; ++i)
       dib.u32(0);
     dib.u16(0x0100);  // end of bitmap
-    cases.push_back({"bitmap beyond the budget",
-                     placeable_wmf().stretch_dib(0, 0, 5, 5, 0, 0, 30000, 30000, dib.data()).bytes()});
+    cases.push_back(
+        {"bitmap beyond the budget",
+         placeable_wmf().stretch_dib(0, 0, 5, 5, 0, 0, 30000, 30000, dib.data()).bytes()});
   }
-  cases.push_back({"enhanced record of size 4", emf_frame().rectangle(0, 0, 5, 5).raw_record(43, 4).bytes(false)});
-  cases.push_back({"enhanced record size not a multiple of four", emf_frame().rectangle(0, 0, 5, 5).raw_record(43, 30).bytes(false)});
-  cases.push_back({"enhanced second header", emf_frame().rectangle(0, 0, 5, 5).record(1, {0, 0, 0, 0}).bytes()});
+  cases.push_back({"enhanced record of size 4",
+                   emf_frame().rectangle(0, 0, 5, 5).raw_record(43, 4).bytes(false)});
+  cases.push_back({"enhanced record size not a multiple of four",
+                   emf_frame().rectangle(0, 0, 5, 5).raw_record(43, 30).bytes(false)});
+  cases.push_back({"enhanced second header",
+                   emf_frame().rectangle(0, 0, 5, 5).record(1, {0, 0, 0, 0}).bytes()});
   {
     auto header_only = emf_frame().rectangle(0, 0, 5, 5).bytes();
     header_only[4] = 200;  // a header longer than the file
@@ -817,7 +846,8 @@ void write_seed(const std::string& fuzzer, const std::string& name,
       std::filesystem::path(RASTELLE_TEST_BINARY_DIR) / "fuzz/corpus" / fuzzer;
   std::filesystem::create_directories(corpus);
   std::ofstream(corpus / name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(MetafileFuzzSeeds, EveryKindOfRecordWeRead) {
@@ -839,8 +869,8 @@ TEST(MetafileFuzzSeeds, EveryKindOfRecordWeRead) {
                  .rectangle(2, 2, 20, 10)
                  .ellipse(3, 3, 30, 20)
                  .pie(5, 5, 45, 35, 45, 5, 5, 20)
-                 .record(0x0830, {20, 5, 5, 45, 35, 45, 5, 5})     // chord
-                 .record(0x061C, {6, 8, 35, 45, 20, 25})         // round rectangle
+                 .record(0x0830, {20, 5, 5, 45, 35, 45, 5, 5})  // chord
+                 .record(0x061C, {6, 8, 35, 45, 20, 25})        // round rectangle
                  .polygon({{1, 1}, {20, 5}, {9, 30}})
                  .poly_polygon({{{1, 1}, {9, 1}, {9, 9}}, {{3, 3}, {6, 3}, {6, 6}}})
                  .intersect_clip(0, 0, 40, 30)
@@ -866,18 +896,18 @@ TEST(MetafileFuzzSeeds, EveryKindOfRecordWeRead) {
                  .viewport_ext(50, 40)
                  .rectangle(5, 5, 40, 30)
                  .ellipse(10, 10, 60, 50)
-                 .record(46, {5, 5, 45, 35, 45, 5, 5, 20})   // chord
-                 .record(44, {5, 5, 45, 35, 8, 6})           // round rectangle
+                 .record(46, {5, 5, 45, 35, 45, 5, 5, 20})                   // chord
+                 .record(44, {5, 5, 45, 35, 8, 6})                           // round rectangle
                  .record(35, {0x3F800000, 0x3E800000, 0, 0x3F800000, 0, 0})  // a sheared world
                  .polygon16({{1, 1}, {30, 5}, {9, 30}})
                  .polyline16({{1, 1}, {30, 5}, {9, 30}})
                  .poly_polygon({{{1, 1}, {9, 1}, {9, 9}}, {{3, 3}, {6, 3}, {6, 6}}})
-                 .record(59, {})                                         // begin path
+                 .record(59, {})  // begin path
                  .move_to(2, 2)
                  .record(88, {0, 0, 0, 0, 3, 0x00050014, 0x0014001E, 0x000A0028})  // bezier to
-                 .record(61, {})                                         // close figure
-                 .record(60, {})                                         // end path
-                 .record(63, {0, 0, 0, 0})                               // stroke and fill
+                 .record(61, {})                                                   // close figure
+                 .record(60, {})                                                   // end path
+                 .record(63, {0, 0, 0, 0})  // stroke and fill
                  .restore(-1)
                  .stretch_dibits(10, 10, 8, 8, 0, 0, 2, 2, dib)
                  .bytes();

@@ -9,8 +9,8 @@
 
 #include "platform/display/keysyms.h"
 #include "runtime/window_host.h"
-#include "support/headless_window.h"
 #include "runtime/window_menu.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

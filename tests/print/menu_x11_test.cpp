@@ -19,14 +19,13 @@
 #include "print/print_support.h"
 #include "runtime/screen_picture.h"
 #include "runtime/window_host.h"
-#include "support/headless_window.h"
 #include "runtime/window_menu.h"
+#include "support/headless_window.h"
 #include "support/x11_client.h"
 #include "support/xvfb.h"
 
 namespace rastelle::testing {
 namespace {
-
 
 // The menu's popup when it is up: its place on the screen and size.
 struct Popup {

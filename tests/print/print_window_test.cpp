@@ -10,8 +10,8 @@
 #include "platform/display/keysyms.h"
 #include "print/print_support.h"
 #include "runtime/window_host.h"
-#include "support/headless_window.h"
 #include "runtime/window_menu.h"
+#include "support/headless_window.h"
 
 namespace rastelle::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/raster_canvas.h"
 #include "platform/raster/pixel_rows.h"
+#include "support/raster_canvas.h"
 
 namespace rastelle::raster {
 namespace {

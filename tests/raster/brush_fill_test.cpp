@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "support/raster_canvas.h"
 #include "platform/raster/draw.h"
 #include "platform/raster/span.h"
+#include "support/raster_canvas.h"
 
 namespace rastelle::raster {
 namespace {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -134,6 +135,9 @@ std::uint64_t range_checksum(std::uint32_t first_seed) {
 struct GoldenRange {
   std::uint32_t first_seed;
   std::uint64_t checksum;
+  friend void PrintTo(const GoldenRange& r, std::ostream* out) {
+    *out << "seeds " << r.first_seed << ".." << r.first_seed + kSeedsPerRange - 1;
+  }
 };
 
 class GoldenShapes : public ::testing::TestWithParam<GoldenRange> {};
@@ -149,8 +153,14 @@ TEST_P(GoldenShapes, RangeDrawsItsGoldenPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GoldenShapes,
-                         ::testing::Values(GoldenRange{0, 0x0ull}, GoldenRange{64, 0x0ull},
-                                           GoldenRange{128, 0x0ull}, GoldenRange{192, 0x0ull}));
+                         ::testing::Values(GoldenRange{0, 0x3859d4f33d7a7d0full},
+                                           GoldenRange{64, 0x0f287dd733887d25ull},
+                                           GoldenRange{128, 0xc90d846b2c956e45ull},
+                                           GoldenRange{192, 0x5bdc55f812382e31ull},
+                                           GoldenRange{256, 0xe01bc37aaeee87d4ull},
+                                           GoldenRange{320, 0x6c786aef02c94d04ull},
+                                           GoldenRange{384, 0x585e38a0b60e5f66ull},
+                                           GoldenRange{448, 0x2afb35ce00ff6abaull}));
 
 }  // namespace
 }  // namespace rastelle::raster::testing

@@ -10,8 +10,8 @@
 #include <new>
 #include <thread>
 
-#include "runtime/window_table.h"
 #include "runtime/window_host.h"
+#include "runtime/window_table.h"
 #include "support/headless_window.h"
 #include "text/face_match.h"
 

@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "runtime/busy_cursor.h"
-#include "runtime/window_table.h"
 #include "runtime/window_host.h"
+#include "runtime/window_table.h"
 #include "support/headless_window.h"
 
 namespace rastelle::testing {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/window_host.h"
+#include "runtime/screen_picture.h"
 #include "support/headless_window.h"
 
 namespace rastelle::testing {

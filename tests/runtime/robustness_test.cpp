@@ -7,9 +7,9 @@
 #include <atomic>
 #include <thread>
 
-#include "runtime/window_table.h"
 #include "runtime/screen_picture.h"
 #include "runtime/window_host.h"
+#include "runtime/window_table.h"
 #include "support/headless_window.h"
 
 namespace rastelle::testing {

@@ -82,9 +82,9 @@ TEST_F(WindowSnapshotTest, AnUnwritablePathIsReportedAndTheWindowStillCloses) {
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
 }
 
-// Writes the snapshot of a 100 x 100 window of noise under a 4 KiB file-size limit (as a full disk would
-// stop it part way) and ends with status 0 when the earlier picture survived, untouched and with
-// nothing left beside it, and the failure was reported.
+// Writes the snapshot of a 100 x 100 window of noise under a 4 KiB file-size limit (as a full disk
+// would stop it part way) and ends with status 0 when the earlier picture survived, untouched and
+// with nothing left beside it, and the failure was reported.
 void snapshot_over_a_file_size_limit(const std::string& folder, const std::string& path) {
   setenv("RASTELLE_BACKEND", "headless", 1);
   setenv("RASTELLE_SNAPSHOT", path.c_str(), 1);

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/window_table.h"
 #include "runtime/window_host.h"
+#include "runtime/window_table.h"
 #include "support/headless_window.h"
 
 namespace rastelle::testing {

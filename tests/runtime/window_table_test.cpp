@@ -5,8 +5,8 @@
 #include <future>
 #include <thread>
 
-#include "runtime/window_table.h"
 #include "runtime/window_host.h"
+#include "runtime/window_table.h"
 #include "support/headless_window.h"
 
 namespace rastelle::testing {

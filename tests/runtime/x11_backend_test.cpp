@@ -13,6 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -419,6 +421,47 @@ TEST(X11BackendWithoutDisplay, InitwindowFailsWithAClearMessage) {
     setenv("DISPLAY", saved_display.c_str(), 1);
   else
     unsetenv("DISPLAY");
+}
+
+// A server that refuses clients without credentials: what it says reaches the program's user.
+TEST(X11RefusedClient, InitwindowSaysWhyTheServerRefused) {
+  // The server's authority file: one MIT-MAGIC-COOKIE-1 entry (lengths big-endian).
+  const std::string authority =
+      ::testing::TempDir() + "rastelle_refusal_" + std::to_string(getpid()) + ".auth";
+  {
+    std::string entry;
+    const auto field = [&](const std::string& bytes) {
+      entry += static_cast<char>(bytes.size() >> 8);
+      entry += static_cast<char>(bytes.size() & 0xff);
+      entry += bytes;
+    };
+    entry += '\x01';  // FamilyLocal (256)
+    entry += '\x00';
+    field("localhost");
+    field("0");
+    field("MIT-MAGIC-COOKIE-1");
+    field(std::string(16, '\x5a'));
+    std::ofstream(authority, std::ios::binary) << entry;
+  }
+  PrivateXvfb xvfb({"-auth", authority});
+  if (!xvfb.available()) GTEST_SKIP() << "Xvfb is not installed";
+  const char* const saved = std::getenv("XAUTHORITY");
+  const std::string saved_authority = saved != nullptr ? saved : "";
+  setenv("XAUTHORITY", (authority + ".none").c_str(), 1);  // the client has no credentials
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  setenv("RASTELLE_BACKEND", "x11", 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(initwindow(50, 50, "refused"), -1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot open display \"" + xvfb.display() +
+                     "\": the X server refused the connection: Authorization required"),
+            std::string::npos)
+      << err;
+  if (saved != nullptr)
+    setenv("XAUTHORITY", saved_authority.c_str(), 1);
+  else
+    unsetenv("XAUTHORITY");
+  std::remove(authority.c_str());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A display that goes away or stops answering, under a private Xvfb: a lost server ends the
 // program with a message naming the display and status 1, after writing the snapshots; a server
-// that never answers makes initwindow give up after its bound, leaving nothing behind.
+// that never answers makes initwindow give up after its bound, leaving nothing behind, and one
+// that stops answering later holds up closing its window only as long as the server watch lets
+// it.
 // Skips when Xvfb is not installed.
 #include <dirent.h>
 
@@ -126,6 +128,27 @@ TEST(StalledDisplayTest, InitwindowGivesUpOnAServerThatNeverAnswers) {
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
   EXPECT_EQ(open_descriptors(), fds_before) << "a connection was left behind";
   EXPECT_EQ(thread_count(), threads_before) << "a thread was left behind";
+  setenv("RASTELLE_BACKEND", "headless", 1);
+}
+
+// A server that stops answering once the window is open: closing the window waits for the
+// server, which gives up after the watch's bound instead of never.
+TEST(StalledDisplayTest, ClosegraphGivesUpOnAServerThatStoppedAnswering) {
+  PrivateXvfb xvfb;
+  if (!xvfb.available()) GTEST_SKIP() << "Xvfb is not installed";
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  setenv("RASTELLE_BACKEND", "x11", 1);
+  unsetenv("RASTELLE_SNAPSHOT");
+  const int window = initwindow(40, 30, "stalls later");
+  ASSERT_GE(window, 0);
+  bar(0, 0, 10, 10);
+  xvfb.signal(SIGSTOP);
+  const auto start = std::chrono::steady_clock::now();
+  closegraph(window);
+  const auto took = std::chrono::steady_clock::now() - start;
+  xvfb.signal(SIGCONT);
+  EXPECT_LT(took, 30s);
+  EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
   setenv("RASTELLE_BACKEND", "headless", 1);
 }
 

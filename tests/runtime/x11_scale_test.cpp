@@ -21,7 +21,6 @@
 namespace rastelle::testing {
 namespace {
 
-
 // Sets the server's resources (what xrdb does), or removes them with an empty text.
 void set_resources(Display* d, const std::string& text) {
   const Atom resources = XInternAtom(d, "RESOURCE_MANAGER", False);

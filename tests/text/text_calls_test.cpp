@@ -102,8 +102,7 @@ TEST_F(TextCallsTest, JustificationSetsTheFlagsOfAllPages) {
   for (const auto& c : cases) {
     settextstyle(DEFAULT_FONT, c.direction, 1);
     settextjustify(c.horiz, c.vert);
-    EXPECT_EQ(window_align(), c.flags)
-          << c.direction << " " << c.horiz << " " << c.vert;
+    EXPECT_EQ(window_align(), c.flags) << c.direction << " " << c.horiz << " " << c.vert;
   }
   // After outtext the pages move their position, and settextjustify keeps that.
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);

@@ -14,7 +14,12 @@ void end_program_for_lost_display(WindowHost& host) {
   static std::atomic<bool> ending{false};
   if (ending.exchange(true)) return;
   const char* name = host.backend->display_name(host.backend_window);
-  std::fprintf(stderr, "rastelle: lost the connection to display %s\n", name);
+  const bool silent =
+      host.backend->display_silent != nullptr && host.backend->display_silent(host.backend_window);
+  if (silent)
+    std::fprintf(stderr, "rastelle: display %s does not answer\n", name);
+  else
+    std::fprintf(stderr, "rastelle: lost the connection to display %s\n", name);
   // As with the close button: exit handlers and static destructors would run while the
   // program's thread may be inside a drawing call using what they destroy.
   write_snapshots_of_open_windows();

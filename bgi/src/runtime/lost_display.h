@@ -1,6 +1,7 @@
-// What happens when the connection to the display is lost (the X server ended or was killed):
-// the windows are gone, input will never come, so the program ends as X programs do, with a
-// message that names the display and status 1, after writing the snapshots asked for.
+// What happens when the connection to the display is lost (the X server ended or was killed, or
+// stopped answering for longer than the backend waits): the windows are gone, input will never
+// come, so the program ends as X programs do, with a message that names the display and status
+// 1, after writing the snapshots asked for.
 #pragma once
 
 namespace rastelle {

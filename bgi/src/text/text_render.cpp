@@ -8,25 +8,6 @@
 namespace rastelle::text {
 namespace {
 
-// The bits that tell alignments apart: centre is right plus this bit, baseline is bottom plus
-// this one.
-constexpr std::uint32_t kCentreBit = kAlignCenter & ~kAlignRight;
-constexpr std::uint32_t kBaselineBit = kAlignBaseline & ~kAlignBottom;
-
-// Where the text box starts along the baseline, relative to the reference point.
-std::int64_t start_offset(std::uint32_t align, std::int64_t width) {
-  if ((align & kCentreBit) != 0) return -(width / 2);
-  if ((align & kAlignRight) != 0) return -width;
-  return 0;
-}
-
-// Where the top of the cells lies, downwards from the reference point in the text frame.
-std::int64_t top_offset(std::uint32_t align, const Font& font) {
-  if ((align & kBaselineBit) != 0) return -std::int64_t{font.ascent()};
-  if ((align & kAlignBottom) != 0) return -std::int64_t{font.height()};
-  return 0;
-}
-
 // The device rectangle of the text box whose pen corner (top of the cells at the start of the
 // text) is `corner`, for text `width` long in cells `height` high, turned `q` quarter turns.
 struct Box {
@@ -98,6 +79,18 @@ void draw_runs_inside(raster::Surface& surface, const Glyph& glyph, std::int64_t
 
 }  // namespace
 
+std::int64_t start_offset(std::uint32_t align, std::int64_t width) {
+  if ((align & kCentreBit) != 0) return -(width / 2);
+  if ((align & kAlignRight) != 0) return -width;
+  return 0;
+}
+
+std::int64_t top_offset(std::uint32_t align, const Font& font) {
+  if ((align & kBaselineBit) != 0) return -std::int64_t{font.ascent()};
+  if ((align & kAlignBottom) != 0) return -std::int64_t{font.height()};
+  return 0;
+}
+
 const Font& font_of(const TextLook& look) {
   return look.font ? *look.font : *Font::default_font();
 }
@@ -127,8 +120,7 @@ raster::Rect draw_text(raster::DeviceContext& dc, const TextLook& look, raster::
   if (update_cp) {
     // Left alignment moves to the end of the text, right alignment back to its start.
     std::int64_t along = 0;
-    if ((look.align & kCentreBit) == 0)
-      along = (look.align & kAlignRight) != 0 ? -width : width;
+    if ((look.align & kCentreBit) == 0) along = (look.align & kAlignRight) != 0 ? -width : width;
     const Offset move = turn_offset(along, 0, q);
     dc.position = raster::Point{raster::saturate32(reference.x + move.x),
                                 raster::saturate32(reference.y + move.y)};

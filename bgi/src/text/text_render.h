@@ -1,7 +1,8 @@
 // Text output into a device context: a string of Windows-1252 bytes drawn at a reference point
 // by a text look's alignment flags, in its font (the default font when it has none) and the
-// context's text colour, each character cell filled with the background colour first. Text always copies: the
-// context's raster operation does not apply. Origin and clip rectangle apply as for any drawing.
+// context's text colour, each character cell filled with the background colour first. Text always
+// copies: the context's raster operation does not apply. Origin and clip rectangle apply as for any
+// drawing.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,15 @@ inline constexpr std::uint32_t kAlignCenter = 6;
 inline constexpr std::uint32_t kAlignTop = 0;
 inline constexpr std::uint32_t kAlignBottom = 8;
 inline constexpr std::uint32_t kAlignBaseline = 24;
+// The bits that tell alignments apart: centre is right plus this bit, baseline is bottom plus
+// this one.
+inline constexpr std::uint32_t kCentreBit = kAlignCenter & ~kAlignRight;
+inline constexpr std::uint32_t kBaselineBit = kAlignBaseline & ~kAlignBottom;
+
+// Where a text box `width` long starts along the baseline, relative to the reference point.
+std::int64_t start_offset(std::uint32_t align, std::int64_t width);
+// Where the top of the cells lies, downwards from the reference point in the text's frame.
+std::int64_t top_offset(std::uint32_t align, const Font& font);
 
 // How text looks: the font it is drawn and measured in and its alignment flags. A window's four
 // pages always share one look, kept in the window's record.

@@ -9,11 +9,12 @@
 #include "platform/raster/span.h"
 #include "text/font.h"
 #include "text/glyph.h"
+#include "text/text_render.h"
 
 namespace rastelle::image::metafile {
 namespace {
 
-constexpr std::uint32_t kAlignUpdateCp = 1;
+using text::kAlignUpdateCp;  // the file's alignment flags are the same as ours
 constexpr std::uint32_t kOpaqueRect = 2;
 constexpr std::uint32_t kClipRect = 4;
 
@@ -86,18 +87,16 @@ void Player::draw_text_run(const cmd::Text& c) {
   const Point reference_logical = (state_.text_align & kAlignUpdateCp) ? state_.position : c.at;
   const Point reference = round_point(m.apply(reference_logical.x, reference_logical.y));
   const std::uint32_t align = state_.text_align;
-  const std::int64_t du = (align & 4) ? -(width / 2) : (align & 2) ? -width : 0;
-  const std::int64_t dv = (align & 16) ? -std::int64_t{font->ascent()}
-                          : (align & 8) ? -std::int64_t{font->height()}
-                                        : 0;
+  const std::int64_t du = text::start_offset(align, width);
+  const std::int64_t dv = text::top_offset(align, *font);
   const text::Offset turned = text::turn_offset(du, dv, q);
   const std::int64_t corner_x = std::int64_t{reference.x} + dc_.origin.x + turned.x;
   const std::int64_t corner_y = std::int64_t{reference.y} + dc_.origin.y + turned.y;
 
   if (align & kAlignUpdateCp) {
     // Left-aligned text moves the position to its end, right-aligned text back to its start.
-    if ((align & 4) == 0) {
-      const double move = (align & 2) ? -logical_width : logical_width;
+    if ((align & text::kCentreBit) == 0) {
+      const double move = (align & text::kAlignRight) != 0 ? -logical_width : logical_width;
       state_.position.x = to_pixel(state_.position.x + move);
     }
   }

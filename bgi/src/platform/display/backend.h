@@ -111,6 +111,9 @@ struct Backend {
   void (*show_menu)(BackendWindow* window, const raster::Surface* picture, int x, int y);
   // The name of the display the window is on (":0"), for messages; empty when there is none.
   const char* (*display_name)(BackendWindow* window);
+  // Whether the window's display was given up because it stopped answering, rather than lost;
+  // null in a backend without a display.
+  bool (*display_silent)(BackendWindow* window);
   // The desktop's scale: its fonts' dots per inch (the Xft.dpi resource) / 96, rounded down;
   // 1 when it does not say.
   int (*desktop_scale)();

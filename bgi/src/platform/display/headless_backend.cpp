@@ -64,6 +64,7 @@ const Backend kHeadlessBackend = {
     .set_busy_cursor = set_busy_cursor,
     .show_menu = show_menu,
     .display_name = display_name,
+    .display_silent = nullptr,  // no display to fall silent
     .desktop_scale = desktop_scale,
 };
 

@@ -1,25 +1,41 @@
 // The x11 backend: one X connection per window, opened on the window thread (see x11_window.h
 // for how its files divide the work).
+#include "platform/display/x11_server_watch.h"
 #include "platform/display/x11_window.h"
 
 namespace rastelle::display {
+namespace {
+
+// A call of the window thread that may wait for the server, made under the server watch.
+template <auto call>
+struct Watched;
+template <class R, class... A, R (*call)(BackendWindow*, A...)>
+struct Watched<call> {
+  static R run(BackendWindow* window, A... args) {
+    const x11::ServerWait wait(x11::own(window));
+    return call(window, args...);
+  }
+};
+
+}  // namespace
 
 const Backend kX11Backend = {
     .name = "x11",
     .has_screen = true,
-    .create = x11::create,
-    .show = x11::show,
-    .make_page = x11::make_page,
-    .present = x11::present,
-    .finish = x11::finish,
+    .create = x11::create,  // watches itself once connected
+    .show = Watched<x11::show>::run,
+    .make_page = Watched<x11::make_page>::run,
+    .present = Watched<x11::present>::run,
+    .finish = Watched<x11::finish>::run,
     .busy = x11::busy,
     .connection_fd = x11::connection_fd,
-    .next_event = x11::next_event,
-    .destroy = x11::destroy,
+    .next_event = Watched<x11::next_event>::run,
+    .destroy = x11::destroy,  // watches itself until the window is freed
     .screen_size = x11::screen_size,
-    .set_busy_cursor = x11::set_busy_cursor,
-    .show_menu = x11::show_menu,
+    .set_busy_cursor = Watched<x11::set_busy_cursor>::run,
+    .show_menu = Watched<x11::show_menu>::run,
     .display_name = x11::display_name,
+    .display_silent = x11::display_silent,
     .desktop_scale = x11::desktop_scale,
 };
 

@@ -16,6 +16,7 @@
 #include "platform/display/x11_errors.h"
 #include "platform/display/x11_probe.h"
 #include "platform/display/x11_properties.h"
+#include "platform/display/x11_server_watch.h"
 #include "platform/display/x11_threads.h"
 #include "platform/display/x11_window.h"
 
@@ -188,6 +189,8 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
   w->display_name = DisplayString(w->display);
   Display* d = w->display;
   XSetIOErrorExitHandler(d, on_lost_connection, w.get());
+  watch_server(*w);
+  const ServerWait wait(*w);
   const int screen = DefaultScreen(d);
   w->root = RootWindow(d, screen);
   w->visual = DefaultVisual(d, screen);
@@ -256,15 +259,22 @@ void show(BackendWindow* window) {
 void destroy(BackendWindow* window) {
   if (window == nullptr) return;
   X11Window* w = &own(window);
-  release_images(*w);
-  destroy_menu_popup(w->menu, w->display, !w->lost.load());
-  if (!w->lost.load()) {
-    if (w->busy_cursor != 0) XFreeCursor(w->display, w->busy_cursor);
-    XFreeGC(w->display, w->gc);
-    XDestroyWindow(w->display, w->window);
+  {
+    const ServerWait wait(*w);
+    release_images(*w);
+    destroy_menu_popup(w->menu, w->display, !w->lost.load());
+    if (!w->lost.load()) {
+      if (w->busy_cursor != 0) XFreeCursor(w->display, w->busy_cursor);
+      XFreeGC(w->display, w->gc);
+      XDestroyWindow(w->display, w->window);
+    }
+    XCloseDisplay(w->display);
   }
-  XCloseDisplay(w->display);
   delete w;
+}
+
+X11Window::~X11Window() {
+  unwatch_server(*this);
 }
 
 X11MenuOwner menu_owner(const X11Window& w) {
@@ -280,6 +290,10 @@ void show_menu(BackendWindow* window, const raster::Surface* picture, int x, int
 
 const char* display_name(BackendWindow* window) {
   return own(window).display_name.c_str();
+}
+
+bool display_silent(BackendWindow* window) {
+  return own(window).silent.load();
 }
 
 void set_busy_cursor(BackendWindow* window, bool busy) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "platform/display/backend.h"
@@ -32,6 +33,11 @@ struct PageImage {
 };
 
 struct X11Window : BackendWindow {
+  X11Window() = default;
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+  ~X11Window();  // takes the connection off the server watch
+
   Display* display = nullptr;
   std::string display_name;  // as Xlib names it (":0"), for messages
   ::Window window = 0;
@@ -79,6 +85,12 @@ struct X11Window : BackendWindow {
   int window_x = 0, window_y = 0;  // outer position, from the last configure event
   std::atomic<bool> lost{false};
   bool lost_reported = false;
+  // The server watch (x11_server_watch.h): since when the window thread has been waiting for the
+  // server (steady-clock ticks, 0 when it is not), whether the watch found the server silent,
+  // and the watch's own descriptor of the connection.
+  std::atomic<std::int64_t> waiting_since{0};
+  std::atomic<bool> silent{false};
+  int watch_fd = -1;
   Cursor busy_cursor = 0;  // made on first use
   X11MenuPopup menu;
 };
@@ -98,6 +110,8 @@ bool screen_size(int& width, int& height);
 // The desktop's scale: Xft.dpi from the server's resources / 96, rounded down (1 to 4).
 int desktop_scale();
 const char* display_name(BackendWindow* window);
+// Whether the connection was given up because the server stopped answering.
+bool display_silent(BackendWindow* window);
 void set_busy_cursor(BackendWindow* window, bool busy);
 void show_menu(BackendWindow* window, const raster::Surface* picture, int x, int y);
 // What the window menu's popup needs of its window.
