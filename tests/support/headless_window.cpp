@@ -6,6 +6,7 @@
 
 #include "runtime/screen_picture.h"
 #include "runtime/window_host.h"
+#include "runtime/window_table.h"
 
 namespace rastelle::testing {
 namespace {
@@ -135,6 +136,18 @@ void settle() {
 
 std::uint32_t seen(int x, int y) {
   return screen_pixel(getcurrentwindow(), x, y);
+}
+
+std::uint32_t screen_pixel(int number, int x, int y) {
+  raster::Surface picture;
+  if (!read_screen_picture(number, picture) || !picture.bounds().contains(x, y))
+    return raster::kInvalidColor;
+  return picture.row(y)[x];
+}
+
+std::uint64_t repaint_count(int number) {
+  const std::shared_ptr<WindowHost> host = host_registry().find(number);
+  return host == nullptr ? 0 : host->repaints.load();
 }
 
 void flush_screen() {

@@ -66,6 +66,11 @@ void draw_pixel(int x, int y, raster::Pixel colour);
 void settle();
 // What the user sees at (x, y) of the current window, now.
 std::uint32_t seen(int x, int y);
+// The colour the user sees at (x, y) of window `number`, as 0x00RRGGBB; raster::kInvalidColor
+// outside the window or when there is no such window.
+std::uint32_t screen_pixel(int number, int x, int y);
+// How many repaints window `number` has made (0 when there is no such window).
+std::uint64_t repaint_count(int number);
 // Makes every pending repaint of the current window reach its screen picture and keeps a copy
 // of it for screen_rgb.
 void flush_screen();

@@ -27,16 +27,4 @@ bool read_screen_picture(int number, raster::Surface& out, std::chrono::millisec
   return host != nullptr && read_screen_picture(*host, out, timeout);
 }
 
-std::uint32_t screen_pixel(int number, int x, int y) {
-  raster::Surface picture;
-  if (!read_screen_picture(number, picture) || !picture.bounds().contains(x, y))
-    return raster::kInvalidColor;
-  return picture.row(y)[x];
-}
-
-std::uint64_t repaint_count(int number) {
-  const std::shared_ptr<WindowHost> host = host_registry().find(number);
-  return host == nullptr ? 0 : host->repaints.load();
-}
-
 }  // namespace rastelle

@@ -22,11 +22,4 @@ bool read_screen_picture(int number, raster::Surface& out,
                          std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 bool read_screen_picture(WindowHost& host, raster::Surface& out, std::chrono::milliseconds timeout);
 
-// The colour the user sees at (x, y) of window `number`, as 0x00RRGGBB; raster::kInvalidColor
-// outside the window or when there is no such window.
-std::uint32_t screen_pixel(int number, int x, int y);
-
-// How many repaints window `number` has made (0 when there is no such window).
-std::uint64_t repaint_count(int number);
-
 }  // namespace rastelle
