@@ -4,8 +4,8 @@
 //    (ScatteredShapeX11). The window thread repaints meanwhile: the case measures what the
 //    repaints cost the drawing loop, which should not grow with the window.
 //  - FlipLoop: a double-buffered loop drawing 40 shapes on the back page and calling swapbuffers
-//    at 60, 144 and 500 flips a second (0: as fast as it can). `ours` runs under Xvfb and
-//    `headless` without a display: items are shapes per second of the time spent drawing and
+//    at 60, 144 and 500 flips a second (FlipsUnpaced: as fast as it can). `ours` runs under Xvfb
+//    and `headless` without a display: items are shapes per second of the time spent drawing and
 //    flipping (the pacing sleep left out), so ours / headless is what the display costs the
 //    loop. A second X client watches the window with the DAMAGE extension and counts the
 //    presents that reach it: `presented` per flip (every flip should be presented) and
@@ -193,21 +193,25 @@ void BM_FlipLoop_ours(benchmark::State& state) {
 void BM_FlipLoop_headless(benchmark::State& state) {
   flip_loop(state, "headless");
 }
-// Paced loops run a fixed number of flips (two seconds' worth); the unpaced ones as many as
-// the time allows.
-void flip_loop_cases(benchmark::internal::Benchmark* b, bool paced) {
-  b->UseManualTime();
-  if (!paced) {
-    b->Args({0, 640, 480})->Args({0, 1920, 1080});
-    return;
-  }
+// Paced loops run a fixed number of flips (five seconds' worth at 60 a second).
+void paced_flips(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Iterations(300);
   for (const int rate : {60, 144, 500})
     b->Args({rate, 640, 480});
 }
-BENCHMARK(BM_FlipLoop_ours)->Apply([](auto* b) { flip_loop_cases(b, false); });
-BENCHMARK(BM_FlipLoop_headless)->Apply([](auto* b) { flip_loop_cases(b, false); });
-BENCHMARK(BM_FlipLoop_ours)->Apply([](auto* b) { flip_loop_cases(b, true); }) -> Iterations(300);
-BENCHMARK(BM_FlipLoop_headless)
-    ->Apply([](auto* b) { flip_loop_cases(b, true); }) -> Iterations(300);
+BENCHMARK(BM_FlipLoop_ours)->Apply(paced_flips);
+BENCHMARK(BM_FlipLoop_headless)->Apply(paced_flips);
+
+// The same loop as fast as it goes: under X11 each flip waits for the display to take the one
+// before, so presented_fps is the rate at which the display takes whole pages (compare
+// Present_xshm).
+void BM_FlipsUnpaced_ours(benchmark::State& state) {
+  flip_loop(state, "x11");
+}
+void BM_FlipsUnpaced_headless(benchmark::State& state) {
+  flip_loop(state, "headless");
+}
+BENCHMARK(BM_FlipsUnpaced_ours)->Args({0, 640, 480})->Args({0, 1920, 1080})->UseManualTime();
+BENCHMARK(BM_FlipsUnpaced_headless)->Args({0, 640, 480})->Args({0, 1920, 1080})->UseManualTime();
 
 }  // namespace
