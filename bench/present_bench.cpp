@@ -2,7 +2,8 @@
 //  - ScatteredShape: one 40 x 25 fillellipse at a random place of the visual page with automatic
 //    refresh, on windows of 640 x 480 to 4096 x 4096; headless (`ours`) and under Xvfb
 //    (ScatteredShapeX11). The window thread repaints meanwhile: the case measures what the
-//    repaints cost the drawing loop, which should not grow with the window.
+//    repaints cost the drawing loop, which should not grow with the window. `unshown` draws
+//    the same shapes with automatic refresh off: the cost of the drawing alone.
 //  - FlipLoop: a double-buffered loop drawing 40 shapes on the back page and calling swapbuffers
 //    at 60, 144 and 500 flips a second (FlipsUnpaced: as fast as it can). `ours` runs under Xvfb
 //    and `headless` without a display: items are shapes per second of the time spent drawing and
@@ -40,7 +41,7 @@ struct Places {
   }
 };
 
-void scattered_shapes(benchmark::State& state, const char* backend) {
+void scattered_shapes(benchmark::State& state, const char* backend, bool refresh = true) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   if (std::string(backend) == "x11" && !rastelle::bench::ensure_display()) {
     state.SkipWithError("no display and no Xvfb");
@@ -49,6 +50,7 @@ void scattered_shapes(benchmark::State& state, const char* backend) {
   BENCH_OPEN_WINDOW(state, backend, width, height);
   setfillstyle(SOLID_FILL, YELLOW);
   setcolor(YELLOW);
+  setrefreshingbgi(refresh);
   Places places;
   for (auto _ : state)
     fillellipse(places.next(width), places.next(height), 20, 12);
@@ -59,6 +61,17 @@ void BM_ScatteredShape_ours(benchmark::State& state) {
   scattered_shapes(state, "headless");
 }
 BENCHMARK(BM_ScatteredShape_ours)
+    ->Args({640, 480})
+    ->Args({1920, 1080})
+    ->Args({4096, 4096})
+    ->UseRealTime();
+
+// The same shapes never repainted (automatic refresh off): what drawing alone costs on each size,
+// the floor that no repaint can go below.
+void BM_ScatteredShape_unshown(benchmark::State& state) {
+  scattered_shapes(state, "headless", false);
+}
+BENCHMARK(BM_ScatteredShape_unshown)
     ->Args({640, 480})
     ->Args({1920, 1080})
     ->Args({4096, 4096})
