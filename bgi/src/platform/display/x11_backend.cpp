@@ -27,6 +27,7 @@ const Backend kX11Backend = {
     .make_page = Watched<x11::make_page>::run,
     .present = Watched<x11::present>::run,
     .finish = Watched<x11::finish>::run,
+    .taking = Watched<x11::taking>::run,
     .busy = x11::busy,
     .connection_fd = x11::connection_fd,
     .next_event = Watched<x11::next_event>::run,
