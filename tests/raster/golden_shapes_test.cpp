@@ -54,8 +54,12 @@ Brush random_brush(Dice& d) {
   switch (d.in(0, 2)) {
     case 0:
       return Brush::solid(d.colour());
-    case 1:
-      return Brush::hatched(static_cast<Hatch>(d.in(0, 5)), d.colour());
+    case 1: {
+      // One draw per statement: the order in which a call's arguments are worked out differs
+      // between compilers.
+      const auto hatch = static_cast<Hatch>(d.in(0, 5));
+      return Brush::hatched(hatch, d.colour());
+    }
     default: {
       std::array<std::uint8_t, 8> rows{};
       for (auto& row : rows)
@@ -153,14 +157,14 @@ TEST_P(GoldenShapes, RangeDrawsItsGoldenPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GoldenShapes,
-                         ::testing::Values(GoldenRange{0, 0x3859d4f33d7a7d0full},
-                                           GoldenRange{64, 0x0f287dd733887d25ull},
-                                           GoldenRange{128, 0xc90d846b2c956e45ull},
-                                           GoldenRange{192, 0x5bdc55f812382e31ull},
-                                           GoldenRange{256, 0xe01bc37aaeee87d4ull},
-                                           GoldenRange{320, 0x6c786aef02c94d04ull},
-                                           GoldenRange{384, 0x585e38a0b60e5f66ull},
-                                           GoldenRange{448, 0x2afb35ce00ff6abaull}));
+                         ::testing::Values(GoldenRange{0, 0x2fdc275cf2672416ull},
+                                           GoldenRange{64, 0xd6805a62fa289850ull},
+                                           GoldenRange{128, 0xe7ab3d0ce43c22c6ull},
+                                           GoldenRange{192, 0xc290a107ff1b830bull},
+                                           GoldenRange{256, 0x48ad733f328367ceull},
+                                           GoldenRange{320, 0xf745312b0857101dull},
+                                           GoldenRange{384, 0xadf944b916440c4aull},
+                                           GoldenRange{448, 0x472b1cc2adc93b37ull}));
 
 }  // namespace
 }  // namespace rastelle::raster::testing

@@ -265,9 +265,9 @@ void destroy(BackendWindow* window) {
     destroy_menu_popup(w->menu, w->display, !w->lost.load());
     if (!w->lost.load()) {
       if (w->busy_cursor != 0) XFreeCursor(w->display, w->busy_cursor);
-      XFreeGC(w->display, w->gc);
       XDestroyWindow(w->display, w->window);
     }
+    XFreeGC(w->display, w->gc);  // Xlib's own memory too: freed on a lost connection as well
     XCloseDisplay(w->display);
   }
   delete w;
