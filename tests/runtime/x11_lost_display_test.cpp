@@ -124,7 +124,7 @@ TEST(StalledDisplayTest, InitwindowGivesUpOnAServerThatNeverAnswers) {
   xvfb.signal(SIGCONT);
   EXPECT_EQ(result, -1);
   EXPECT_NE(err.find("display " + xvfb.display() + " does not answer"), std::string::npos) << err;
-  EXPECT_LT(took, 30s);
+  EXPECT_LT(took, 20s);  // one wait of 10 s, however many times opening asks the server
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
   EXPECT_EQ(open_descriptors(), fds_before) << "a connection was left behind";
   EXPECT_EQ(thread_count(), threads_before) << "a thread was left behind";

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/display/x11_errors.h"
@@ -111,17 +112,48 @@ std::string no_display_message(const char* name) {
 // How long a server may take to answer a new connection before initwindow gives up on it.
 constexpr std::chrono::seconds kServerAnswerWait{10};
 
+// The display last found silent, and when. Opening one window asks the server up to three times
+// (the screen's size, the desktop's scale, the window itself): a silent verdict stands for one
+// wait, so that together they give up within one wait rather than three.
+struct SilentDisplay {
+  std::mutex mutex;
+  std::string name;
+  std::chrono::steady_clock::time_point found;
+};
+SilentDisplay& silent_display() {
+  static SilentDisplay* const instance = new SilentDisplay;  // used by window threads at exit
+  return *instance;
+}
+
+bool recently_silent(const char* name) {
+  SilentDisplay& s = silent_display();
+  std::lock_guard lock(s.mutex);
+  return s.name == name && std::chrono::steady_clock::now() - s.found < kServerAnswerWait;
+}
+
+void note_silent(const char* name) {
+  SilentDisplay& s = silent_display();
+  std::lock_guard lock(s.mutex);
+  s.name = name;
+  s.found = std::chrono::steady_clock::now();
+}
+
 // Asks the server named by DISPLAY whether it answers. False with a message in `error` when it
 // does not; `refusal` gets the reason a server gave for refusing a client, if it did.
 bool display_answers(std::string& error, std::string& refusal) {
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') return true;  // Xlib says what is missing
-  const ProbeResult probe = probe_display(name, kServerAnswerWait);
-  if (probe.answer == ProbeAnswer::kSilent) {
+  bool silent = recently_silent(name);
+  if (!silent) {
+    const ProbeResult probe = probe_display(name, kServerAnswerWait);
+    silent = probe.answer == ProbeAnswer::kSilent;
+    if (silent) note_silent(name);
+    refusal = probe.refusal;
+  }
+  if (silent) {
     error = std::string("display ") + name + " does not answer";
     return false;
   }
-  refusal = probe.refusal;
   return true;
 }
 
