@@ -32,6 +32,8 @@ GOALS = {
     ("BannerOuttextxy", "cairo"): 2.0,
     ("DemoFrame", "hand"): 0.5,
     ("Present", "xshm"): 0.8,
+    # A flipping loop under X11 draws at least 0.9 times as fast as without a display.
+    ("FlipLoop", "headless"): 0.9,
     # A damage report may cost up to twice one lock/unlock of the drawing lock.
     ("DamageReport", "lockpair"): 0.5,
     # One pixel written or read through the public call at most 3 times the raster store's time.

@@ -5,20 +5,13 @@
 //    convert, merge, wake when needed) against one uncontended lock/unlock of the drawing lock.
 // Without DISPLAY a private Xvfb is started for the Present cases.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <graphics.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/ipc.h>
-#include <sys/prctl.h>
 #include <sys/shm.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <string>
 
+#include "bench_display.h"
 #include "bench_window.h"
 #include "platform/display/x11_threads.h"
 #include "runtime/drawing_frame.h"
@@ -34,55 +27,15 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// A private Xvfb for the run when there is no display; stopped at exit.
-pid_t xvfb_pid = -1;
-void stop_xvfb() {
-  if (xvfb_pid > 0) {
-    kill(xvfb_pid, SIGTERM);
-    waitpid(xvfb_pid, nullptr, 0);
-  }
-}
-
-bool ensure_display() {
-  static const bool ok = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && *display != '\0') return true;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const std::string fd = std::to_string(fds[1]);
-    xvfb_pid = fork();
-    if (xvfb_pid == 0) {
-      // The server dies with this process, however it ends.
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      close(fds[0]);
-      const int null_fd = open("/dev/null", O_WRONLY);
-      if (null_fd >= 0) dup2(null_fd, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    const int spawned = xvfb_pid > 0 ? 0 : -1;
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (spawned == 0 && poll(&p, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    std::atexit(stop_xvfb);
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return true;
-  }();
-  return ok;
-}
+using rastelle::bench::ensure_display;
 
 void BM_Present_ours(benchmark::State& state) {
   if (!ensure_display()) {
     state.SkipWithError("no display and no Xvfb");
     return;
   }
-  BENCH_OPEN_WINDOW(state, "x11", kWidth, kHeight);
+  BENCH_OPEN_WINDOW(state, "x11", static_cast<int>(state.range(0)),
+                    static_cast<int>(state.range(1)));
   rastelle::WindowHost& host = *rastelle::current_window().window_handle;
   for (auto _ : state) {
     refreshallbgi();
@@ -90,7 +43,7 @@ void BM_Present_ours(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());  // full-window repaints
 }
-BENCHMARK(BM_Present_ours)->UseRealTime();
+BENCHMARK(BM_Present_ours)->Args({640, 480})->Args({1920, 1080})->UseRealTime();
 
 void BM_Present_xshm(benchmark::State& state) {
   if (!ensure_display() || !rastelle::display::x11_init_threads()) {
@@ -102,13 +55,14 @@ void BM_Present_xshm(benchmark::State& state) {
     state.SkipWithError("no MIT-SHM");
     return;
   }
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   const int screen = DefaultScreen(d);
-  const Window win = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, kWidth, kHeight, 0, 0, 0);
+  const Window win = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, width, height, 0, 0, 0);
   XMapWindow(d, win);
   const GC gc = XCreateGC(d, win, 0, nullptr);
   XShmSegmentInfo shm{};
   XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap,
-                                  nullptr, &shm, kWidth, kHeight);
+                                  nullptr, &shm, width, height);
   shm.shmid = shmget(IPC_PRIVATE, image->bytes_per_line * image->height, IPC_CREAT | 0600);
   shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
   shm.readOnly = False;
@@ -116,7 +70,7 @@ void BM_Present_xshm(benchmark::State& state) {
   XSync(d, False);
   shmctl(shm.shmid, IPC_RMID, nullptr);
   for (auto _ : state) {
-    XShmPutImage(d, win, gc, image, 0, 0, 0, 0, kWidth, kHeight, False);
+    XShmPutImage(d, win, gc, image, 0, 0, 0, 0, width, height, False);
     XSync(d, False);
   }
   state.SetItemsProcessed(state.iterations());  // full-window repaints
@@ -129,7 +83,7 @@ void BM_Present_xshm(benchmark::State& state) {
   XDestroyWindow(d, win);
   XCloseDisplay(d);
 }
-BENCHMARK(BM_Present_xshm)->UseRealTime();
+BENCHMARK(BM_Present_xshm)->Args({640, 480})->Args({1920, 1080})->UseRealTime();
 
 void BM_DamageReport_ours(benchmark::State& state) {
   BENCH_OPEN_WINDOW(state, "headless", kWidth, kHeight);

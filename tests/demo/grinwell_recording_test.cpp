@@ -1,5 +1,7 @@
 // Grinwell recorded headless with RASTELLE_RECORD: the GIF holds the animation, with the timing
 // it ran at, and ends with what the window showed last.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,11 +53,20 @@ TEST(GrinwellRecordingTest, TwoSecondsRecordTheAnimationAndEndWithTheLastPicture
 
 TEST(GrinwellRecordingTest, SigtermWritesTheRecordingAndEndsTheProgramByTheSignal) {
   const std::string gif = temp("term_0.gif");
+  const std::string alive = temp("term_alive.bmp");
+  std::remove(alive.c_str());
   ChildProcess child;
-  ASSERT_TRUE(child.start({GRINWELL_PATH},
-                          {"RASTELLE_BACKEND=headless", "RASTELLE_INPUT=wait:20000 key:Escape",
-                           "RASTELLE_RECORD=" + temp("term_%d.gif")}));
+  ASSERT_TRUE(child.start(
+      {GRINWELL_PATH},
+      {"RASTELLE_BACKEND=headless", "RASTELLE_INPUT=snap:" + alive + " wait:20000 key:Escape",
+       "RASTELLE_RECORD=" + temp("term_%d.gif")}));
+  // The snapshot shows that the window exists and is being recorded, however slowly the
+  // program started (a loaded machine, a sanitizer build); then it animates for a while.
+  const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (access(alive.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < started)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::remove(alive.c_str());
   kill(child.pid, SIGTERM);
   int status = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "runtime/window_table.h"
+#include "text/face_match.h"
 #include "runtime_fixture.h"
 
 // The sanitizers bring allocation functions of their own, which cannot be replaced beside them:
@@ -80,6 +81,9 @@ TEST_F(AllocationFailureTest, AFailedInitwindowLeavesTheTableTheCurrentWindowAnd
   // first in its process, as under CTest): no window is opened before the loop.
   setenv("RASTELLE_INPUT", "wait:0 wait:0 wait:0 key:a key:b", 1);
   std::thread([] {}).join();  // what the process starts with its first thread is there for good
+  // initwindow first gets the fonts ready, once per process, and goes on without them when that
+  // runs out of memory: done here, so that the failures below fall on the window's own making.
+  text::prepare_fonts();
   const int before = getcurrentwindow();
   const std::size_t open_before = host_registry().all().size();
   const int threads = count_entries("/proc/self/task");

@@ -58,7 +58,51 @@ TEST_F(PagesTest, HiddenPageAppearsOnlyWhenMadeVisual) {
   EXPECT_EQ(seen(3, 4), kRed);
 }
 
+TEST_F(PagesTest, EveryFlipIsShown) {
+  const int w = initwindow(64, 48, "flips", 0, 0, true);
+  settle();
+  const std::uint64_t before = repaint_count(w);
+  constexpr int kFlips = 200;
+  for (int i = 0; i < kFlips; ++i)
+    swapbuffers();  // nothing drawn in between: only the flips themselves
+  settle();
+  // Each flip was repainted before the next replaced it, none merged into a later one.
+  EXPECT_GE(repaint_count(w) - before, static_cast<std::uint64_t>(kFlips));
+}
+
+TEST_F(PagesTest, AFlipShowsTheFrameDrawnBeforeIt) {
+  initwindow(64, 48, "frames", 0, 0, true);
+  for (int frame = 0; frame < 50; ++frame) {
+    const raster::Pixel colour = frame % 2 == 0 ? kRed : kGreen;
+    draw_pixel(frame, 10, colour);  // on the back page
+    swapbuffers();
+    ASSERT_EQ(seen(frame, 10), colour) << "frame " << frame;
+  }
+}
+
 using RefreshTest = HeadlessTest;
+
+// Damage is kept as a region: two shapes far apart repaint both, and a pixel between them that
+// was changed without being marked stays unseen (one rectangle around both would show it).
+TEST_F(RefreshTest, FarApartShapesRepaintThemselvesAndNothingBetween) {
+  initwindow(400, 300, "apart");
+  settle();
+  {
+    DrawingFrame frame;  // a change that no refresh reports
+    ASSERT_TRUE(frame.locked());
+    frame.page().surface->row(150)[200] = kRed;
+  }
+  setfillstyle(SOLID_FILL, GREEN);
+  setcolor(GREEN);
+  fillellipse(25, 20, 20, 12);
+  fillellipse(370, 275, 20, 12);
+  settle();
+  EXPECT_NE(seen(25, 20), 0u);
+  EXPECT_NE(seen(370, 275), 0u);
+  EXPECT_EQ(seen(200, 150), 0u) << "a pixel nobody marked was repainted";
+  refreshallbgi();
+  EXPECT_EQ(seen(200, 150), kRed);  // it was on the page all along
+}
 
 TEST_F(RefreshTest, DrawingOnTheVisualPageIsShown) {
   initwindow(30, 20, "shown");

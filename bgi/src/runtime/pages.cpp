@@ -1,4 +1,6 @@
-// Page numbers: drawing goes into the active page, the window shows the visual page.
+// Page numbers: drawing goes into the active page, the window shows the visual page. Changing
+// them waits for the display where needed (change_pages): a flip is never lost and the program
+// never draws on a page that the display reads.
 #include <graphics.h>
 
 #include "runtime/drawing_frame.h"
@@ -26,20 +28,16 @@ int getvisualpage(void) {
 
 void setactivepage(int page) {
   WindowData& window = current_window();
-  if (valid_page(page)) window.active_page.store(page, std::memory_order_relaxed);
+  if (valid_page(page)) rastelle::change_pages(window, page, -1);
 }
 
 void setvisualpage(int page) {
   WindowData& window = current_window();
-  if (!valid_page(page)) return;
-  window.visual_page.store(page, std::memory_order_relaxed);
-  rastelle::report_whole_damage(window);
+  if (valid_page(page)) rastelle::change_pages(window, -1, page);
 }
 
 void swapbuffers(void) {
   WindowData& window = current_window();
   const bool was_zero = window.active_page.load(std::memory_order_relaxed) == 0;
-  window.active_page.store(was_zero ? 1 : 0, std::memory_order_relaxed);
-  window.visual_page.store(was_zero ? 0 : 1, std::memory_order_relaxed);
-  rastelle::report_whole_damage(window);
+  rastelle::change_pages(window, was_zero ? 1 : 0, was_zero ? 0 : 1);
 }

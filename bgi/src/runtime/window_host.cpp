@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <thread>
 
 namespace rastelle {
 
@@ -31,20 +32,9 @@ void wake_window_thread(WindowHost& host) {
 }
 
 bool add_damage_locked(WindowHost& host, const raster::Rect& rect) {
-  if (!host.damage.empty() && rect.left >= host.damage.left && rect.top >= host.damage.top &&
-      rect.right <= host.damage.right && rect.bottom <= host.damage.bottom)
-    return false;  // already marked: the common case in a drawing loop
-  const raster::Rect part = raster::intersect(rect, raster::Rect{0, 0, host.width, host.height});
-  if (part.empty()) return false;
-  if (host.damage.empty()) {
-    host.damage = part;
-    host.damage_pending.store(true, std::memory_order_release);
-    return true;
-  }
-  host.damage = raster::Rect{
-      std::min(host.damage.left, part.left), std::min(host.damage.top, part.top),
-      std::max(host.damage.right, part.right), std::max(host.damage.bottom, part.bottom)};
-  return false;
+  if (!host.damage.add(rect)) return false;  // nothing new, or a repaint is already due
+  host.damage_pending.store(true, std::memory_order_release);
+  return true;
 }
 
 void report_damage(WindowData& window, const raster::Rect& rect) {
@@ -60,6 +50,52 @@ void report_damage(WindowData& window, const raster::Rect& rect) {
 
 void report_whole_damage(WindowData& window) {
   report_damage(window, raster::Rect{0, 0, window.client_width, window.client_height});
+}
+
+namespace {
+
+// How long a flipping call waits for the display: as long as the display may take to read a page
+// before it counts as stalled.
+constexpr std::chrono::milliseconds kFlipWait{100};
+
+bool on_window_thread(const WindowHost& host) {
+  return host.thread_id.load() == std::this_thread::get_id();
+}
+
+}  // namespace
+
+void change_pages(WindowData& window, int active, int visual) {
+  WindowHost& host = *window.window_handle;
+  const bool own_thread = on_window_thread(host);
+  const bool flip = visual >= 0 && visual != window.visual_page.load(std::memory_order_relaxed);
+  if (flip && !own_thread) {
+    std::unique_lock lock(host.mutex);
+    host.changed.wait_for(lock, kFlipWait, [&] {
+      return host.flips_shown >= host.flips_requested || host.state != WindowState::kReady;
+    });
+  }
+  bool wake = false;
+  {
+    // The page numbers change under the drawing lock, which the repaint holds while it picks the
+    // page to show; without the lock (the window is going) they change all the same.
+    PagesLock pages(window);
+    if (active >= 0) window.active_page.store(active, std::memory_order_relaxed);
+    if (visual >= 0) window.visual_page.store(visual, std::memory_order_relaxed);
+    if (flip) {
+      std::lock_guard lock(host.mutex);
+      ++host.flips_requested;
+    }
+    if (visual >= 0 && pages.locked())
+      wake = add_damage_locked(host, raster::Rect{0, 0, window.client_width, window.client_height});
+  }
+  wake = wake || flip;  // a flip is shown at once, not at the next repaint interval
+  if (wake) wake_window_thread(host);
+  if (own_thread) return;
+  const int drawn_on = window.active_page.load(std::memory_order_relaxed);
+  std::unique_lock lock(host.mutex);
+  host.changed.wait_for(lock, kFlipWait, [&] {
+    return host.page_being_read != drawn_on || host.state != WindowState::kReady;
+  });
 }
 
 void inject_event(WindowHost& host, const display::Event& event) {

@@ -18,6 +18,7 @@
 #include "platform/display/backend.h"
 #include "platform/raster/geometry.h"
 #include "platform/raster/surface.h"
+#include "runtime/damage_region.h"
 #include "runtime/window_data.h"
 #include "runtime/window_menu.h"
 
@@ -72,10 +73,22 @@ struct WindowHost {
   int cursor_request = -1;              // -1 none; else 1 for the busy cursor, 0 for the arrow
   bool pointer_busy = false;            // the pointer the window thread last put up is busy
 
-  // Drawing-area pixels to repaint (empty: none), merged under the window's drawing lock, which
-  // a drawing call holds anyway; damage_pending tells the window thread without the lock.
-  raster::Rect damage{};
+  // Drawing-area pixels to repaint, marked under the window's drawing lock, which a drawing call
+  // holds anyway; damage_pending tells the window thread without the lock. Sized by the window
+  // thread with the pages.
+  DamageRegion damage;
   std::atomic<bool> damage_pending{false};
+
+  // Flips and reads of the display, under `mutex`; `changed` is notified when either advances.
+  // A flip (a change of the visual page) is counted when requested and again once the display
+  // has taken the repaint that shows it: the next flip waits for that, so none is lost.
+  // page_being_read is a page presented in place without the drawing lock (the program draws on
+  // another page), -1 once the display has taken it: a call that makes it the active page waits
+  // for that, so the program never draws on a page the display reads.
+  std::uint64_t flips_requested = 0;
+  std::uint64_t flips_shown = 0;
+  int page_being_read = -1;
+  std::uint64_t flips_being_read = 0;  // flips_requested when that page was presented
 
   // Pages that the display reads in place (made by the backend); the others are sent from the
   // screen picture. Set by the window thread before the window is ready.
@@ -103,6 +116,13 @@ bool add_damage_locked(WindowHost& host, const raster::Rect& rect);
 void report_damage(WindowData& window, const raster::Rect& rect);
 // Marks the whole drawing area.
 void report_whole_damage(WindowData& window);
+
+// Makes page `active` the active page and page `visual` the visual page (-1: that one stays).
+// A change of the visual page is a flip: it first waits until the display has taken the earlier
+// flips, and marks the whole window; afterwards the call waits until the display no longer reads
+// the new active page. Each wait is bounded (a stalled display only delays the call), and none
+// is made on the window thread itself, which serves the display.
+void change_pages(WindowData& window, int active, int visual);
 
 // Waits until every repaint pending now has reached the screen (at most `timeout`). From the
 // window thread itself the repaint is done at once. False when the window went away or the

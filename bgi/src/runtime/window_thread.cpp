@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop/modal_pump.h"
 #include "runtime/display_scale.h"
@@ -29,15 +30,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The shortest time between two repaints of a window: well above any screen's refresh rate,
-// and it keeps the window thread from competing with a drawing loop for the drawing lock.
+// Repaints of the page that the program draws on (the visual page is the active page) hold the
+// drawing lock while they copy or while the display reads the page, so that the screen never
+// shows a drawing call half done. They come at most every kRepaintInterval, well above any
+// screen's refresh rate, and after a repaint that held the lock for a time t the next waits
+// kLockShare x t: repaints take at most about 1 / kLockShare of a drawing loop's time whatever
+// the size of the window and of what changed. Any other repaint (a flip, a page shown while the
+// program draws on another) is presented as soon as the display has taken the previous one.
 // Flush requests repaint at once.
 constexpr std::chrono::milliseconds kRepaintInterval{4};
+constexpr int kLockShare = 8;
 constexpr std::chrono::milliseconds kTakeDownLockWait{5000};
 
 struct ThreadState {
   ClickTracker clicks;
   Clock::time_point last_paint{};
+  Clock::duration last_hold{};  // how long the last repaint held the drawing lock
   bool display_lost = false;
   bool pages_released = false;
   bool repaint_put_off = false;  // the display was stalled at the last repaint
@@ -59,48 +67,114 @@ void look_at_program_end(WindowHost& host, WindowData& window, ThreadState& ts) 
 
 constexpr int kStalledDisplayRetryMs = 50;
 
-// Presents the damaged rectangle of the visual page. A page that the display reads in place is
-// presented under the drawing lock, held until the display is done with it: a repaint never
-// shows a page in the middle of a drawing call, and no drawing call writes a page that the
-// display still reads; while the display is stalled (busy) such a page is not presented at all,
-// since sending to it could block, and the damage stays for later. Any other page is copied into
-// the screen picture under the lock and sent from there after it, so that a slow display (a
-// remote one, say) never holds up drawing calls. False when the repaint was put off.
-bool paint(WindowHost& host, WindowData& window) {
+// Counts the flips up to `flips` as shown and tells the flipping calls that wait.
+void flips_shown(WindowHost& host, std::uint64_t flips) {
+  {
+    std::lock_guard lock(host.mutex);
+    if (host.flips_shown >= flips) return;
+    host.flips_shown = flips;
+  }
+  host.changed.notify_all();
+}
+
+// Once the display has taken a page presented without the drawing lock (waiting for that,
+// bounded, when `wait`): the flips it showed count as shown, and calls waiting to draw on the
+// page go on. Only the window thread writes page_being_read, so it reads it without the mutex.
+void look_at_read(WindowHost& host, bool wait) {
+  if (host.page_being_read < 0) return;
+  if (wait)
+    host.backend->finish(host.backend_window);
+  else if (host.backend->taking(host.backend_window))
+    return;
+  {
+    std::lock_guard lock(host.mutex);
+    host.page_being_read = -1;
+    host.flips_shown = std::max(host.flips_shown, host.flips_being_read);
+  }
+  host.changed.notify_all();
+}
+
+raster::Rect bounds_of(const std::vector<raster::Rect>& rects) {
+  raster::Rect all = rects.front();
+  for (const raster::Rect& r : rects)
+    all = raster::Rect{std::min(all.left, r.left), std::min(all.top, r.top),
+                       std::max(all.right, r.right), std::max(all.bottom, r.bottom)};
+  return all;
+}
+
+// Presents the damage of the visual page. A page that the display reads in place is presented
+// under the drawing lock; when the program draws on that page the lock is held until the display
+// is done with it, so that a repaint never shows a page in the middle of a drawing call and no
+// drawing call writes a page that the display still reads. A page the program does not draw on
+// is left to the display once sent (page_being_read): calls that would make it the active page
+// wait for the display instead. While the display is stalled (busy) a page read in place is not
+// presented at all, since sending could block, and the damage stays for later. Any other page
+// is copied into the screen picture under the lock and sent from there after it, so that a slow
+// display (a remote one, say) never holds up drawing calls. False when the repaint was put off;
+// `held` gets how long the drawing lock was held.
+bool paint(WindowHost& host, WindowData& window, Clock::duration* held = nullptr) {
   if (host.backend_window == nullptr) return true;
-  raster::Rect rect;
-  bool presented = false;
+  const display::Backend& backend = *host.backend;
+  display::BackendWindow* const shown = host.backend_window;
+  look_at_read(host, true);  // nothing more is sent while the display reads a page
+  const std::vector<raster::Rect>* rects = nullptr;
+  std::uint64_t flips = 0;
+  bool in_place = false, left_to_display = false;
   {
     // Painting waits for the drawing lock without limit: a drawing frame is short.
     std::lock_guard pages(window.page_lock);
+    const Clock::time_point locked_at = Clock::now();
+    struct Hold {
+      Clock::time_point since;
+      Clock::duration* out;
+      ~Hold() {
+        if (out != nullptr) *out = Clock::now() - since;
+      }
+    } hold{locked_at, held};
     const int index = window.visual_page.load(std::memory_order_relaxed);
-    if (host.page_read_in_place[index] && host.backend->busy(host.backend_window)) return false;
-    rect = raster::intersect(host.damage, raster::Rect{0, 0, host.width, host.height});
-    host.damage = raster::Rect{};
-    host.damage_pending.store(false, std::memory_order_relaxed);
-    if (rect.empty()) return true;
-    const raster::Surface& page = window.page_surface[index];
-    if (page.width() < rect.right || page.height() < rect.bottom) return true;  // pages gone
-    if (host.keeps_screen) {
-      std::lock_guard shown(host.picture_mutex);
-      const std::size_t row_bytes = static_cast<std::size_t>(rect.width()) * sizeof(raster::Pixel);
-      for (int y = rect.top; y < rect.bottom; ++y)
-        std::memcpy(host.screen.row(y) + rect.left, page.row(y) + rect.left, row_bytes);
+    in_place = host.page_read_in_place[index];
+    if (in_place && backend.busy(shown)) return false;
+    {
+      std::lock_guard lock(host.mutex);
+      flips = host.flips_requested;
     }
-    if (host.page_read_in_place[index]) {
-      host.backend->present(host.backend_window, index, page, rect);
-      host.backend->finish(host.backend_window);
+    rects = &host.damage.take();
+    host.damage_pending.store(false, std::memory_order_relaxed);
+    const raster::Surface& page = window.page_surface[index];
+    if (rects->empty() || page.width() != host.width || page.height() != host.height) {
+      flips_shown(host, flips);  // nothing to show (or the pages are gone): no flip waits on it
+      return true;
+    }
+    if (host.keeps_screen) {
+      std::lock_guard picture(host.picture_mutex);
+      for (const raster::Rect& rect : *rects) {
+        const std::size_t row_bytes =
+            static_cast<std::size_t>(rect.width()) * sizeof(raster::Pixel);
+        for (int y = rect.top; y < rect.bottom; ++y)
+          std::memcpy(host.screen.row(y) + rect.left, page.row(y) + rect.left, row_bytes);
+      }
+    }
+    if (in_place) {
+      backend.present(shown, index, page, rects->data(), static_cast<int>(rects->size()));
       host.repaints.fetch_add(1, std::memory_order_relaxed);
-      presented = true;
+      if (index == window.active_page.load(std::memory_order_relaxed)) {
+        backend.finish(shown);
+      } else {
+        left_to_display = true;
+        std::lock_guard lock(host.mutex);
+        host.page_being_read = index;
+        host.flips_being_read = flips;
+      }
     }
   }
   // Only this thread writes the screen picture: it is read here without picture_mutex.
-  if (!presented) {
-    host.backend->present(host.backend_window, -1, host.screen, rect);
-    host.backend->finish(host.backend_window);
+  if (!in_place) {
+    backend.present(shown, -1, host.screen, rects->data(), static_cast<int>(rects->size()));
+    backend.finish(shown);
     host.repaints.fetch_add(1, std::memory_order_relaxed);
   }
-  record_repaint(host, rect);
+  if (!left_to_display) flips_shown(host, flips);
+  record_repaint(host, bounds_of(*rects));
   return true;
 }
 
@@ -110,6 +184,7 @@ bool paint(WindowHost& host, WindowData& window) {
 bool make_pages(WindowHost& host, WindowData& window, display::BackendWindow* shown) {
   static_assert(kPageCount <= display::kPageSlots);
   std::lock_guard pages(window.page_lock);
+  host.damage.reset(host.width, host.height);
   for (int i = 0; i < kPageCount; ++i) {
     raster::Surface& page = window.page_surface[i];
     host.page_read_in_place[i] = host.backend->make_page(shown, i, page);
@@ -152,6 +227,7 @@ void set_state(WindowHost& host, WindowState state) {
 // display's window. getch calls waiting on the window look again before the closer goes on.
 void take_down(WindowHost& host, WindowData& window, ThreadState& ts) {
   paint(host, window);
+  look_at_read(host, true);
   write_snapshot_of(host);
   finish_recording_of(host);
   release_key_waiters(window);
@@ -170,10 +246,21 @@ void take_down(WindowHost& host, WindowData& window, ThreadState& ts) {
   set_state(host, WindowState::kDestroyed);
 }
 
-// Milliseconds until a repaint is due, 0 for now, -1 when none is pending.
-int repaint_wait_ms(WindowHost& host, const ThreadState& ts, Clock::time_point now) {
+// Milliseconds until a repaint is due, 0 for now, -1 when none is pending or the display still
+// reads the page presented last (its answer on the connection wakes the thread).
+int repaint_wait_ms(WindowHost& host, WindowData& window, const ThreadState& ts,
+                    Clock::time_point now) {
   if (!host.damage_pending.load(std::memory_order_acquire)) return -1;
-  const auto due = ts.last_paint + kRepaintInterval;
+  if (host.page_being_read >= 0) return -1;
+  if (window.visual_page.load(std::memory_order_relaxed) !=
+      window.active_page.load(std::memory_order_relaxed))
+    return 0;  // the program draws elsewhere: the repaint holds up nothing
+  {
+    std::lock_guard lock(host.mutex);
+    if (host.flips_requested > host.flips_shown) return 0;  // a flip is shown at once
+  }
+  const auto due =
+      ts.last_paint + std::max<Clock::duration>(kRepaintInterval, kLockShare * ts.last_hold);
   if (now >= due) return 0;
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count() +
                           1);
@@ -196,15 +283,19 @@ bool repaint_and_flush(WindowHost& host, WindowData& window, ThreadState& ts) {
     flush_due = host.flushes_done < flush_target;
   }
   bool painted = false;
-  if (flush_due || repaint_wait_ms(host, ts, now) == 0) {
+  look_at_read(host, false);  // a page the display has taken frees the next present
+  if (flush_due || repaint_wait_ms(host, window, ts, now) == 0) {
     const std::uint64_t before = host.repaints.load(std::memory_order_relaxed);
-    ts.repaint_put_off = !paint(host, window);
+    Clock::duration held{};
+    ts.repaint_put_off = !paint(host, window, &held);
     if (host.repaints.load(std::memory_order_relaxed) != before) {
       ts.last_paint = now;
+      ts.last_hold = held;
       painted = true;
     }
   }
   if (flush_due) {
+    look_at_read(host, true);  // flushed means on the screen
     {
       std::lock_guard lock(host.mutex);
       host.flushes_done = flush_target;
@@ -322,8 +413,10 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
     pollfd fds[2] = {{host.wake_fd, POLLIN, 0}, {ts.display_lost ? -1 : display_fd, POLLIN, 0}};
     // A stalled display tells when it takes our pages through its connection; look again
     // now and then all the same.
-    int timeout =
-        ts.repaint_put_off ? kStalledDisplayRetryMs : repaint_wait_ms(host, ts, Clock::now());
+    // A page the display reads is looked at again now and then, to notice a stalled display.
+    int timeout = ts.repaint_put_off || host.page_being_read >= 0
+                      ? kStalledDisplayRetryMs
+                      : repaint_wait_ms(host, window, ts, Clock::now());
     // A requested end of the program has a deadline too.
     if (const int grace = program_end_grace_left_ms(); grace >= 0)
       timeout = timeout < 0 ? grace : std::min(timeout, grace);

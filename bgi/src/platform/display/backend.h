@@ -84,13 +84,17 @@ struct Backend {
   // when the backend offers no such memory for it: the runtime then allocates the page itself.
   // The memory may outlive the backend window (it is given back when the surface releases it).
   bool (*make_page)(BackendWindow* window, int index, raster::Surface& page);
-  // Sends rectangle `rect` of `page` to the screen and returns at once: the display may still
-  // be reading the page, which must not be written or released until `finish`. `index` is the
-  // page's number, or -1 for a picture that is no page (such as the runtime's screen picture).
+  // Sends rectangles rects[0 .. count - 1] of `page` to the screen and returns at once: the
+  // display may still be reading the page, which must not be written or released until it has
+  // taken it (`finish`, or `taking` turned false). `index` is the page's number, or -1 for a
+  // picture that is no page (such as the runtime's screen picture).
   void (*present)(BackendWindow* window, int index, const raster::Surface& page,
-                  const raster::Rect& rect);
-  // Returns once the display has taken everything presented.
+                  const raster::Rect* rects, int count);
+  // Returns once the display has taken everything presented (or has stalled, see `busy`).
   void (*finish)(BackendWindow* window);
+  // Without blocking: true while the display has not yet taken everything presented; false once
+  // it has, or once it has taken so long that it counts as stalled (then `busy`).
+  bool (*taking)(BackendWindow* window);
   // True while the display has not taken pages presented earlier after `finish` stopped
   // waiting for it (a stalled display): presenting a page now could block, so the runtime
   // keeps the damage until this turns false.

@@ -20,8 +20,11 @@ void show(BackendWindow*) {}
 bool make_page(BackendWindow*, int, raster::Surface&) {
   return false;  // the runtime's own memory serves
 }
-void present(BackendWindow*, int, const raster::Surface&, const raster::Rect&) {}
+void present(BackendWindow*, int, const raster::Surface&, const raster::Rect*, int) {}
 void finish(BackendWindow*) {}
+bool taking(BackendWindow*) {
+  return false;
+}
 bool busy(BackendWindow*) {
   return false;
 }
@@ -56,6 +59,7 @@ const Backend kHeadlessBackend = {
     .make_page = make_page,
     .present = present,
     .finish = finish,
+    .taking = taking,
     .busy = busy,
     .connection_fd = connection_fd,
     .next_event = next_event,

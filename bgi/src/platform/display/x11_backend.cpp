@@ -12,6 +12,7 @@ const Backend kX11Backend = {
     .make_page = x11::make_page,
     .present = x11::present,
     .finish = x11::finish,
+    .taking = x11::taking,
     .busy = x11::busy,
     .connection_fd = x11::connection_fd,
     .next_event = x11::next_event,

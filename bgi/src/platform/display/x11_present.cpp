@@ -1,6 +1,7 @@
 // Presenting an x11 window's pages: shown in place from shared memory (the server reads the page
-// after the request, so `finish` waits for its completion event, for a bounded time), or sent
-// as a copy.
+// after the request: `finish` waits for its completion event, for a bounded time, and `taking`
+// asks without waiting; one completion event is asked for per present, after its last
+// rectangle, since the server handles requests in order), or sent as a copy.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -18,8 +19,9 @@ namespace rastelle::display::x11 {
 namespace {
 
 // Enlarges `rect` of the page into the scaled image, each pixel a scale x scale block, and sends
-// that part of it.
-void present_scaled(X11Window& w, const raster::Surface& page, const raster::Rect& rect) {
+// that part of it; `last` asks for the completion event (of this and every earlier request).
+void present_scaled(X11Window& w, const raster::Surface& page, const raster::Rect& rect,
+                    bool last) {
   const int n = w.scale;
   XImage* image = w.scaled;
   const int left = rect.left * n, top = rect.top * n;
@@ -51,27 +53,21 @@ void present_scaled(X11Window& w, const raster::Surface& page, const raster::Rec
   }
   if (w.scaled_shm.shmaddr != nullptr) {
     XShmPutImage(w.display, w.window, w.gc, image, left, top, left + w.frame_x, top + w.frame_y,
-                 static_cast<unsigned>(width), static_cast<unsigned>(height), True);
-    ++w.completions_pending;  // the image is written again only once the server has read it
+                 static_cast<unsigned>(width), static_cast<unsigned>(height), last ? True : False);
+    if (last) {
+      ++w.completions_pending;  // the image is written again only once the server has read it
+      w.presented_at = std::chrono::steady_clock::now();
+    }
   } else {
     XPutImage(w.display, w.window, w.gc, image, left, top, left + w.frame_x, top + w.frame_y,
               static_cast<unsigned>(width), static_cast<unsigned>(height));
   }
-  XFlush(w.display);
 }
 
-}  // namespace
-
-void present(BackendWindow* window, int index, const raster::Surface& page,
-             const raster::Rect& area) {
-  X11Window& w = own(window);
-  if (w.lost.load() || page.width() != w.width || page.height() != w.height) return;
-  const raster::Rect rect = raster::intersect(area, page.bounds());
-  if (rect.empty()) return;
-  if (w.scaled != nullptr) {
-    present_scaled(w, page, rect);
-    return;
-  }
+// Sends `rect` (inside the page) of page `index`; `last` asks for the completion event of a page
+// read in place.
+void present_rect(X11Window& w, int index, const raster::Surface& page, const raster::Rect& rect,
+                  bool last) {
   // Enlarged by the server: the rectangle goes to the upload pixmap at its own place, and is
   // composited from there; otherwise it goes to the window inside our frame.
   const Drawable target = w.upload != 0 ? w.upload : w.window;
@@ -83,8 +79,11 @@ void present(BackendWindow* window, int index, const raster::Surface& page,
   if (slot != nullptr && slot->image != nullptr &&
       slot->shm.shmaddr == reinterpret_cast<const char*>(page.data())) {
     XShmPutImage(w.display, target, w.gc, slot->image, x, y, x + to_x, y + to_y, width, height,
-                 True);
-    ++w.completions_pending;
+                 last ? True : False);
+    if (last) {
+      ++w.completions_pending;
+      w.presented_at = std::chrono::steady_clock::now();
+    }
   } else if (w.page_image != nullptr) {
     // Xlib has written the pixels out when XPutImage returns: the image lets go of the page.
     w.page_image->data = const_cast<char*>(reinterpret_cast<const char*>(page.data()));
@@ -105,7 +104,27 @@ void present(BackendWindow* window, int index, const raster::Surface& page,
     XRenderComposite(w.display, PictOpSrc, w.upload_picture, 0, w.window_picture, x * n, y * n, 0,
                      0, w.frame_x + x * n, w.frame_y + y * n, width * n, height * n);
   }
-  XFlush(w.display);  // the server starts on it at once
+}
+
+}  // namespace
+
+void present(BackendWindow* window, int index, const raster::Surface& page,
+             const raster::Rect* rects, int count) {
+  X11Window& w = own(window);
+  if (w.lost.load() || page.width() != w.width || page.height() != w.height) return;
+  // The last rectangle that is not empty asks for the completion event.
+  int last = count - 1;
+  while (last >= 0 && raster::intersect(rects[last], page.bounds()).empty())
+    --last;
+  for (int i = 0; i <= last; ++i) {
+    const raster::Rect rect = raster::intersect(rects[i], page.bounds());
+    if (rect.empty()) continue;
+    if (w.scaled != nullptr)
+      present_scaled(w, page, rect, i == last);
+    else
+      present_rect(w, index, page, rect, i == last);
+  }
+  if (last >= 0) XFlush(w.display);  // the server starts on it at once
 }
 
 void count_completion(X11Window& w) {
@@ -141,6 +160,21 @@ void finish(BackendWindow* window) {
     if (poll(&readable, 1, static_cast<int>(left.count()) + 1) > 0)
       XEventsQueued(w.display, QueuedAfterReading);
   }
+}
+
+bool taking(BackendWindow* window) {
+  X11Window& w = own(window);
+  if (w.lost.load() || w.completions_pending == 0 || w.stalled) return false;
+  XEvent done;
+  while (w.completions_pending > 0 && XCheckTypedEvent(w.display, w.completion_type, &done))
+    count_completion(w);
+  if (w.completions_pending == 0) return false;
+  // Not taken within the bound `finish` waits: the server has stalled.
+  if (std::chrono::steady_clock::now() - w.presented_at >= kPageReadWait) {
+    w.stalled = true;
+    return false;
+  }
+  return true;
 }
 
 bool busy(BackendWindow* window) {

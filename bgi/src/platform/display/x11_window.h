@@ -70,6 +70,7 @@ struct X11Window : BackendWindow {
   int completion_type = -1;
   int completions_pending = 0;
   bool stalled = false;
+  std::chrono::steady_clock::time_point presented_at{};  // of the last such present
   int red_shift = 16, green_shift = 8, blue_shift = 0, red_bits = 8, green_bits = 8, blue_bits = 8;
 
   Atom wm_protocols = 0, wm_delete_window = 0, net_frame_extents = 0, net_wm_moveresize = 0;
@@ -117,8 +118,9 @@ bool set_up_server_scaling(X11Window& w);
 
 // x11_present.cpp
 void present(BackendWindow* window, int index, const raster::Surface& page,
-             const raster::Rect& rect);
+             const raster::Rect* rects, int count);
 void finish(BackendWindow* window);
+bool taking(BackendWindow* window);
 bool busy(BackendWindow* window);
 // Counts a completion event of a page presented in place.
 void count_completion(X11Window& w);
