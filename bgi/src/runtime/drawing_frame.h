@@ -42,7 +42,7 @@ inline WindowData& current_window() {
   const ThreadWindow& t = this_thread_window;
   if (t.pinned != nullptr) return *t.pinned;
   if (t.cached != nullptr && t.cached_number == BGI__CurrentWindow.load(std::memory_order_acquire))
-    [[likely]]
+      [[likely]]
     return *t.cached;
   return current_window_slowly();
 }
