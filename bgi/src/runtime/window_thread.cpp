@@ -3,6 +3,8 @@
 // do, until the window is taken down.
 #include <graphics.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -540,6 +542,12 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
   WindowHost& host = *window.window_handle;
   host.thread_id.store(std::this_thread::get_id());
   mark_library_thread();
+  // The window thread is woken by the program's own calls (a flip, the first damage after a
+  // repaint); as a batch thread it does not take the processor from the thread that woke it,
+  // which goes on drawing while the repaint waits for a free processor. Where the policy is
+  // refused the thread keeps the default one.
+  sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
 
   display::BackendWindow* shown = nullptr;
   bool started = false;
