@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "bench_window.h"
 
@@ -35,7 +36,10 @@ struct RasterPage {
   }
 };
 
-void BM_PutPixel_api(benchmark::State& state) {
+// One pixel through the public call (visual page, automatic refresh on: lock, store, damage
+// report) against the raster store underneath on a device context; then one pixel read back
+// through getpixel (lock, load, colour number) against the raster read.
+void BM_PutPixel_ours(benchmark::State& state) {
   BENCH_OPEN_WINDOW(state);
   int i = 0;
   for (auto _ : state) {
@@ -45,7 +49,7 @@ void BM_PutPixel_api(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_PutPixel_raster(benchmark::State& state) {
+void BM_PutPixel_store(benchmark::State& state) {
   RasterPage page;
   int i = 0;
   for (auto _ : state) {
@@ -53,6 +57,54 @@ void BM_PutPixel_raster(benchmark::State& state) {
     ++i;
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GetPixel_ours(benchmark::State& state) {
+  BENCH_OPEN_WINDOW(state);
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(getpixel(i & 511, (i >> 9) & 255));
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GetPixel_store(benchmark::State& state) {
+  RasterPage page;
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(get_pixel(page.dc, Point{i & 511, (i >> 9) & 255}));
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// A 51 x 51 block put with XOR_PUT through the public call (lock, block header, transfer, damage
+// report) against a plain XOR loop over the same rows of a page.
+void BM_PutImageXor_ours(benchmark::State& state) {
+  BENCH_OPEN_WINDOW(state);
+  setfillstyle(SOLID_FILL, LIGHTCYAN);
+  bar(0, 0, 50, 50);
+  std::vector<unsigned char> block(imagesize(0, 0, 50, 50));
+  getimage(0, 0, 50, 50, block.data());
+  for (auto _ : state)
+    putimage(101, 77, block.data(), XOR_PUT);
+  state.SetItemsProcessed(state.iterations() * 51 * 51);
+}
+
+void BM_PutImageXor_xor_loop(benchmark::State& state) {
+  RasterPage page;
+  std::vector<Pixel> block(51 * 51, 0x00F0E0D0);
+  for (auto _ : state) {
+    for (int y = 0; y < 51; ++y) {
+      Pixel* dst = page.surface.row(77 + y) + 101;
+      const Pixel* src = block.data() + y * 51;
+      for (int x = 0; x < 51; ++x)
+        dst[x] ^= src[x];
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 51 * 51);
 }
 
 void BM_Line100_api(benchmark::State& state) {
@@ -193,9 +245,13 @@ void BM_SetLineStyle_api(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LockPair_lock);
-BENCHMARK(BM_PutPixel_api);
-BENCHMARK(BM_PutPixel_raster);
+BENCHMARK(BM_PutPixel_ours);
+BENCHMARK(BM_PutPixel_store);
+BENCHMARK(BM_GetPixel_ours);
+BENCHMARK(BM_GetPixel_store);
 BENCHMARK(BM_PutPixelHiddenPage_api);
+BENCHMARK(BM_PutImageXor_ours);
+BENCHMARK(BM_PutImageXor_xor_loop);
 BENCHMARK(BM_SetColor_api);
 BENCHMARK(BM_SetLineStyle_api);
 BENCHMARK(BM_Line100_api);

@@ -10,7 +10,9 @@ ratio ours / reference, with the goal where one is set below.
     bench/ratios.py --bench build/rel/bench/rastelle_bench [-- extra benchmark flags]
     bench/ratios.py ... --check                    exit 1 when a goal is missed
 
-With repetitions the median aggregate is used; otherwise the single run.
+With repetitions the median aggregate is used; otherwise the single run. With repetitions the
+table also shows the range of the ratio: ours / reference of each repetition against the same
+repetition of the reference (lowest to highest).
 """
 
 import argparse
@@ -23,6 +25,7 @@ GOALS = {
     ("FillRect", "wmemset"): 0.8,
     ("CopyBlit", "memcpy"): 0.7,
     ("XorBlit", "xor_loop"): 0.8,
+    ("PutImageXor", "xor_loop"): 0.8,
     ("AndBlit", "and_loop"): 0.8,
     ("FloodFill", "wmemset"): 0.1,
     ("BannerText", "cairo"): 2.0,
@@ -33,11 +36,14 @@ GOALS = {
     ("FlipLoop", "headless"): 0.9,
     # A damage report may cost up to twice one lock/unlock of the drawing lock.
     ("DamageReport", "lockpair"): 0.5,
+    # One pixel written or read through the public call at most 3 times the raster store's time.
+    ("PutPixel", "store"): 0.33,
+    ("GetPixel", "store"): 0.33,
     ("Line100", "hand"): 0.7,
     ("Line100", "cairo"): 5,
-    ("CircleR25", "hand"): 0.5,
+    ("CircleR25", "hand"): 0.83,
     ("CircleR25", "cairo"): 30,
-    ("CircleR100", "hand"): 0.5,
+    ("CircleR100", "hand"): 0.83,
     ("CircleR100", "cairo"): 30,
     ("DiscR25", "hand"): 0.7,
     ("DiscR25", "cairo"): 5,
@@ -74,7 +80,9 @@ def split_name(name):
 
 
 def load_runs(data):
-    """Maps benchmark run name to items per second, preferring median aggregates."""
+    """Maps benchmark run name to (items per second, [rate of each repetition]).
+
+    The rate is the median aggregate where there is one, else the middle repetition."""
     singles, medians = {}, {}
     for bench in data.get("benchmarks", []):
         rate = bench.get("items_per_second")
@@ -85,23 +93,34 @@ def load_runs(data):
             if bench.get("aggregate_name") == "median":
                 medians[name] = rate
         else:
-            singles.setdefault(name, []).append(rate)
-    # Repetitions without aggregates: the middle value.
-    rates = {name: sorted(values)[len(values) // 2] for name, values in singles.items()}
-    rates.update(medians)
-    return rates
+            singles.setdefault(name, []).append((bench.get("repetition_index", 0), rate))
+    runs = {}
+    for name, values in singles.items():
+        repetitions = [rate for _, rate in sorted(values)]
+        runs[name] = (sorted(repetitions)[len(repetitions) // 2], repetitions)
+    for name, rate in medians.items():
+        runs[name] = (rate, runs.get(name, (rate, []))[1])
+    return runs
 
 
-def group(rates):
-    """{case key: {impl: rate}}."""
+def group(runs):
+    """{case key: {impl: (rate, repetitions)}}."""
     cases = {}
-    for name, rate in rates.items():
+    for name, run in runs.items():
         parsed = split_name(name)
         if parsed is None:
             continue
         case, impl = parsed
-        cases.setdefault(case, {})[impl] = rate
+        cases.setdefault(case, {})[impl] = run
     return cases
+
+
+def ratio_range(ours, reference):
+    """"low-high" of the ratios of paired repetitions, or "-" without repetitions to pair."""
+    pairs = [a / b for a, b in zip(ours, reference) if b]
+    if len(pairs) < 2 or len(ours) != len(reference):
+        return "-"
+    return f"{min(pairs):.2f}-{max(pairs):.2f}"
 
 
 def human(rate):
@@ -112,33 +131,36 @@ def human(rate):
 
 
 def table(cases):
-    """Rows of (case, ours, reference, reference rate, ratio, goal, verdict) and missed goals."""
+    """Rows of (case, ours, reference, reference rate, ratio, range, goal, verdict) and missed
+    goals."""
     rows, missed = [], []
     for case in sorted(cases):
         impls = cases[case]
-        ours = impls.get(OURS)
-        references = sorted(i for i in impls if i != OURS)
-        if ours is None:
+        if OURS not in impls:
             continue
+        ours, ours_repetitions = impls[OURS]
+        references = sorted(i for i in impls if i != OURS)
         if not references:
-            rows.append((case, human(ours), "-", "-", "-", "-", ""))
+            rows.append((case, human(ours), "-", "-", "-", "-", "-", ""))
             continue
         base = case.partition("/")[0]
         for ref in references:
-            ratio = ours / impls[ref] if impls[ref] else float("inf")
+            ref_rate, ref_repetitions = impls[ref]
+            ratio = ours / ref_rate if ref_rate else float("inf")
             goal = GOALS.get((base, ref))
             verdict = ""
             if goal is not None:
                 verdict = "ok" if ratio >= goal else "MISSED"
                 if ratio < goal:
                     missed.append((case, ref, ratio, goal))
-            rows.append((case, human(ours), ref, human(impls[ref]), f"{ratio:.2f}",
+            rows.append((case, human(ours), ref, human(ref_rate), f"{ratio:.2f}",
+                         ratio_range(ours_repetitions, ref_repetitions),
                          f">= {goal:g}" if goal is not None else "-", verdict))
     return rows, missed
 
 
 def print_table(rows, out=sys.stdout):
-    header = ("case", "ours items/s", "reference", "ref items/s", "ours/ref", "goal", "")
+    header = ("case", "ours items/s", "reference", "ref items/s", "ours/ref", "range", "goal", "")
     widths = [max(len(str(r[i])) for r in [header] + rows) for i in range(len(header))]
     for row in [header] + rows:
         out.write("  ".join(str(cell).ljust(w) for cell, w in zip(row, widths)).rstrip() + "\n")

@@ -1,4 +1,7 @@
 // Colour values, the palette's default colours, the drawing and background colours, and pixels.
+#include <random>
+
+#include "draw/colour_model.h"
 #include "draw_fixture.h"
 
 namespace rastelle::test {
@@ -42,6 +45,35 @@ TEST_F(ColourTest, RgbBecomesTheLowestMatchingColourNumberOrAMarkedValue) {
     EXPECT_TRUE(IS_RGB_COLOR(value));
     EXPECT_EQ(converttorgb(value), rgb);
   }
+}
+
+// Colour values are found by colour through a table rebuilt with each palette: palettes with
+// shared colours, colliding slots and every entry alike must give what a scan of the entries
+// gives.
+TEST(ColourLookup, AnswersTheLowestEntryOfAColourForAnyPalette) {
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 300; ++trial) {
+    PaletteColours colours;
+    const int distinct = 1 + trial % 16;  // from every entry alike to all different
+    for (auto& c : colours)
+      c = static_cast<raster::Rgb>(rng() % distinct) * 0x00010101u + (trial % 3) * 0x00400000u;
+    set_palette_colours(colours);
+    auto scan = [&](raster::Rgb rgb) {
+      for (int n = 0; n < kPaletteSize; ++n)
+        if (colours[n] == rgb) return n;
+      return static_cast<int>(rgb | 0x03000000u);
+    };
+    for (int n = 0; n < kPaletteSize; ++n)
+      ASSERT_EQ(colour_from_rgb(colours[n]), scan(colours[n]))
+          << "trial " << trial << " entry " << n;
+    for (int k = 0; k < 20; ++k) {
+      const raster::Rgb rgb = rng() & 0x00FFFFFFu;
+      ASSERT_EQ(colour_from_rgb(rgb), scan(rgb)) << "trial " << trial;
+      ASSERT_EQ(colour_from_pixel(raster::pixel_from_rgb(rgb) | 0x05000000u), scan(rgb));
+    }
+  }
+  reset_palette_to_defaults();
+  EXPECT_EQ(colour_from_rgb(0xFFFFFF), WHITE);
 }
 
 TEST_F(ColourTest, DrawingColourIsStoredAsGivenAndDrawsItsRgb) {

@@ -146,3 +146,31 @@ TEST(ShapeFastPaths, WholeEllipsesInsideTheSurface) {
 
 }  // namespace
 }  // namespace rastelle::raster
+
+namespace rastelle::raster {
+namespace {
+
+TEST(ShapeFastPaths, CircleOutlinesOfManyRadiiInCopyMode) {
+  // The circle writer steps its rows by differences: every radius up to 150 and some larger
+  // ones, centred so that the circle just fits (touching the page's edges).
+  std::vector<int> radii;
+  for (int r = 0; r <= 150; ++r)
+    radii.push_back(r);
+  for (int r : {255, 256, 511, 1000, 1023})
+    radii.push_back(r);
+  for (const int r : radii) {
+    const int size = 2 * r + 1;
+    Canvas fast(size, size), general(size, size);
+    const Point c{r, r};
+    arc(fast.dc, c, r, r, {c.x + 1, c.y}, {c.x + 1, c.y});
+    {
+      const FastPathSetting general_only(false);
+      arc(general.dc, c, r, r, {c.x + 1, c.y}, {c.x + 1, c.y});
+    }
+    ASSERT_EQ(fast.pixels(), general.pixels()) << "radius " << r;
+    EXPECT_GT(fast.count(fast.dc.pen.color), 0) << "radius " << r;
+  }
+}
+
+}  // namespace
+}  // namespace rastelle::raster

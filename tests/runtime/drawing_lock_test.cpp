@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -66,6 +67,39 @@ TEST(RuntimeDrawingLock, ExcludesOtherThreads) {
   b.join();
   c.join();
   EXPECT_EQ(counter, 60000);
+}
+
+TEST(RuntimeDrawingLock, AWaiterIsNotLeftAsleepWhileTheHolderKeepsRetakingIt) {
+  // The holder releases with a plain store when it sees no waiter; a waiter that marks the lock
+  // just then is not woken by that release and must find the lock free by itself, however often
+  // the holder takes it again without ever seeing the mark.
+  DrawingLock lock;
+  std::atomic<bool> stop{false};
+  std::thread holder([&] {
+    while (!stop.load(std::memory_order_relaxed)) {
+      lock.lock();
+      lock.unlock();
+    }
+  });
+  const auto end = std::chrono::steady_clock::now() + 400ms;
+  int takes = 0;
+  bool all_taken = true;
+  std::chrono::steady_clock::duration longest{};
+  while (std::chrono::steady_clock::now() < end && all_taken) {
+    const auto start = std::chrono::steady_clock::now();
+    all_taken = lock.try_lock_for(2s);
+    longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    if (all_taken) {
+      ++takes;
+      lock.unlock();
+    }
+  }
+  stop = true;
+  holder.join();
+  EXPECT_TRUE(all_taken) << "after " << takes << " takes";
+  EXPECT_GT(takes, 0);
+  // A waiter left asleep waits for the whole 2 s; looking again by itself, it waits far less.
+  EXPECT_LT(longest, 1s);
 }
 
 }  // namespace

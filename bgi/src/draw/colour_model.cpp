@@ -9,6 +9,28 @@ namespace rastelle {
 
 std::array<std::atomic<raster::Rgb>, kPaletteSize> BGI__Colors{};
 
+// Until the first graphdefaults every entry is black: black is entry 0.
+static_assert(entry_map_slot(0) == 0);
+constinit std::array<std::atomic<std::uint32_t>, kEntryMapSlots> BGI__ColourEntries{{{1u}}};
+
+namespace {
+
+// The map of BGI__ColourEntries for a palette.
+std::array<std::uint32_t, kEntryMapSlots> entry_map(const PaletteColours& colours) {
+  std::array<std::uint32_t, kEntryMapSlots> map{};
+  for (int n = 0; n < kPaletteSize; ++n) {
+    const raster::Rgb rgb = colours[n] & 0x00FFFFFFu;
+    unsigned slot = entry_map_slot(rgb);
+    while (map[slot] != 0 && (map[slot] >> 8) != rgb)
+      slot = (slot + 1) % kEntryMapSlots;
+    // A colour already there belongs to a lower entry, which keeps it.
+    if (map[slot] == 0) map[slot] = (rgb << 8) | static_cast<std::uint32_t>(n + 1);
+  }
+  return map;
+}
+
+}  // namespace
+
 PaletteColours palette_colours() {
   PaletteColours colours;
   for (int n = 0; n < kPaletteSize; ++n)
@@ -19,19 +41,9 @@ PaletteColours palette_colours() {
 void set_palette_colours(const PaletteColours& colours) {
   for (int n = 0; n < kPaletteSize; ++n)
     BGI__Colors[n].store(colours[n], std::memory_order_relaxed);
-}
-
-std::int32_t colour_from_rgb(raster::Rgb rgb) {
-  rgb &= 0x00FFFFFFu;
-  for (int n = 0; n < kPaletteSize; ++n) {
-    if (palette_entry(n) == rgb) return n;
-  }
-  return static_cast<std::int32_t>(rgb | static_cast<std::uint32_t>(kRgbMarker));
-}
-
-std::int32_t colour_from_read_pixel(std::uint32_t pixel) {
-  if (pixel == raster::kInvalidColor) return -1;
-  return colour_from_rgb(raster::rgb_from_pixel(pixel));
+  const std::array<std::uint32_t, kEntryMapSlots> map = entry_map(colours);
+  for (int slot = 0; slot < kEntryMapSlots; ++slot)
+    BGI__ColourEntries[slot].store(map[slot], std::memory_order_relaxed);
 }
 
 void reset_palette_to_defaults() {

@@ -58,13 +58,47 @@ inline int pixel_palette_entry(raster::Pixel pixel) {
   return tag >= 1 && tag <= kPaletteSize ? static_cast<int>(tag) - 1 : -1;
 }
 
+// The palette's colours by colour, for getpixel, which answers the lowest entry of a pixel's
+// colour: an open-addressed table of kEntryMapSlots words, (rgb << 8) | (entry + 1) for the
+// lowest entry of each colour in the palette, 0 for an empty slot. set_palette_colours rebuilds
+// it. Its words are atomic like the entries: a lookup made while another thread changes the
+// palette answers from the old palette, the new one or a mix of the two, as a scan of the
+// entries would.
+inline constexpr int kEntryMapSlots = 64;  // at least four times the entries: short probes
+extern std::array<std::atomic<std::uint32_t>, kEntryMapSlots> BGI__ColourEntries;
+
+constexpr unsigned entry_map_slot(raster::Rgb rgb) {
+  return (rgb * 0x9E3779B1u) >> 26;  // the top 6 bits of a multiplicative hash
+}
+static_assert(kEntryMapSlots == 1 << 6);
+
 // 0x00BBGGRR to a colour value: the lowest palette entry of exactly that colour, or the RGB value
 // with the marker.
-std::int32_t colour_from_rgb(raster::Rgb rgb);
+inline std::int32_t colour_from_rgb(raster::Rgb rgb) {
+  rgb &= 0x00FFFFFFu;
+  unsigned slot = entry_map_slot(rgb);
+  // At most kPaletteSize words are in use (twice that in a mix, see above): a lookup meets an
+  // empty slot within a few probes. The bound only keeps the loop finite whatever happens.
+  for (int probe = 0; probe < kEntryMapSlots; ++probe) {
+    const std::uint32_t word = BGI__ColourEntries[slot].load(std::memory_order_relaxed);
+    if (word == 0) break;
+    if ((word >> 8) == rgb) return static_cast<std::int32_t>(word & 0xFFu) - 1;
+    slot = (slot + 1) % kEntryMapSlots;
+  }
+  return static_cast<std::int32_t>(rgb | static_cast<std::uint32_t>(kRgbMarker));
+}
+
+// A pixel as stored on a page to a colour value (its tag ignored).
+inline std::int32_t colour_from_pixel(raster::Pixel pixel) {
+  return colour_from_rgb(raster::rgb_from_pixel(pixel));
+}
 
 // A pixel as read back from a page (or raster::kInvalidColor) to a colour value; the invalid
 // colour becomes -1.
-std::int32_t colour_from_read_pixel(std::uint32_t pixel);
+inline std::int32_t colour_from_read_pixel(std::uint32_t pixel) {
+  if (pixel == raster::kInvalidColor) return -1;
+  return colour_from_pixel(pixel);
+}
 
 // Writes the default colours into the palette (and the palette registers, see palette.h).
 void reset_palette_to_defaults();

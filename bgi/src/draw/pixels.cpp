@@ -9,20 +9,35 @@
 
 using namespace rastelle;
 
+// putpixel and getpixel are the calls that programs make once per pixel (plots, fractals, their
+// own fills): they follow the order of drawing_call.h written out by hand, with nothing out of
+// line on the way but the damage report.
 void putpixel(int x, int y, int color) {
   const raster::Pixel pixel = colour_to_pixel(color);
-  draw_on_active_page([x, y, pixel](raster::DeviceContext& page, WindowData&) {
-    raster::set_pixel(page, raster::Point{x, y}, pixel);
-    return touched_area(raster::Rect{x, y, add_clamped(x, 1), add_clamped(y, 1)});
-  });
+  DrawingFrame frame;
+  if (!frame.locked()) return;
+  raster::DeviceContext& page = frame.page();
+  raster::Pixel* const target = page.pixel_at(raster::Point{x, y});
+  if (target == nullptr) return;  // outside the page or the viewport: nothing changed
+  *target = pixel;
+  if (frame.marks_drawing()) {
+    // Inside the page, so its device (window) coordinates fit: the page's origin is the
+    // viewport's, and device coordinates are the window's.
+    const std::int32_t left = x + page.origin.x, top = y + page.origin.y;
+    frame.mark_window_area(raster::Rect{left, top, left + 1, top + 1});
+  }
 }
 
 int getpixel(int x, int y) {
-  const std::uint32_t pixel =
-      use_active_page(raster::kInvalidColor, [x, y](raster::DeviceContext& page, WindowData&) {
-        return raster::get_pixel(page, {x, y});
-      });
-  return colour_from_read_pixel(pixel);
+  raster::Pixel pixel;
+  {
+    DrawingFrame frame;
+    if (!frame.locked()) return -1;
+    const raster::Pixel* const source = frame.page().pixel_at(raster::Point{x, y});
+    if (source == nullptr) return -1;  // outside the page or the viewport
+    pixel = *source;
+  }
+  return colour_from_pixel(pixel);
 }
 
 int getdisplaycolor(int color) {

@@ -3,10 +3,19 @@
 // them through the forms of drawing_call.h, which fix their order.
 #pragma once
 
+#include <atomic>
+
+#include "platform/raster/device_context.h"
 #include "platform/raster/geometry.h"
+#include "runtime/program_end.h"
 #include "runtime/window_data.h"
+#include "runtime/window_table.h"
 
 namespace rastelle {
+
+struct WindowHost;
+// Marks window pixels for repainting, under the drawing lock (window_host.h).
+bool add_damage_locked(WindowHost& host, const raster::Rect& rect);
 
 // What a drawing call may have changed, in viewport coordinates, right and bottom excluded.
 struct Touched {
@@ -23,17 +32,44 @@ inline Touched touched_by_pen(const raster::Rect& extent) {
   return Touched{extent, true};
 }
 
-// The current window's record; takes the no-current-window exit when there is none.
-WindowData& current_window();
+// The current window's record; takes the no-current-window exit when there is none. Every call
+// that acts on the current window comes here first: where the close button has asked for the
+// program's end, it ends here. Inline, since drawing calls made once per pixel start with it:
+// while the current number is the one this thread last looked up, the answer is its cached
+// window, without lock or reference count.
+inline WindowData& current_window() {
+  end_program_if_requested();
+  const ThreadWindow& t = this_thread_window;
+  if (t.pinned != nullptr) return *t.pinned;
+  if (t.cached != nullptr && t.cached_number == BGI__CurrentWindow.load(std::memory_order_acquire))
+      [[likely]]
+    return *t.cached;
+  return current_window_slowly();
+}
 
 // Holds the drawing lock of a window and its active page for the lifetime of the object. When
 // the 5000 ms wait runs out, locked() is false: the call draws nothing and never touches the
 // page.
 class DrawingFrame {
  public:
-  DrawingFrame();  // the current window
-  explicit DrawingFrame(WindowData& window);
-  ~DrawingFrame();
+  DrawingFrame() : DrawingFrame(current_window()) {}  // the current window
+  explicit DrawingFrame(WindowData& window) : window_(&window) {
+    // When the wait runs out the frame stays unlocked: the call draws nothing and never touches
+    // the page, which another thread is still using.
+    if (!window.page_lock.try_lock_for(kDrawingLockWait)) [[unlikely]]
+      return;
+    // A window closed since the lookup has no pages any more: the call draws nothing.
+    if (window.closed) [[unlikely]] {
+      window.page_lock.unlock();
+      return;
+    }
+    page_ = &window.page_dc[window.active_page.load(std::memory_order_relaxed)];
+  }
+  ~DrawingFrame() {
+    if (page_ != nullptr) window_->page_lock.unlock();
+    if (wake_) [[unlikely]]
+      wake();
+  }
   DrawingFrame(const DrawingFrame&) = delete;
   DrawingFrame& operator=(const DrawingFrame&) = delete;
 
@@ -41,13 +77,34 @@ class DrawingFrame {
   WindowData& window() const { return *window_; }
   raster::DeviceContext& page() const { return *page_; }  // only when locked()
 
+  // Whether the refresh rule marks what a call draws now: automatic refresh on and the active
+  // page shown. Only when locked().
+  bool marks_drawing() const {
+    return window_->auto_refresh.load(std::memory_order_relaxed) && active_page_shown();
+  }
+  bool active_page_shown() const {
+    return window_->visual_page.load(std::memory_order_relaxed) ==
+           window_->active_page.load(std::memory_order_relaxed);
+  }
+
   // The refresh rule (see drawing_call.h) for what this call touched, applied while the lock is
   // still held; the window thread is woken after the release. Only when locked().
-  void refresh(const Touched& touched);
+  void refresh(const Touched& touched) {
+    if (marks_drawing()) mark(touched);
+  }
   // The same for a call that may have changed the whole page.
   void refresh_whole();
+  // Marks an area already in window coordinates, for calls that work them out themselves:
+  // only when locked() and marks_drawing().
+  void mark_window_area(const raster::Rect& area) {
+    wake_ = add_damage_locked(*window_->window_handle, area) || wake_;
+  }
 
  private:
+  // Marks what the call touched (viewport coordinates) for repainting.
+  void mark(const Touched& touched);
+  void wake();
+
   WindowData* window_;
   raster::DeviceContext* page_ = nullptr;
   bool wake_ = false;  // the window thread is to be woken once the lock is released

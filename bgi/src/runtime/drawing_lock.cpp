@@ -1,5 +1,6 @@
 // The drawing lock: every use of a window's pages by the caller's thread holds it, waiting at
 // most 5000 ms; the window thread holds it while it copies the visual page to the screen.
+#include <algorithm>
 #include <chrono>
 
 #include "runtime/drawing_frame.h"
@@ -10,16 +11,18 @@ namespace rastelle {
 
 bool DrawingLock::acquire_slowly(const std::chrono::steady_clock::time_point* deadline) {
   std::unique_lock sleep(sleep_mutex_);
-  // Marking the lock contended before each check means its release will wake us; the check
-  // and the wait are under sleep_mutex_, which the release also takes to notify, so no wake-up
-  // is lost between them.
+  // Marking the lock contended before each check makes its holder's release wake us; the check
+  // and the wait are under sleep_mutex_, which that release also takes to notify, so such a
+  // wake-up is not lost between them. The one release that misses the mark (see
+  // drawing_lock.h) is caught by the poll.
   while (state_.exchange(kContended, std::memory_order_acquire) != kFree) {
-    if (deadline == nullptr) {
-      released_.wait(sleep);
-    } else if (released_.wait_until(sleep, *deadline) == std::cv_status::timeout) {
-      if (state_.exchange(kContended, std::memory_order_acquire) == kFree) break;
-      return false;
+    const auto now = std::chrono::steady_clock::now();
+    auto wake_by = now + kWaiterPoll;
+    if (deadline != nullptr) {
+      if (now >= *deadline) return false;
+      wake_by = std::min(wake_by, *deadline);
     }
+    released_.wait_until(sleep, wake_by);
   }
   take();
   return true;
@@ -30,23 +33,8 @@ void DrawingLock::wake_waiter() {
   released_.notify_one();
 }
 
-DrawingFrame::DrawingFrame() : DrawingFrame(current_window()) {}
-
-DrawingFrame::DrawingFrame(WindowData& window) : window_(&window) {
-  // When the wait runs out the frame stays unlocked: the call draws nothing and never touches
-  // the page, which another thread is still using.
-  if (!window.page_lock.try_lock_for(kDrawingLockWait)) return;
-  // A window closed since the lookup has no pages any more: the call draws nothing.
-  if (window.closed) {
-    window.page_lock.unlock();
-    return;
-  }
-  page_ = &window.page_dc[window.active_page.load(std::memory_order_relaxed)];
-}
-
-DrawingFrame::~DrawingFrame() {
-  if (page_ != nullptr) window_->page_lock.unlock();
-  if (wake_) wake_window_thread(*window_->window_handle);
+void DrawingFrame::wake() {
+  wake_window_thread(*window_->window_handle);
 }
 
 }  // namespace rastelle

@@ -1,7 +1,13 @@
 // The drawing lock of a window: recursive (the thread holding it may take it again; each take is
-// matched by one release) with a bounded wait. Uncontended, a take and a release are one atomic
-// operation each; a waiter sleeps on a condition variable. (A recursive timed mutex would do,
-// but its steady-clock wait is invisible to the thread checker.)
+// matched by one release) with a bounded wait. Uncontended, a take is one atomic
+// compare-exchange and a release is plain stores: drawing calls take it once per pixel in the
+// loops programs write, so the release must not cost a second locked instruction. A waiter
+// sleeps on a condition variable. (A recursive timed mutex would do, but its steady-clock wait
+// is invisible to the thread checker.)
+//
+// The price of the plain release: a waiter that marks the lock contended just after the holder
+// looked and found it uncontended is not woken by that release. Waiters therefore never sleep
+// longer than kWaiterPoll before they look again, which bounds the delay of that rare case.
 #pragma once
 
 #include <atomic>
@@ -15,6 +21,8 @@ namespace rastelle {
 
 // How long the caller's thread waits for a window's drawing lock.
 inline constexpr std::chrono::milliseconds kDrawingLockWait{5000};
+// The longest a waiter sleeps before it looks at the lock again (see above).
+inline constexpr std::chrono::milliseconds kWaiterPoll{1};
 
 class DrawingLock {
  public:
@@ -48,6 +56,13 @@ class DrawingLock {
   void unlock() {
     if (--depth_ != 0) return;
     owner_.store(0, std::memory_order_relaxed);
+    // Only the holder changes the state from taken to free, so while nobody waits a plain
+    // store frees it. A waiter arriving between the load and the store is not woken by it and
+    // finds the lock free when its poll ends.
+    if (state_.load(std::memory_order_relaxed) == kLocked) {
+      state_.store(kFree, std::memory_order_release);
+      return;
+    }
     if (state_.exchange(kFree, std::memory_order_release) == kContended) wake_waiter();
   }
 
@@ -55,9 +70,10 @@ class DrawingLock {
   enum : int { kFree = 0, kLocked = 1, kContended = 2 };  // kContended: someone may wait
 
   // A number that tells threads apart: the address of a thread-local object, cheaper to get
-  // than the thread's id.
+  // than the thread's id. Initial-exec: inside the shared library the address is then one load
+  // away instead of a call to the dynamic linker's lookup on every take.
   static std::uintptr_t this_thread_token() {
-    static thread_local const char token = 0;
+    [[gnu::tls_model("initial-exec")]] static thread_local const char token = 0;
     return reinterpret_cast<std::uintptr_t>(&token);
   }
   void take() {

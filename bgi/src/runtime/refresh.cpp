@@ -54,9 +54,7 @@ raster::Rect widen_for_pen(const raster::Rect& extent, int pen_width) {
                       add(extent.right, pen_width), add(extent.bottom, pen_width)};
 }
 
-void DrawingFrame::refresh(const Touched& touched) {
-  if (!window_->auto_refresh.load(std::memory_order_relaxed) || !active_page_shown(*window_))
-    return;
+void DrawingFrame::mark(const Touched& touched) {
   raster::Rect rect =
       touched.stroked ? widen_for_pen(touched.extent, page_->pen.width) : touched.extent;
   to_window_coordinates(*window_, rect);
@@ -64,7 +62,7 @@ void DrawingFrame::refresh(const Touched& touched) {
 }
 
 void DrawingFrame::refresh_whole() {
-  if (!active_page_shown(*window_)) return;
+  if (!active_page_shown()) return;
   const raster::Rect all{0, 0, window_->client_width, window_->client_height};
   wake_ = add_damage_locked(*window_->window_handle, all) || wake_;
 }

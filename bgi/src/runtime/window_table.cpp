@@ -15,17 +15,13 @@ constinit std::atomic<std::int32_t> BGI__WindowCount{0};
 constinit std::atomic<std::int32_t> BGI__CurrentWindow{WIN_SELECT_NONE};
 
 namespace rastelle {
+
+static_assert(kNoWindowNumber == WIN_SELECT_NONE);
+
+constinit thread_local ThreadWindow this_thread_window [[gnu::tls_model("initial-exec")]];
+
 namespace {
 
-// This thread's window for calls: the pinned one, else the window it last looked up as current.
-// A call finds the current window here without any lock or reference count while the current
-// number stays the same; `cached` is kept alive by cached_reference.
-struct ThreadWindow {
-  WindowHost* pinned = nullptr;
-  WindowHost* cached = nullptr;
-  std::int32_t cached_number = WIN_SELECT_NONE;
-};
-constinit thread_local ThreadWindow this_thread_window;
 // Released when the thread ends.
 thread_local std::shared_ptr<WindowHost> cached_reference;
 
@@ -98,9 +94,9 @@ WindowHost* WindowRegistry::look_up_current() {
   t.cached = nullptr;
   t.cached_number = WIN_SELECT_NONE;
   cached_reference = std::move(host);
-  t.cached = cached_reference.get();
+  t.cached = &cached_reference->record;
   t.cached_number = n;
-  return t.cached;
+  return cached_reference.get();
 }
 
 void WindowRegistry::forget(int n) {
@@ -118,23 +114,18 @@ WindowRegistry& host_registry() {
 }
 
 WindowPin::WindowPin(WindowHost& host) : previous_(this_thread_window.pinned) {
-  this_thread_window.pinned = &host;
+  this_thread_window.pinned = &host.record;
 }
 
-WindowPin::WindowPin() : WindowPin(*current_window().window_handle) {}
+WindowPin::WindowPin() : previous_(this_thread_window.pinned) {
+  this_thread_window.pinned = &current_window();
+}
 
 WindowPin::~WindowPin() {
   this_thread_window.pinned = previous_;
 }
 
-WindowData& current_window() {
-  // Every call that acts on the current window comes here first: where the close button has
-  // asked for the program's end, it ends here.
-  end_program_if_requested();
-  const ThreadWindow& t = this_thread_window;
-  if (t.pinned != nullptr) return t.pinned->record;
-  if (t.cached != nullptr && t.cached_number == BGI__CurrentWindow.load(std::memory_order_acquire))
-    return t.cached->record;
+WindowData& current_window_slowly() {
   WindowHost* host = host_registry().look_up_current();
   if (host == nullptr) exit_without_current_window();
   return host->record;

@@ -51,6 +51,25 @@ class WindowRegistry {
 };
 WindowRegistry& host_registry();
 
+// The no-current-window number (WIN_SELECT_NONE of the public header).
+inline constexpr std::int32_t kNoWindowNumber = -3;
+
+// This thread's window for calls: the pinned one (WindowPin), else the window it last looked up
+// as current, which this thread keeps alive (window_table.cpp). current_window() answers from
+// here without any lock or reference count while the current number stays the same, so it is
+// read by every drawing call: initial-exec, so that inside the shared library reading it is one
+// load rather than a call to the dynamic linker's lookup.
+struct ThreadWindow {
+  WindowData* pinned = nullptr;
+  WindowData* cached = nullptr;
+  std::int32_t cached_number = kNoWindowNumber;
+};
+extern constinit thread_local ThreadWindow this_thread_window [[gnu::tls_model("initial-exec")]];
+
+// The current window when this thread has not got it yet, or the no-current-window exit; the
+// slow half of current_window() (drawing_frame.h).
+WindowData& current_window_slowly();
+
 // While it lives, every lookup of the current window on this thread answers `host` instead: a
 // call made of other calls (initwindow's set-up, graphdefaults) acts on one window throughout,
 // whatever other threads make current meanwhile. The caller keeps `host` alive.
@@ -63,7 +82,7 @@ class WindowPin {
   WindowPin& operator=(const WindowPin&) = delete;
 
  private:
-  WindowHost* previous_;
+  WindowData* previous_;
 };
 
 // The no-current-window exit: the message on stderr and in a message box, then the program ends.

@@ -17,10 +17,13 @@ void arc(DeviceContext& dc, Point centre, std::int32_t rx, std::int32_t ry, Poin
   if (area.empty()) return;
   const Point64 c = dc.to_device(centre);
   const EllipseRows rows(rx, ry);
-  const Sector sector(ray_offset(centre, start), ray_offset(centre, end));
+  // Equal rays make the whole ellipse (circle and ellipse draw that way): known without the
+  // sector's wide arithmetic, which costs as much as the outline of a small circle.
+  const bool whole =
+      start == end || Sector(ray_offset(centre, start), ray_offset(centre, end)).is_whole();
   // Fast path: a whole ellipse with a solid one-pixel pen, inside the area. Its rows' outline
   // pieces are disjoint, so they are written directly whatever the raster operation.
-  if (fast_paths_enabled() && sector.is_whole() && is_thin(dc.pen) && dc.pen.dash.is_solid() &&
+  if (whole && fast_paths_enabled() && is_thin(dc.pen) && dc.pen.dash.is_solid() &&
       ellipse_fits_fast_path(c, rows, area)) {
     Surface& surface = *dc.surface;
     const Pixel color = dc.pen.color;
@@ -40,6 +43,7 @@ void arc(DeviceContext& dc, Point centre, std::int32_t rx, std::int32_t ry, Poin
     });
     return;
   }
+  const Sector sector(ray_offset(centre, start), ray_offset(centre, end));
   try {
     Coverage stroke(area);
     add_arc_stroke(stroke, dc.pen, DashSequence(dc.pen.dash), c, rows, sector);

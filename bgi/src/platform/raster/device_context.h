@@ -28,7 +28,23 @@ struct DeviceContext {
   LineRop rop = LineRop::kCopy;
 
   // The device pixels that drawing may change: the surface bounds, within the clip if any.
-  Rect drawable() const;
+  Rect drawable() const {
+    if (surface == nullptr) return Rect{};
+    const Rect bounds = surface->bounds();
+    return has_clip ? intersect(bounds, clip) : bounds;
+  }
+  // The pixel at a logical point, or null when it lies outside drawable(). For single pixels:
+  // tests the point against the surface and the clip rather than building drawable().
+  Pixel* pixel_at(Point logical) const {
+    if (surface == nullptr) return nullptr;
+    const Point64 p = to_device(logical);
+    // Negative coordinates wrap to huge unsigned values: one comparison per side.
+    if (static_cast<std::uint64_t>(p.x) >= static_cast<std::uint64_t>(surface->width()) ||
+        static_cast<std::uint64_t>(p.y) >= static_cast<std::uint64_t>(surface->height()))
+      return nullptr;
+    if (has_clip && !clip.contains(p.x, p.y)) return nullptr;
+    return surface->row(static_cast<int>(p.y)) + p.x;
+  }
   Point64 to_device(Point logical) const {
     return Point64{std::int64_t{logical.x} + origin.x, std::int64_t{logical.y} + origin.y};
   }

@@ -14,15 +14,12 @@ void move_to(DeviceContext& dc, Point to, Point* previous) {
 }
 
 void set_pixel(DeviceContext& dc, Point logical, Pixel color) {
-  const Point64 p = dc.to_device(logical);
-  if (!dc.drawable().contains(p.x, p.y)) return;
-  dc.surface->row(static_cast<int>(p.y))[p.x] = color;
+  if (Pixel* p = dc.pixel_at(logical)) *p = color;
 }
 
 std::uint32_t get_pixel(const DeviceContext& dc, Point logical) {
-  const Point64 p = dc.to_device(logical);
-  if (!dc.drawable().contains(p.x, p.y)) return kInvalidColor;
-  return dc.surface->row(static_cast<int>(p.y))[p.x] & kColourMask;
+  const Pixel* p = dc.pixel_at(logical);
+  return p != nullptr ? *p & kColourMask : kInvalidColor;
 }
 
 void fill_rect(DeviceContext& dc, const Rect& logical, const Brush& brush) {
