@@ -11,7 +11,7 @@ jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp
 
 step() { printf '\n==== %s ====\n' "$*"; }
 

@@ -1,7 +1,6 @@
 // initwindow when memory runs out on the caller's thread: every allocation it makes there is made
 // to fail in turn, and each failure must leave the window table, the current window and the
 // process's threads exactly as they were.
-#include <dirent.h>
 #include <graphics.h>
 
 #include <atomic>
@@ -13,6 +12,7 @@
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
 #include "support/headless_window.h"
+#include "support/process_counts.h"
 #include "text/face_match.h"
 
 // The sanitizers bring allocation functions of their own, which cannot be replaced beside them:
@@ -55,20 +55,10 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace rastelle::testing {
 namespace {
 
-int count_entries(const char* dir) {
-  DIR* d = opendir(dir);
-  if (d == nullptr) return -1;
-  int n = 0;
-  while (readdir(d) != nullptr)
-    ++n;
-  closedir(d);
-  return n;
-}
-
 // Threads that end on their own (a window thread after its window is gone) may take a moment.
 bool threads_back_to(int count) {
   for (int i = 0; i < 200; ++i) {
-    if (count_entries("/proc/self/task") == count) return true;
+    if (thread_count() == count) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -87,8 +77,8 @@ TEST_F(AllocationFailureTest, AFailedInitwindowLeavesTheTableTheCurrentWindowAnd
   text::prepare_fonts();
   const int before = getcurrentwindow();
   const std::size_t open_before = host_registry().all().size();
-  const int threads = count_entries("/proc/self/task");
-  const int fds = count_entries("/proc/self/fd");
+  const int threads = thread_count();
+  const int fds = open_descriptors();
   int failures_seen = 0;
   bool completed = false;
   for (long n = 0; n < 5000 && !completed; ++n) {
@@ -104,7 +94,7 @@ TEST_F(AllocationFailureTest, AFailedInitwindowLeavesTheTableTheCurrentWindowAnd
       EXPECT_EQ(getcurrentwindow(), before) << "allocation " << n;
       EXPECT_EQ(host_registry().all().size(), open_before) << "allocation " << n;
       EXPECT_TRUE(threads_back_to(threads)) << "allocation " << n;
-      EXPECT_EQ(count_entries("/proc/self/fd"), fds) << "allocation " << n;
+      EXPECT_EQ(open_descriptors(), fds) << "allocation " << n;
       continue;
     }
     // Opened, maybe past a failure it could do without: a whole window, current.

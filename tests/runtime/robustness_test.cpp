@@ -1,6 +1,5 @@
 // Many windows opened and closed leave nothing behind; the caller draws while the window
 // thread repaints and input arrives (the ThreadSanitizer build runs this).
-#include <dirent.h>
 #include <graphics.h>
 #include <sys/resource.h>
 
@@ -11,27 +10,18 @@
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
 #include "support/headless_window.h"
+#include "support/process_counts.h"
 
 namespace rastelle::testing {
 namespace {
-
-int count_entries(const char* dir) {
-  DIR* d = opendir(dir);
-  if (d == nullptr) return -1;
-  int n = 0;
-  while (readdir(d) != nullptr)
-    ++n;
-  closedir(d);
-  return n;
-}
 
 using WindowRobustnessTest = HeadlessTest;
 
 TEST_F(WindowRobustnessTest, TwoHundredWindowsLeaveNoThreadOrDescriptorBehind) {
   // A first window lets the process start what it keeps for good (a sanitizer's own thread).
   closegraph(initwindow(8, 8, "warm-up"));
-  const int threads_before = count_entries("/proc/self/task");
-  const int fds_before = count_entries("/proc/self/fd");
+  const int threads_before = thread_count();
+  const int fds_before = open_descriptors();
   for (int i = 0; i < 200; ++i) {
     const int w = initwindow(64 + i % 7, 48, i % 3 == 0 ? "" : "many");
     ASSERT_GE(w, 0);
@@ -44,8 +34,8 @@ TEST_F(WindowRobustnessTest, TwoHundredWindowsLeaveNoThreadOrDescriptorBehind) {
     }
   }
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
-  EXPECT_EQ(count_entries("/proc/self/task"), threads_before);
-  EXPECT_EQ(count_entries("/proc/self/fd"), fds_before);
+  EXPECT_EQ(thread_count(), threads_before);
+  EXPECT_EQ(open_descriptors(), fds_before);
 }
 
 double cpu_seconds() {

@@ -4,7 +4,6 @@
 // that stops answering later holds up closing its window only as long as the server watch lets
 // it.
 // Skips when Xvfb is not installed.
-#include <dirent.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "support/headless_window.h"
+#include "support/process_counts.h"
 #include "support/xvfb.h"
 
 namespace rastelle::testing {
@@ -87,32 +87,13 @@ TEST_P(LostDisplayTest, EndsWithStatusOneNamingTheDisplayAfterTheSnapshot) {
 INSTANTIATE_TEST_SUITE_P(Waiting, LostDisplayTest,
                          ::testing::Values(Waiting::kInGetch, Waiting::kDrawing));
 
-int open_descriptors() {
-  int count = 0;
-  if (DIR* fds = opendir("/proc/self/fd")) {
-    while (readdir(fds) != nullptr)
-      ++count;
-    closedir(fds);
-  }
-  return count;
-}
-
-int thread_count() {
-  int count = 0;
-  if (DIR* tasks = opendir("/proc/self/task")) {
-    while (readdir(tasks) != nullptr)
-      ++count;
-    closedir(tasks);
-  }
-  return count;
-}
-
 TEST(StalledDisplayTest, InitwindowGivesUpOnAServerThatNeverAnswers) {
   PrivateXvfb xvfb;
   if (!xvfb.available()) GTEST_SKIP() << "Xvfb is not installed";
   setenv("DISPLAY", xvfb.display().c_str(), 1);
   setenv("RASTELLE_BACKEND", "x11", 1);
   unsetenv("RASTELLE_SNAPSHOT");
+  std::thread([] {}).join();  // what the process starts with its first thread is there for good
   const int fds_before = open_descriptors();
   const int threads_before = thread_count();
   xvfb.signal(SIGSTOP);

@@ -1,32 +1,23 @@
 #include "image/picture_writer.h"
 
-#include <png.h>
-
-#include <cctype>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "image/bmp_file_header.h"
 #include "image/dib_encode.h"
 #include "image/dib_header.h"
 #include "image/file_replace.h"
+#include "image/png_encode.h"
+#include "image/save_name.h"
 
 namespace rastelle::image {
 namespace {
 
 constexpr std::int32_t kPixelsPerMeter = 2835;  // 72 dpi
-
-bool ends_with_png(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  for (char& c : end)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return end == ".png";
-}
 
 // The whole BMP file: file header, info header, bottom-up 24-bit rows.
 bool encode_bmp(const raster::Surface& picture, std::vector<std::uint8_t>& file) {
@@ -51,47 +42,6 @@ bool encode_bmp(const raster::Surface& picture, std::vector<std::uint8_t>& file)
   return out.ok();
 }
 
-// libpng hands the encoded bytes over piece by piece; a failure to keep them ends the encoding
-// through libpng's own error path (no exception may cross its C frames).
-void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* file = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  try {
-    file->insert(file->end(), data, data + length);
-  } catch (const std::bad_alloc&) {
-    png_error(png, "out of memory");
-  }
-}
-void flush_nothing(png_structp) {}
-
-bool encode_png(const raster::Surface& picture, std::vector<std::uint8_t>& file,
-                std::vector<std::uint8_t>& row) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  // libpng reports its errors by jumping back here; nothing with a destructor is made between.
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, &file, append_png_bytes, flush_nothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
-               static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < picture.height(); ++y) {
-    const raster::Pixel* src = picture.row(y);
-    for (int x = 0; x < picture.width(); ++x) {
-      row[x * 3 + 0] = (src[x] >> 16) & 0xff;
-      row[x * 3 + 1] = (src[x] >> 8) & 0xff;
-      row[x * 3 + 2] = src[x] & 0xff;
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
 }  // namespace
 
 bool write_picture_file(const std::string& path, const raster::Surface& picture,
@@ -103,9 +53,10 @@ bool write_picture_file(const std::string& path, const raster::Surface& picture,
   try {
     std::vector<std::uint8_t> file;
     bool encoded;
-    if (ends_with_png(path)) {
-      std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width()) * 3);
-      encoded = encode_png(picture, file, row);
+    if (names_png_file(path)) {
+      auto png = encode_png(picture);
+      encoded = png.has_value();
+      if (encoded) file = std::move(*png);
     } else {
       encoded = encode_bmp(picture, file);
     }
