@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_window.h"
 #include "draw/colour_model.h"
 #include "draw/palette.h"
 #include "platform/raster/draw.h"
@@ -25,23 +26,20 @@ constexpr int kHeight = 480;
 constexpr std::size_t kPixels = std::size_t{kWidth} * kHeight;
 constexpr Pixel kColourBytes = 0x00FFFFFFu;
 
-// A window of its own for an interface benchmark; the window that was current before (another
-// benchmark's) is current again afterwards.
+// A headless window of its own for an interface benchmark; the window that was current before
+// (another benchmark's) is current again afterwards.
 class OwnWindow {
  public:
-  explicit OwnWindow(const char* title) : previous_(getcurrentwindow()) {
-    setenv("RASTELLE_BACKEND", "headless", 0);
-    number_ = initwindow(kWidth, kHeight, title);
-    if (number_ < 0) std::abort();
+  OwnWindow() : previous_(getcurrentwindow()) {
+    if (!window_.ok()) std::abort();
   }
   ~OwnWindow() {
-    closegraph(number_);
     if (previous_ >= 0) setcurrentwindow(previous_);
   }
 
  private:
   int previous_;
-  int number_;
+  BenchWindow window_{"headless", kWidth, kHeight};
 };
 
 // Rings of the sixteen colour numbers, 8 pixels apart, around the middle of the page: every
@@ -101,7 +99,7 @@ BENCHMARK(BM_PaletteRotationStep_memcpy);
 // setallpalette on a 640 x 480 window: every entry changes, four pages are recoloured and the
 // window is marked for repainting. Items are the pixels of one page.
 void BM_PaletteRotation_api(benchmark::State& state) {
-  const OwnWindow window("palette bench");
+  const OwnWindow window;
   for (int n = 0; n < 16; ++n) {
     setcolor(n);
     for (int r = 8 * n; r < 8 * n + 8; ++r)
@@ -218,7 +216,7 @@ BENCHMARK(BM_PaletteRotationStep_plane);
 
 // outtextxy of the demo's banner in the default font on the visual page.
 void BM_OutText_api(benchmark::State& state) {
-  const OwnWindow window("text bench");
+  const OwnWindow window;
   setcolor(YELLOW);
   static char banner[] = "Grinwell Animation 2: esc to exit, any other key to pause";
   for (auto _ : state)

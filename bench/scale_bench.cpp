@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_window.h"
 #include "platform/display/x11_threads.h"
 #include "runtime/drawing_frame.h"
 #include "runtime/window_host.h"
@@ -79,30 +80,30 @@ void BM_ScaledRepaint_ours(benchmark::State& state) {
     state.SkipWithError("no Xvfb");
     return;
   }
+  // The display and the scale are the window's own: the process's settings are put back as
+  // soon as it is open, so that cases run after this one, in any order, find them as they were.
   const char* old = std::getenv("DISPLAY");
   const std::string saved = old != nullptr ? old : "";
   setenv("DISPLAY", display.c_str(), 1);
-  setenv("RASTELLE_BACKEND", "x11", 1);
   setenv("RASTELLE_SCALE", std::to_string(state.range(0)).c_str(), 1);
-  const int w = initwindow(kWidth, kHeight, "scaled repaint", 0, 0);
-  if (w >= 0) {
-    rastelle::WindowHost& host = *rastelle::current_window().window_handle;
-    setfillstyle(SOLID_FILL, LIGHTBLUE);
-    fillellipse(320, 240, 200, 150);  // something to show
-    for (auto _ : state) {
-      refreshallbgi();
-      rastelle::flush_repaints(host, std::chrono::seconds(5));
-    }
-    state.SetItemsProcessed(state.iterations());  // full-window repaints
-    closegraph(w);
-  } else {
-    state.SkipWithError("initwindow failed");
-  }
+  BenchWindow window("x11", kWidth, kHeight);
   unsetenv("RASTELLE_SCALE");
   if (old != nullptr)
     setenv("DISPLAY", saved.c_str(), 1);
   else
     unsetenv("DISPLAY");
+  if (!window.ok()) {
+    state.SkipWithError("initwindow failed");
+    return;
+  }
+  rastelle::WindowHost& host = *rastelle::current_window().window_handle;
+  setfillstyle(SOLID_FILL, LIGHTBLUE);
+  fillellipse(320, 240, 200, 150);  // something to show
+  for (auto _ : state) {
+    refreshallbgi();
+    rastelle::flush_repaints(host, std::chrono::seconds(5));
+  }
+  state.SetItemsProcessed(state.iterations());  // full-window repaints
 }
 BENCHMARK(BM_ScaledRepaint_ours)->Arg(1)->Arg(2)->UseRealTime();
 
