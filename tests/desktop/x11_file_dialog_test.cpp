@@ -15,6 +15,7 @@
 
 #include "platform/desktop/file_dialog.h"
 #include "platform/display/x11_threads.h"
+#include "support/x11_client.h"
 #include "support/xvfb.h"
 
 namespace rastelle::desktop {
@@ -57,22 +58,14 @@ class X11FileDialogTest : public ::testing::Test {
     Display* d = XOpenDisplay(xvfb_->display().c_str());
     if (d == nullptr) return 0;
     ::Window found = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (found == 0 && std::chrono::steady_clock::now() < deadline) {
-      ::Window root, parent, *children = nullptr;
-      unsigned count = 0;
-      XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
-      for (unsigned i = 0; i < count; ++i) {
-        char* name = nullptr;
-        XWindowAttributes a;
-        if (XFetchName(d, children[i], &name) && name != nullptr && title == name &&
-            XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
-          found = children[i];
-        if (name != nullptr) XFree(name);
-      }
-      if (children != nullptr) XFree(children);
-      if (found == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    rastelle::testing::wait_until(
+        [&] {
+          found = rastelle::testing::find_top(d, [&](::Window w, const XWindowAttributes&) {
+            return rastelle::testing::window_name(d, w) == title;
+          });
+          return found != 0;
+        },
+        std::chrono::milliseconds(5000));
     XCloseDisplay(d);
     return found;
   }

@@ -21,8 +21,7 @@
 #include "runtime/window_host.h"
 #include "runtime/window_menu.h"
 #include "support/headless_window.h"
-#include "support/x11_client.h"
-#include "support/xvfb.h"
+#include "support/x11_session.h"
 
 namespace rastelle::testing {
 namespace {
@@ -67,22 +66,12 @@ void record_command(WindowHost& host, MenuCommand command) {
   commands_run.fetch_add(1);
 }
 
-class MenuX11 : public ::testing::Test {
+class MenuX11 : public X11SessionTest {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new PrivateXvfb; }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
   void SetUp() override {
-    if (!xvfb_->available()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!program_exists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    setenv("DISPLAY", xvfb_->display().c_str(), 1);
-    setenv("RASTELLE_BACKEND", "x11", 1);
-    unsetenv("RASTELLE_SNAPSHOT");
-    ASSERT_TRUE(display::x11_init_threads());
-    display_ = XOpenDisplay(xvfb_->display().c_str());
-    ASSERT_NE(display_, nullptr);
+    needs_xdotool();
+    X11SessionTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     commands_run.store(0);
     last_command.store(MenuCommand::kNone);
     pump_wait_ms.store(0);
@@ -91,7 +80,7 @@ class MenuX11 : public ::testing::Test {
   void TearDown() override {
     closegraph(ALL_WINDOWS);
     install_menu_command_runner(nullptr);
-    if (display_ != nullptr) XCloseDisplay(display_);
+    X11SessionTest::TearDown();
   }
   ::Window open(const char* title, int left, int top) {
     EXPECT_GE(initwindow(200, 150, title, left, top), 0);
@@ -111,10 +100,7 @@ class MenuX11 : public ::testing::Test {
     if (!wait_until([] { return kbhit() != 0; }, std::chrono::milliseconds(5000))) return -1000;
     return getch();
   }
-  static PrivateXvfb* xvfb_;
-  Display* display_ = nullptr;
 };
-PrivateXvfb* MenuX11::xvfb_ = nullptr;
 
 TEST_F(MenuX11, MenuKeyOpensThePopupAtTheWindowsTopLeft) {
   const ::Window w = open("menu key", 40, 30);

@@ -20,8 +20,7 @@
 
 #include "platform/display/x11_threads.h"
 #include "runtime/window_table.h"
-#include "support/x11_client.h"
-#include "support/xvfb.h"
+#include "support/x11_session.h"
 
 namespace rastelle::testing {
 namespace {
@@ -46,32 +45,10 @@ int next_key() {
   return getch();
 }
 
-class X11BackendTest : public ::testing::Test {
+class X11BackendTest : public X11SessionTest {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new PrivateXvfb; }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
-  void SetUp() override {
-    if (!xvfb_->available()) GTEST_SKIP() << "Xvfb is not installed";
-    setenv("DISPLAY", xvfb_->display().c_str(), 1);
-    setenv("RASTELLE_BACKEND", "x11", 1);
-    unsetenv("RASTELLE_SNAPSHOT");
-    ASSERT_TRUE(display::x11_init_threads());
-    display_ = XOpenDisplay(xvfb_->display().c_str());
-    ASSERT_NE(display_, nullptr);
-  }
-  void TearDown() override {
-    closegraph(ALL_WINDOWS);
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
   bool have_xdotool() const { return program_exists("xdotool"); }
-
-  static PrivateXvfb* xvfb_;
-  Display* display_ = nullptr;
 };
-PrivateXvfb* X11BackendTest::xvfb_ = nullptr;
 
 TEST_F(X11BackendTest, CaptionedWindowHasItsTitleSizeAndFixedSize) {
   ASSERT_GE(initwindow(200, 100, "Rastelle test", 30, 40), 0);

@@ -15,8 +15,7 @@
 
 #include "platform/display/x11_threads.h"
 #include "runtime/system_metrics.h"
-#include "support/x11_client.h"
-#include "support/xvfb.h"
+#include "support/x11_session.h"
 
 namespace rastelle::testing {
 namespace {
@@ -34,29 +33,13 @@ void set_resources(Display* d, const std::string& text) {
   XSync(d, False);
 }
 
-class X11ScaleTest : public ::testing::Test {
+class X11ScaleTest : public X11SessionTest {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new PrivateXvfb; }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
-  void SetUp() override {
-    if (!xvfb_->available()) GTEST_SKIP() << "Xvfb is not installed";
-    setenv("DISPLAY", xvfb_->display().c_str(), 1);
-    setenv("RASTELLE_BACKEND", "x11", 1);
-    unsetenv("RASTELLE_SNAPSHOT");
-    ASSERT_TRUE(display::x11_init_threads());
-    display_ = XOpenDisplay(xvfb_->display().c_str());
-    ASSERT_NE(display_, nullptr);
-  }
   void TearDown() override {
     closegraph(ALL_WINDOWS);
     unsetenv("RASTELLE_SCALE");
-    if (display_ != nullptr) {
-      set_resources(display_, "");
-      XCloseDisplay(display_);
-    }
+    if (display_ != nullptr) set_resources(display_, "");
+    X11SessionTest::TearDown();
   }
   // The window's size on the screen.
   std::pair<int, int> screen_size_of(::Window w) {
@@ -64,11 +47,7 @@ class X11ScaleTest : public ::testing::Test {
     XGetWindowAttributes(display_, w, &a);
     return {a.width, a.height};
   }
-
-  static PrivateXvfb* xvfb_;
-  Display* display_ = nullptr;
 };
-PrivateXvfb* X11ScaleTest::xvfb_ = nullptr;
 
 TEST_F(X11ScaleTest, EachPagePixelIsABlockAndTheProgramSeesPagePixels) {
   for (const int n : {2, 3}) {
