@@ -16,6 +16,7 @@
 #include "platform/display/x11_threads.h"
 #include "runtime/drawing_frame.h"
 #include "runtime/window_host.h"
+#include "xshm_reference.h"
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -46,42 +47,8 @@ void BM_Present_ours(benchmark::State& state) {
 BENCHMARK(BM_Present_ours)->Args({640, 480})->Args({1920, 1080})->UseRealTime();
 
 void BM_Present_xshm(benchmark::State& state) {
-  if (!ensure_display() || !rastelle::display::x11_init_threads()) {
-    state.SkipWithError("no display");
-    return;
-  }
-  Display* d = XOpenDisplay(nullptr);
-  if (d == nullptr || !XShmQueryExtension(d)) {
-    state.SkipWithError("no MIT-SHM");
-    return;
-  }
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  const int screen = DefaultScreen(d);
-  const Window win = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, width, height, 0, 0, 0);
-  XMapWindow(d, win);
-  const GC gc = XCreateGC(d, win, 0, nullptr);
-  XShmSegmentInfo shm{};
-  XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap,
-                                  nullptr, &shm, width, height);
-  shm.shmid = shmget(IPC_PRIVATE, image->bytes_per_line * image->height, IPC_CREAT | 0600);
-  shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
-  shm.readOnly = False;
-  XShmAttach(d, &shm);
-  XSync(d, False);
-  shmctl(shm.shmid, IPC_RMID, nullptr);
-  for (auto _ : state) {
-    XShmPutImage(d, win, gc, image, 0, 0, 0, 0, width, height, False);
-    XSync(d, False);
-  }
-  state.SetItemsProcessed(state.iterations());  // full-window repaints
-  XShmDetach(d, &shm);
-  XSync(d, False);
-  shmdt(shm.shmaddr);
-  image->data = nullptr;
-  XDestroyImage(image);
-  XFreeGC(d, gc);
-  XDestroyWindow(d, win);
-  XCloseDisplay(d);
+  rastelle::bench::run_bare_xshm_puts(state, static_cast<int>(state.range(0)),
+                                      static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_Present_xshm)->Args({640, 480})->Args({1920, 1080})->UseRealTime();
 
