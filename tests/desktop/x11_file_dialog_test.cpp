@@ -15,28 +15,20 @@
 
 #include "platform/desktop/file_dialog.h"
 #include "platform/display/x11_threads.h"
-#include "support/x11_client.h"
-#include "support/xvfb.h"
+#include "support/x11_session.h"
 
 namespace rastelle::desktop {
 namespace {
 
-using rastelle::testing::PrivateXvfb;
 using rastelle::testing::program_exists;
 using rastelle::testing::run_program;
 
-class X11FileDialogTest : public ::testing::Test {
+class X11FileDialogTest : public rastelle::testing::X11SessionTest {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new PrivateXvfb; }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
   void SetUp() override {
-    if (!xvfb_->available()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!program_exists("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    setenv("DISPLAY", xvfb_->display().c_str(), 1);
-    setenv("RASTELLE_BACKEND", "x11", 1);
+    needs_xdotool();
+    X11SessionTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // Not a desktop session: our own dialog, not zenity's.
     unsetenv("XDG_CURRENT_DESKTOP");
     unsetenv("DESKTOP_SESSION");
@@ -46,17 +38,16 @@ class X11FileDialogTest : public ::testing::Test {
               ("rastelle-x11-dialog-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     std::ofstream(folder_ / "picture.bmp") << "x";
-    ASSERT_TRUE(display::x11_init_threads());
   }
   void TearDown() override {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+    X11SessionTest::TearDown();
   }
 
   // The mapped dialog window titled title, waited for up to 5 s; 0 when none appears.
-  static ::Window find_dialog(const std::string& title) {
-    Display* d = XOpenDisplay(xvfb_->display().c_str());
-    if (d == nullptr) return 0;
+  ::Window find_dialog(const std::string& title) const {
+    Display* d = display_;
     ::Window found = 0;
     rastelle::testing::wait_until(
         [&] {
@@ -66,14 +57,11 @@ class X11FileDialogTest : public ::testing::Test {
           return found != 0;
         },
         std::chrono::milliseconds(5000));
-    XCloseDisplay(d);
     return found;
   }
 
-  static PrivateXvfb* xvfb_;
   std::filesystem::path folder_;
 };
-PrivateXvfb* X11FileDialogTest::xvfb_ = nullptr;
 
 const FileDialogRequest kOpen{FileDialogKind::kOpen, "Open", "Image files", {"*.BMP"}};
 
