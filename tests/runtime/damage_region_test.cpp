@@ -145,6 +145,27 @@ TEST(DamageRegionTest, RandomMarksAreCoveredExactlyOnceWithinTheirTiles) {
   }
 }
 
+TEST(DamageRegionTest, PixelMarksAreCoveredTakeAfterTake) {
+  // A per-pixel loop marks pixel after pixel, most of them where earlier marks already reach;
+  // the same pixels marked again after a take must come back again, and a pixel outside the
+  // area marks nothing.
+  DamageRegion region;
+  region.reset(kWidth, kHeight);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Rect> marks;
+    bool woke = false;
+    for (int y = 20; y < 90; y += 3)
+      for (int x = 5 + round; x < 160; x += 2 + round) {
+        woke = region.add_pixel(x, y) || woke;
+        marks.push_back(Rect{x, y, x + 1, y + 1});
+      }
+    EXPECT_FALSE(region.add_pixel(-1, 5));
+    EXPECT_FALSE(region.add_pixel(kWidth, 5));
+    EXPECT_TRUE(woke);
+    check_take(region, marks, kWidth, kHeight, "round " + std::to_string(round));
+  }
+}
+
 TEST(DamageRegionTest, AnUnsizedRegionMarksNothing) {
   DamageRegion region;
   EXPECT_FALSE(region.add(Rect{0, 0, 10, 10}));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace rastelle {
@@ -100,6 +101,110 @@ TEST(RuntimeDrawingLock, AWaiterIsNotLeftAsleepWhileTheHolderKeepsRetakingIt) {
   EXPECT_GT(takes, 0);
   // A waiter left asleep waits for the whole 2 s; looking again by itself, it waits far less.
   EXPECT_LT(longest, 1s);
+}
+
+// Takes and releases the lock often enough in a row for the calling thread to be given the bias.
+void take_in_a_row(DrawingLock& lock) {
+  for (std::uint32_t i = 0; i <= DrawingLock::kFirstBiasRun; ++i) {
+    lock.lock();
+    lock.unlock();
+  }
+}
+
+TEST(RuntimeDrawingLock, TheBiasedThreadAndARepainterExcludeEachOther) {
+  // The drawing thread earns the bias; a second thread takes the lock every 1.5 ms, as the
+  // window thread does to repaint, and both check that nobody else is inside.
+  DrawingLock lock;
+  take_in_a_row(lock);
+  ASSERT_TRUE(lock.biased_to_calling_thread());
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlap{false}, stop{false};
+  const auto enter = [&] {
+    if (inside.fetch_add(1) != 0) overlap = true;
+  };
+  const auto leave = [&] { inside.fetch_sub(1); };
+  int repaints = 0;
+  std::thread repainter([&] {
+    lock.never_bias_this_thread();
+    while (!stop) {
+      lock.lock();
+      enter();
+      ++repaints;
+      leave();
+      lock.unlock();
+      std::this_thread::sleep_for(1500us);  // revokes spaced enough for the bias to stay
+    }
+  });
+  long takes = 0;
+  for (const auto end = std::chrono::steady_clock::now() + 300ms;
+       std::chrono::steady_clock::now() < end;) {
+    for (int i = 0; i < 1000; ++i, ++takes) {
+      lock.lock();
+      if (i % 3 == 0) {
+        lock.lock();  // nested
+        lock.unlock();
+      }
+      enter();
+      leave();
+      lock.unlock();
+    }
+  }
+  stop = true;
+  repainter.join();
+  EXPECT_FALSE(overlap);
+  EXPECT_GT(repaints, 20);
+  EXPECT_TRUE(lock.biased_to_calling_thread());  // revokes that far apart keep the bias
+}
+
+TEST(RuntimeDrawingLock, ThreadsTakingItByTurnsStayExcludedWhenTheBiasIsWithdrawn) {
+  // A second drawing thread revokes the bias on nearly every take; the bias is withdrawn and
+  // given back only after ever longer runs, and the two stay excluded throughout.
+  DrawingLock lock;
+  take_in_a_row(lock);
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlap{false};
+  long counter = 0;  // guarded by the lock only
+  std::atomic<int> started{0};
+  auto work = [&] {
+    ++started;
+    while (started < 2) {
+    }
+    for (const auto end = std::chrono::steady_clock::now() + 200ms;
+         std::chrono::steady_clock::now() < end;) {
+      lock.lock();
+      if (inside.fetch_add(1) != 0) overlap = true;
+      ++counter;
+      inside.fetch_sub(1);
+      lock.unlock();
+    }
+  };
+  std::thread other(work);
+  work();
+  other.join();
+  EXPECT_FALSE(overlap);
+  EXPECT_GT(counter, 1000);
+}
+
+TEST(RuntimeDrawingLock, AWaitForTheBiasedHolderRunsOutAndLeavesTheLockUsable) {
+  DrawingLock lock;
+  take_in_a_row(lock);
+  ASSERT_TRUE(lock.biased_to_calling_thread());
+  lock.lock();  // held the biased way
+  bool got = true;
+  std::thread([&] { got = lock.try_lock_for(30ms); }).join();
+  EXPECT_FALSE(got);
+  lock.unlock();
+  // The timed-out revoke left nothing behind: the holder takes it again at once, and so does
+  // another thread.
+  ASSERT_TRUE(lock.try_lock());
+  lock.unlock();
+  std::thread([&] {
+    got = lock.try_lock_for(1s);
+    if (got) lock.unlock();
+  }).join();
+  EXPECT_TRUE(got);
+  ASSERT_TRUE(lock.try_lock());
+  lock.unlock();
 }
 
 }  // namespace

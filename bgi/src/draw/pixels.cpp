@@ -5,6 +5,7 @@
 #include "draw/colour_model.h"
 #include "platform/raster/draw.h"
 #include "runtime/drawing_call.h"
+#include "runtime/window_host.h"
 #include "runtime/window_table.h"
 
 using namespace rastelle;
@@ -23,8 +24,9 @@ void putpixel(int x, int y, int color) {
   if (frame.marks_drawing()) {
     // Inside the page, so its device (window) coordinates fit: the page's origin is the
     // viewport's, and device coordinates are the window's.
-    const std::int32_t left = x + page.origin.x, top = y + page.origin.y;
-    frame.mark_window_area(raster::Rect{left, top, left + 1, top + 1});
+    if (add_pixel_damage_locked(*frame.window().window_handle, x + page.origin.x,
+                                y + page.origin.y))
+      frame.wake_after_release();
   }
 }
 

@@ -43,7 +43,7 @@ void DamageRegion::reset(int width, int height) {
     tiles_.shrink_to_fit();
   }
   marked_tiles_ = 0;
-  bounds_ = recent_ = raster::Rect{};
+  bounds_ = recent_ = settled_ = raster::Rect{};
   whole_ = false;
 }
 
@@ -165,7 +165,7 @@ void DamageRegion::clear() {
                   std::uint64_t{0});
   }
   marked_tiles_ = 0;
-  bounds_ = recent_ = raster::Rect{};
+  bounds_ = recent_ = settled_ = raster::Rect{};
   whole_ = false;
 }
 

@@ -36,6 +36,16 @@ class DamageRegion {
     }
     return add_slowly(rect);
   }
+  // Marks the pixel (x, y), the common case of a per-pixel drawing loop: nothing but four
+  // comparisons while the pixel lies where earlier marks left both its tile marked and the
+  // bounds around it.
+  bool add_pixel(int x, int y) {
+    if (x >= settled_.left && x < settled_.right && y >= settled_.top && y < settled_.bottom)
+      return false;
+    const bool woke = add(raster::Rect{x, y, x + 1, y + 1});
+    settled_ = raster::intersect(recent_, bounds_);
+    return woke;
+  }
 
   bool empty() const { return bounds_.empty(); }
   // The smallest rectangle around everything marked (empty when nothing is).
@@ -61,7 +71,10 @@ class DamageRegion {
   std::vector<raster::Rect> taken_, open_, next_;  // take()'s rectangles, reserved in reset()
   raster::Rect bounds_{};
   raster::Rect recent_{};  // the tiles of the last mark, cut to the drawing area
-  bool whole_ = false;     // every pixel is marked (or the map is missing and bounds_ stands in)
+  // Pixels known to be marked and inside the bounds; marks only grow both, so it stays true
+  // until the region is emptied.
+  raster::Rect settled_{};
+  bool whole_ = false;  // every pixel is marked (or the map is missing and bounds_ stands in)
 };
 
 }  // namespace rastelle

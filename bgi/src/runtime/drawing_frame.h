@@ -16,6 +16,8 @@ namespace rastelle {
 struct WindowHost;
 // Marks window pixels for repainting, under the drawing lock (window_host.h).
 bool add_damage_locked(WindowHost& host, const raster::Rect& rect);
+// Wakes the window thread to repaint (window_host.h).
+void wake_window_thread(WindowHost& host);
 
 // What a drawing call may have changed, in viewport coordinates, right and bottom excluded.
 struct Touched {
@@ -68,7 +70,7 @@ class DrawingFrame {
   ~DrawingFrame() {
     if (page_ != nullptr) window_->page_lock.unlock();
     if (wake_) [[unlikely]]
-      wake();
+      wake_window_thread(*window_->window_handle);
   }
   DrawingFrame(const DrawingFrame&) = delete;
   DrawingFrame& operator=(const DrawingFrame&) = delete;
@@ -99,11 +101,13 @@ class DrawingFrame {
   void mark_window_area(const raster::Rect& area) {
     wake_ = add_damage_locked(*window_->window_handle, area) || wake_;
   }
+  // For calls that mark through the window's host themselves (window_host.h): the window thread
+  // is to be woken once the lock is released.
+  void wake_after_release() { wake_ = true; }
 
  private:
   // Marks what the call touched (viewport coordinates) for repainting.
   void mark(const Touched& touched);
-  void wake();
 
   WindowData* window_;
   raster::DeviceContext* page_ = nullptr;

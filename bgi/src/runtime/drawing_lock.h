@@ -1,13 +1,25 @@
 // The drawing lock of a window: recursive (the thread holding it may take it again; each take is
-// matched by one release) with a bounded wait. Uncontended, a take is one atomic
-// compare-exchange and a release is plain stores: drawing calls take it once per pixel in the
-// loops programs write, so the release must not cost a second locked instruction. A waiter
-// sleeps on a condition variable. (A recursive timed mutex would do, but its steady-clock wait
-// is invisible to the thread checker.)
+// matched by one release) with a bounded wait. Drawing calls take it once per pixel in the loops
+// programs write, so the usual case — one thread draws, the window thread repaints now and then —
+// must cost next to nothing. It is taken one of two ways:
 //
-// The price of the plain release: a waiter that marks the lock contended just after the holder
-// looked and found it uncontended is not woken by that release. Waiters therefore never sleep
-// longer than kWaiterPoll before they look again, which bounds the delay of that rare case.
+// - The shared way: one atomic compare-exchange to take, plain stores to release. A waiter sleeps
+//   on a condition variable. The price of the plain release: a waiter that marks the lock
+//   contended just after the holder looked and found it uncontended is not woken by that
+//   release, so waiters never sleep longer than kWaiterPoll before they look again.
+// - The biased way, for one thread: the first thread other than the window thread that takes the
+//   lock many times in a row is given the bias. It then takes the lock with no locked
+//   instruction: it says it is in (busy_) and checks that nobody else is taking the lock
+//   (revoking_). Any other thread takes the shared way, says so in revoking_, and makes every
+//   thread of the process pass a full memory barrier (membarrier(2)); after that the biased
+//   thread has either seen revoking_ or its busy_ is visible, and the other thread waits until
+//   busy_ is clear. That costs the other thread a system call, which the window thread's
+//   repaints (a few hundred a second) can afford and two threads drawing by turns cannot: a
+//   bias revoked twice within kRevokeSpacing is withdrawn, and given back only after twice as
+//   many takes in a row as before.
+//
+// (A recursive timed mutex would do for the shared way, but its steady-clock wait is invisible
+// to the thread checker.)
 #pragma once
 
 #include <atomic>
@@ -15,7 +27,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 namespace rastelle {
 
@@ -26,35 +37,48 @@ inline constexpr std::chrono::milliseconds kWaiterPoll{1};
 
 class DrawingLock {
  public:
+  // Takes in a row by one thread before it is given the bias, at first.
+  static constexpr std::uint32_t kFirstBiasRun = 256;
+  // The most takes in a row ever asked of it after withdrawals.
+  static constexpr std::uint32_t kLongestBiasRun = 1u << 20;
+  // Revokes closer together than this withdraw the bias.
+  static constexpr std::chrono::microseconds kRevokeSpacing{1000};
+
   DrawingLock() = default;
   DrawingLock(const DrawingLock&) = delete;
   DrawingLock& operator=(const DrawingLock&) = delete;
 
   void lock() {
-    if (!try_lock()) acquire_slowly(nullptr);
+    if (!take(nullptr)) acquire_slowly(nullptr);
   }
-  bool try_lock() {
-    int expected = kFree;
-    if (state_.compare_exchange_strong(expected, kLocked, std::memory_order_acquire,
-                                       std::memory_order_relaxed)) {
-      take();
-      return true;
-    }
-    if (owner_.load(std::memory_order_relaxed) == this_thread_token()) {
-      ++depth_;
-      return true;
-    }
-    return false;
-  }
+  bool try_lock() { return take(&kNoWait); }
   template <class Rep, class Period>
   bool try_lock_for(const std::chrono::duration<Rep, Period>& wait) {
-    if (try_lock()) return true;
+    if (take(&kNoWait)) return true;
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::ceil<std::chrono::steady_clock::duration>(wait);
     return acquire_slowly(&deadline);
   }
   void unlock() {
+    if (bias_.load(std::memory_order_relaxed) == this_thread_token()) {
+      const int depth = busy_.load(std::memory_order_relaxed);
+      if (depth > 1) {
+        busy_.store(depth - 1, std::memory_order_relaxed);
+        return;
+      }
+      if (depth == 1) {
+        busy_.store(0, std::memory_order_release);
+        // A thread revoking the bias may be waiting for this release (see revoke_bias).
+        if (revoking_.load(std::memory_order_relaxed) != 0) [[unlikely]]
+          wake_revoker();
+        return;
+      }
+    }
     if (--depth_ != 0) return;
+    if (revoked_) [[unlikely]] {
+      revoked_ = false;
+      revoking_.store(0, std::memory_order_release);
+    }
     owner_.store(0, std::memory_order_relaxed);
     // Only the holder changes the state from taken to free, so while nobody waits a plain
     // store frees it. A waiter arriving between the load and the store is not woken by it and
@@ -64,6 +88,17 @@ class DrawingLock {
       return;
     }
     if (state_.exchange(kFree, std::memory_order_release) == kContended) wake_waiter();
+  }
+
+  // Whether the calling thread takes the lock the biased way now.
+  bool biased_to_calling_thread() const {
+    return bias_.load(std::memory_order_relaxed) == this_thread_token();
+  }
+
+  // The calling thread (a window thread, which takes the lock only to repaint) is never given
+  // the bias.
+  void never_bias_this_thread() {
+    unbiased_thread_.store(this_thread_token(), std::memory_order_relaxed);
   }
 
  private:
@@ -76,19 +111,98 @@ class DrawingLock {
     [[gnu::tls_model("initial-exec")]] static thread_local const char token = 0;
     return reinterpret_cast<std::uintptr_t>(&token);
   }
-  void take() {
-    owner_.store(this_thread_token(), std::memory_order_relaxed);
-    depth_ = 1;
-  }
-  // Waits until the lock is taken, at most until *deadline (for ever when null).
-  bool acquire_slowly(const std::chrono::steady_clock::time_point* deadline);
-  void wake_waiter();
 
+  using Deadline = std::chrono::steady_clock::time_point;
+  // A deadline already past: wait for nothing.
+  static constexpr Deadline kNoWait = Deadline::min();
+
+  // Takes the lock unless another thread holds it the shared way; waits for the biased thread
+  // to leave until *deadline (for ever when null).
+  bool take(const Deadline* deadline) {
+    const std::uintptr_t me = this_thread_token();
+    if (bias_.load(std::memory_order_relaxed) == me) [[likely]] {
+      const int depth = busy_.load(std::memory_order_relaxed);
+      if (depth != 0) {
+        busy_.store(depth + 1, std::memory_order_relaxed);
+        return true;
+      }
+      if (take_biased(me)) return true;
+    }
+    int expected = kFree;
+    if (state_.compare_exchange_strong(expected, kLocked, std::memory_order_acquire,
+                                       std::memory_order_relaxed))
+      return took_shared(me, deadline);
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      ++depth_;
+      return true;
+    }
+    return false;
+  }
+
+  // The biased thread's take: plain stores and loads. The compiler barrier keeps the store of
+  // busy_ before the loads; the barrier that a revoking thread forces on this thread makes it a
+  // full one when it matters.
+  bool take_biased(std::uintptr_t me) {
+    busy_.store(1, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    // bias_ is looked at again: a withdrawal that this thread's first look missed is seen here.
+    if (revoking_.load(std::memory_order_acquire) == 0 &&
+        bias_.load(std::memory_order_relaxed) == me) [[likely]]
+      return true;
+    busy_.store(0, std::memory_order_release);
+    wake_revoker();
+    return false;
+  }
+
+  // The first take of the shared way is done: records the holder, counts takes in a row for the
+  // bias and, when another thread has the bias, revokes it. False (and nothing held) when the
+  // deadline passed first.
+  bool took_shared(std::uintptr_t me, const Deadline* deadline) {
+    owner_.store(me, std::memory_order_relaxed);
+    depth_ = 1;
+    if (me == last_taker_) {
+      ++run_;
+    } else {
+      last_taker_ = me;
+      run_ = 1;
+    }
+    const std::uintptr_t biased = bias_.load(std::memory_order_relaxed);
+    if (biased == 0) [[likely]] {
+      if (run_ >= bias_run_) [[unlikely]]
+        consider_bias(me);
+      return true;
+    }
+    return biased == me || revoke_bias(deadline);
+  }
+
+  // Waits until the lock is taken, at most until *deadline (for ever when null).
+  bool acquire_slowly(const Deadline* deadline);
+  void wake_waiter();
+  void consider_bias(std::uintptr_t me);
+  bool revoke_bias(const Deadline* deadline);
+  void wake_revoker();
+
+  // The shared way.
   std::atomic<int> state_{kFree};
   std::atomic<std::uintptr_t> owner_{0};
-  unsigned depth_ = 0;  // touched by the owner only
+  unsigned depth_ = 0;  // touched by the holder only
   std::mutex sleep_mutex_;
   std::condition_variable released_;
+
+  // The biased way.
+  std::atomic<std::uintptr_t> bias_{0};  // the biased thread's token, or 0
+  std::atomic<int> busy_{0};             // the biased thread's takes held; written by it only
+  std::atomic<int> revoking_{0};         // set by another thread while it takes or holds the lock
+  std::atomic<std::uintptr_t> unbiased_thread_{0};
+  std::condition_variable bias_released_;
+
+  // Touched by shared holders only.
+  bool revoked_ = false;           // this holder set revoking_
+  std::uintptr_t last_taker_ = 0;  // the thread of the last shared take
+  std::uint32_t run_ = 0;          // its takes in a row
+  std::uint32_t bias_run_ = kFirstBiasRun;
+  std::uintptr_t bias_owner_ = 0;  // the one thread that may ever be given the bias
+  std::chrono::steady_clock::time_point last_revoke_{};
 };
 
 }  // namespace rastelle

@@ -111,6 +111,12 @@ struct WindowHost {
 // no damage pending): wake it after releasing the lock. A burst of reports thus costs one
 // wake-up and one repaint.
 bool add_damage_locked(WindowHost& host, const raster::Rect& rect);
+// The same for one pixel, inline for the per-pixel calls.
+inline bool add_pixel_damage_locked(WindowHost& host, int x, int y) {
+  if (!host.damage.add_pixel(x, y)) return false;
+  host.damage_pending.store(true, std::memory_order_release);
+  return true;
+}
 // The same, taking the drawing lock (at most 5000 ms; nothing is marked when that runs out) and
 // waking the window thread.
 void report_damage(WindowData& window, const raster::Rect& rect);

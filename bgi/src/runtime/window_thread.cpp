@@ -541,6 +541,7 @@ std::uint32_t BGI__ThreadInitWindow(void* record) {
   WindowData& window = *static_cast<WindowData*>(record);
   WindowHost& host = *window.window_handle;
   host.thread_id.store(std::this_thread::get_id());
+  window.page_lock.never_bias_this_thread();  // it takes the lock only to repaint
   mark_library_thread();
   // The window thread is woken by the program's own calls (a flip, the first damage after a
   // repaint); as a batch thread it does not take the processor from the thread that woke it,
