@@ -15,6 +15,7 @@ namespace rastelle {
 namespace {
 
 using testing::HeadlessTest;
+using testing::paint_active_page_gradient;
 
 class ImageBlockTest : public HeadlessTest {
  protected:
@@ -31,14 +32,6 @@ class ImageBlockTest : public HeadlessTest {
   static void set_page_pixel(int x, int y, raster::Pixel p) {
     DrawingFrame frame;
     frame.page().surface->row(y)[x] = p;
-  }
-  // Fills the active page with a pattern that differs at every pixel.
-  static void paint_gradient() {
-    DrawingFrame frame;
-    raster::Surface& s = *frame.page().surface;
-    for (int y = 0; y < s.height(); ++y)
-      for (int x = 0; x < s.width(); ++x)
-        s.row(y)[x] = 0x00010203u * (x + 1) + 0x00100000u * y;
   }
   static std::vector<unsigned char> grab(int l, int t, int r, int b) {
     std::vector<unsigned char> block(imagesize(l, t, r, b));
@@ -86,7 +79,7 @@ TEST_F(ImageBlockTest, HeaderDescribesThe32BitRowsAndPointsAtItself) {
 }
 
 TEST_F(ImageBlockTest, XorTwiceClearsThenRestores) {
-  paint_gradient();
+  paint_active_page_gradient();
   const raster::Pixel before = page_pixel(12, 9);
   std::vector<unsigned char> block = grab(10, 8, 20, 18);
   putimage(10, 8, block.data(), XOR_PUT);
@@ -140,7 +133,7 @@ TEST_F(ImageBlockTest, AndMaskThenXorSpriteKeepsTheSurround) {
 }
 
 TEST_F(ImageBlockTest, ReversedCornersExtendRightAndDownFromTheFirst) {
-  paint_gradient();
+  paint_active_page_gradient();
   std::vector<unsigned char> block = grab(30, 30, 20, 20);
   EXPECT_EQ(field(block, 4), 11);
   raster::Pixel first;
@@ -152,7 +145,7 @@ TEST_F(ImageBlockTest, ReversedCornersExtendRightAndDownFromTheFirst) {
 }
 
 TEST_F(ImageBlockTest, ViewportOriginAppliesAndClipLimitsOnlyPuts) {
-  paint_gradient();
+  paint_active_page_gradient();
   const raster::Pixel inside = page_pixel(50, 40), outside = page_pixel(5, 5);
   {
     WindowData& w = current_window();
@@ -176,7 +169,7 @@ TEST_F(ImageBlockTest, ViewportOriginAppliesAndClipLimitsOnlyPuts) {
 }
 
 TEST_F(ImageBlockTest, BlocksPartlyOutsideThePage) {
-  paint_gradient();
+  paint_active_page_gradient();
   std::vector<unsigned char> edge = grab(60, 44, 67, 51);  // 8 x 8, 4 x 4 of it on the page
   raster::Pixel outside_part;
   std::memcpy(&outside_part, edge.data() + 32 + (7 * 8 + 7) * 4, 4);
@@ -189,7 +182,7 @@ TEST_F(ImageBlockTest, BlocksPartlyOutsideThePage) {
 }
 
 TEST_F(ImageBlockTest, ImpossibleHeadersDrawNothing) {
-  paint_gradient();
+  paint_active_page_gradient();
   const raster::Pixel before = page_pixel(3, 3);
   std::vector<unsigned char> block = grab(0, 0, 1, 1);
   auto with = [&](int offset, std::int32_t value) {

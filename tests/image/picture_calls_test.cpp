@@ -22,7 +22,9 @@
 namespace rastelle::image::test {
 namespace {
 
+using rastelle::testing::gradient_pixel;
 using rastelle::testing::HeadlessTest;
+using rastelle::testing::paint_active_page_gradient;
 
 constexpr raster::Pixel kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 constexpr raster::Pixel kGrey = 0x404040;
@@ -58,17 +60,6 @@ class PictureCallsTest : public HeadlessTest {
     for (int y = 0; y < s.height(); ++y)
       for (int x = 0; x < s.width(); ++x)
         s.row(y)[x] = p;
-  }
-  // A pattern that differs at every pixel.
-  static void paint_gradient() {
-    DrawingFrame frame;
-    raster::Surface& s = *frame.page().surface;
-    for (int y = 0; y < s.height(); ++y)
-      for (int x = 0; x < s.width(); ++x)
-        s.row(y)[x] = 0x00010203u * (x + 1) + 0x00100000u * y;
-  }
-  static raster::Pixel gradient(int x, int y) {
-    return (0x00010203u * (x + 1) + 0x00100000u * y) & 0xFFFFFF;
   }
 
   // A BMP file's pixels (rows top to bottom), through the DIB reader.
@@ -279,7 +270,7 @@ TEST(SaveNames, DialogNamesWithoutAThreeLetterExtensionGetBmp) {
 
 TEST_F(PictureCallsTest, SavesTheLimitedRectangleOfTheChosenPage) {
   ASSERT_GE(initwindow(64, 48, "capture"), 0);
-  paint_gradient();  // page 0: active and visual
+  paint_active_page_gradient();  // page 0: active and visual
   struct Case {
     const char* name;
     int l, t, r, b;
@@ -299,7 +290,8 @@ TEST_F(PictureCallsTest, SavesTheLimitedRectangleOfTheChosenPage) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const int px = c.x0 + x, py = c.y0 + y;
-        const raster::Pixel want = (px < 64 && py < 48) ? gradient(px, py) : 0;  // black outside
+        const raster::Pixel want =
+            (px < 64 && py < 48) ? gradient_pixel(px, py) : 0;  // black outside
         ASSERT_EQ(pixels[std::size_t(y) * w + x], want) << c.name << " at " << px << "," << py;
       }
   }
@@ -310,7 +302,7 @@ TEST_F(PictureCallsTest, SavesTheLimitedRectangleOfTheChosenPage) {
 
 TEST_F(PictureCallsTest, ViewportOriginShiftsTheCaptureAndThePageFlagChoosesThePage) {
   ASSERT_GE(initwindow(64, 48, "pages"), 0);
-  paint_gradient();
+  paint_active_page_gradient();
   setactivepage(1);
   fill_page(kGreen);
   setviewport(50, 40, 63, 47, 1);
@@ -320,8 +312,8 @@ TEST_F(PictureCallsTest, ViewportOriginShiftsTheCaptureAndThePageFlagChoosesTheP
   int w = 0, h = 0;
   auto pixels = bmp_pixels(visual, w, h);
   ASSERT_EQ(w, 10);
-  EXPECT_EQ(pixels[0], gradient(50, 40));
-  EXPECT_EQ(pixels[3 * w + 3], gradient(53, 43));
+  EXPECT_EQ(pixels[0], gradient_pixel(50, 40));
+  EXPECT_EQ(pixels[3 * w + 3], gradient_pixel(53, 43));
   EXPECT_EQ(pixels[9 * w + 9], 0u);  // (59, 49) lies below the page
   pixels = bmp_pixels(active, w, h);
   EXPECT_EQ(pixels[0], kGreen);
@@ -343,7 +335,7 @@ TEST_F(PictureCallsTest, GivenWindowHandleIsCapturedNotTheCurrentWindow) {
 
 TEST_F(PictureCallsTest, PngNamesAreWrittenAsPngAndEverythingRoundTrips) {
   ASSERT_GE(initwindow(40, 30, "round trip"), 0);
-  paint_gradient();
+  paint_active_page_gradient();
   for (const char* name : {"shot.PNG", "shot.png", "shot.bmp", "shot"}) {
     SCOPED_TRACE(name);
     const std::string out = path(name);
@@ -356,7 +348,7 @@ TEST_F(PictureCallsTest, PngNamesAreWrittenAsPngAndEverythingRoundTrips) {
     readimagefile(out.c_str(), 0, 0, 39, 29);
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x)
-        ASSERT_EQ(page(x, y), gradient(x, y)) << x << "," << y;
+        ASSERT_EQ(page(x, y), gradient_pixel(x, y)) << x << "," << y;
   }
 }
 

@@ -97,6 +97,25 @@ void fill_page(int page, raster::Pixel colour) {
     std::fill_n(surface.row(y), surface.width(), colour);
 }
 
+namespace {
+raster::Pixel gradient_bits(int x, int y) {
+  return 0x00010203u * (x + 1) + 0x00100000u * y;
+}
+}  // namespace
+
+raster::Pixel gradient_pixel(int x, int y) {
+  return gradient_bits(x, y) & 0xFFFFFF;
+}
+
+void paint_active_page_gradient() {
+  DrawingFrame frame;
+  ASSERT_TRUE(frame.locked());
+  raster::Surface& s = *frame.page().surface;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x)
+      s.row(y)[x] = gradient_bits(x, y);
+}
+
 raster::Point active_position() {
   DrawingFrame frame;
   EXPECT_TRUE(frame.locked());

@@ -52,6 +52,11 @@ int count_page_pixels(int page, const raster::Rect& area,
                       const std::function<bool(int x, int y, raster::Rgb rgb)>& test);
 // Sets every pixel of a page to one colour, as stored.
 void fill_page(int page, raster::Pixel colour);
+// A pattern that differs at every pixel: what paint_active_page_gradient stores at (x, y), as
+// colour bits.
+raster::Pixel gradient_pixel(int x, int y);
+// Paints the active page (device coordinates) with that pattern.
+void paint_active_page_gradient();
 
 // The current position of the active page, and moving it.
 raster::Point active_position();

@@ -51,7 +51,8 @@ struct WindowHost {
   std::atomic<std::thread::id> thread_id{};
   int wake_fd = -1;  // eventfd: written to wake the window thread from poll
 
-  // Written by the window thread only; read by it and (for tests) through the tests' repaint_count().
+  // Written by the window thread only; read by it and (for tests) through the tests'
+  // repaint_count().
   display::BackendWindow* backend_window = nullptr;
   std::atomic<std::uint64_t> repaints{0};
   // Key bytes in the window's queue that getch has not taken yet; for the playback's snapshots,

@@ -72,6 +72,15 @@ int to_page_end(int v, int scale) {  // one past a last screen pixel: the block'
   return -to_page(-v, scale);
 }
 
+// Where a pointer event happened: (x, y) in the drawing area, already in page pixels, and the
+// screen position in page pixels.
+void place(Event& out, const X11Window& w, int x, int y, int x_root, int y_root) {
+  out.x = x;
+  out.y = y;
+  out.root_x = to_page(x_root, w.scale);
+  out.root_y = to_page(y_root, w.scale);
+}
+
 // Translates one X event; false when it means nothing to the runtime.
 bool translate(X11Window& w, XEvent& xe, Event& out) {
   if (xe.type == MappingNotify) {
@@ -119,10 +128,7 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
         if (xe.type != ButtonPress) return false;
         out.type = EventType::kWheel;
         out.wheel = b.button == 4 ? 1 : -1;
-        out.root_x = to_page(b.x_root, w.scale);
-        out.root_y = to_page(b.y_root, w.scale);
-        out.x = x;
-        out.y = y;
+        place(out, w, x, y, b.x_root, b.y_root);
         return true;
       }
       if (xe.type == ButtonRelease && w.dragging) {
@@ -135,20 +141,14 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
         // A right click there opens the window menu, as on a caption bar.
         if (xe.type == ButtonPress && b.button == Button3 && !w.captioned) {
           out.type = EventType::kMenuRequest;
-          out.x = x;
-          out.y = y;
-          out.root_x = to_page(b.x_root, w.scale);
-          out.root_y = to_page(b.y_root, w.scale);
+          place(out, w, x, y, b.x_root, b.y_root);
           return true;
         }
         return false;
       }
       out.type = xe.type == ButtonPress ? EventType::kButtonPress : EventType::kButtonRelease;
       out.button = static_cast<int>(b.button);
-      out.x = x;
-      out.y = y;
-      out.root_x = to_page(b.x_root, w.scale);
-      out.root_y = to_page(b.y_root, w.scale);
+      place(out, w, x, y, b.x_root, b.y_root);
       return out.button <= 3 || out.button == 8 || out.button == 9;
     }
     case MotionNotify: {
@@ -160,10 +160,7 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
       const int x = to_page(m.x - w.frame_x, w.scale), y = to_page(m.y - w.frame_y, w.scale);
       if (!in_drawing_area(w, x, y)) return false;
       out.type = EventType::kMotion;
-      out.x = x;
-      out.y = y;
-      out.root_x = to_page(m.x_root, w.scale);
-      out.root_y = to_page(m.y_root, w.scale);
+      place(out, w, x, y, m.x_root, m.y_root);
       return true;
     }
     case ClientMessage:
