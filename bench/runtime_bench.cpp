@@ -54,12 +54,16 @@ BENCHMARK(BM_Present_xshm)->Args({640, 480})->Args({1920, 1080})->UseRealTime();
 
 void BM_DamageReport_ours(benchmark::State& state) {
   BENCH_OPEN_WINDOW(state, "headless", kWidth, kHeight);
-  int i = 0;
+  // The pixel steps along the rows by counting, not dividing: a division costs more than the
+  // report on this machine.
+  int x = 0, y = 0;
   for (auto _ : state) {
-    rastelle::raster::Rect r{i % kWidth, (i / kWidth) % kHeight, i % kWidth + 1,
-                             (i / kWidth) % kHeight + 1};
+    rastelle::raster::Rect r{x, y, x + 1, y + 1};
     rastelle::RefreshWindow(&r);
-    ++i;
+    if (++x == kWidth) {
+      x = 0;
+      if (++y == kHeight) y = 0;
+    }
   }
   state.SetItemsProcessed(state.iterations());  // damage reports
 }
