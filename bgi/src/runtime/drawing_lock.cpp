@@ -21,9 +21,12 @@ bool process_barrier_available() {
   return available;
 }
 
-// Makes every running thread of the process pass a full memory barrier. Once registered, the
-// call does not fail.
+// Makes every running thread of the process pass a full memory barrier. Once registered the
+// call does not fail; should it be refused all the same (a kernel that does not carry the
+// registration into a forked child), it registers and tries again.
 void process_barrier() {
+  if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0) return;
+  syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0);
   syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
 }
 
