@@ -118,8 +118,8 @@ inline bool add_pixel_damage_locked(WindowHost& host, int x, int y) {
   host.damage_pending.store(true, std::memory_order_release);
   return true;
 }
-// The same, taking the drawing lock (at most 5000 ms; nothing is marked when that runs out) and
-// waking the window thread.
+// Marks as add_damage_locked does, taking the drawing lock (at most 5000 ms; nothing is marked
+// when that runs out) and waking the window thread.
 void report_damage(WindowData& window, const raster::Rect& rect);
 // Marks the whole drawing area.
 void report_whole_damage(WindowData& window);
