@@ -1,5 +1,10 @@
-// The drawing lock: recursive, a bounded wait, and a hand-over between threads.
+// The drawing lock: recursive, a bounded wait, a hand-over between threads, and the bias of the
+// thread that draws.
 #include "runtime/drawing_lock.h"
+
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +108,13 @@ TEST(RuntimeDrawingLock, AWaiterIsNotLeftAsleepWhileTheHolderKeepsRetakingIt) {
   EXPECT_LT(longest, 1s);
 }
 
+// Whether the kernel lets this process make all its threads pass a barrier, which the bias needs;
+// where it does not, no lock is biased and the bias tests have nothing to check.
+bool process_barrier_supported() {
+  const long commands = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+  return commands > 0 && (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) != 0;
+}
+
 // Takes and releases the lock often enough in a row for the calling thread to be given the bias.
 void take_in_a_row(DrawingLock& lock) {
   for (std::uint32_t i = 0; i <= DrawingLock::kFirstBiasRun; ++i) {
@@ -112,6 +124,7 @@ void take_in_a_row(DrawingLock& lock) {
 }
 
 TEST(RuntimeDrawingLock, TheBiasedThreadAndARepainterExcludeEachOther) {
+  if (!process_barrier_supported()) GTEST_SKIP() << "no membarrier here: no lock is biased";
   // The drawing thread earns the bias; a second thread takes the lock every 1.5 ms, as the
   // window thread does to repaint, and both check that nobody else is inside.
   DrawingLock lock;
@@ -186,6 +199,7 @@ TEST(RuntimeDrawingLock, ThreadsTakingItByTurnsStayExcludedWhenTheBiasIsWithdraw
 }
 
 TEST(RuntimeDrawingLock, AWaitForTheBiasedHolderRunsOutAndLeavesTheLockUsable) {
+  if (!process_barrier_supported()) GTEST_SKIP() << "no membarrier here: no lock is biased";
   DrawingLock lock;
   take_in_a_row(lock);
   ASSERT_TRUE(lock.biased_to_calling_thread());
