@@ -150,7 +150,11 @@ void draw_pixel(int x, int y, raster::Pixel colour) {
 }
 
 void settle() {
-  flush_repaints(*current_window().window_handle, std::chrono::seconds(5));
+  // A flush may be served by a turn of the window thread that took its played-in events just
+  // before the last ones arrived; the turn after it, which serves a second flush, handles them.
+  WindowHost& host = *current_window().window_handle;
+  flush_repaints(host, std::chrono::seconds(5));
+  flush_repaints(host, std::chrono::seconds(5));
 }
 
 std::uint32_t seen(int x, int y) {
