@@ -96,13 +96,9 @@ class DrawingFrame {
   }
   // The same for a call that may have changed the whole page.
   void refresh_whole();
-  // Marks an area already in window coordinates, for calls that work them out themselves:
-  // only when locked() and marks_drawing().
-  void mark_window_area(const raster::Rect& area) {
-    wake_ = add_damage_locked(*window_->window_handle, area) || wake_;
-  }
-  // For calls that mark through the window's host themselves (window_host.h): the window thread
-  // is to be woken once the lock is released.
+  // For calls that mark in window coordinates through the window's host themselves
+  // (window_host.h), only when locked() and marks_drawing(): the window thread is to be woken
+  // once the lock is released.
   void wake_after_release() { wake_ = true; }
 
  private:

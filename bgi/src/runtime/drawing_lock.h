@@ -150,7 +150,7 @@ class DrawingLock {
         bias_.load(std::memory_order_relaxed) == me) [[likely]]
       return true;
     busy_.store(0, std::memory_order_release);
-    wake_revoker();
+    if (revoking_.load(std::memory_order_relaxed) != 0) wake_revoker();
     return false;
   }
 
