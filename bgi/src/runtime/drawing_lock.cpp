@@ -1,8 +1,10 @@
 // The drawing lock: every use of a window's pages by the caller's thread holds it, waiting at
 // most 5000 ms; the window thread holds it while it copies the visual page to the screen.
+#if defined(__linux__)
 #include <linux/membarrier.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,7 @@ namespace {
 // Whether this process may make all its threads pass a memory barrier: asked once. Without it
 // (an old kernel, a sandbox that filters the call, a tool that runs the program on its own
 // terms) no lock is ever biased.
+#if defined(__linux__)
 bool process_barrier_available() {
   static const bool available =
       syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
@@ -29,6 +32,13 @@ void process_barrier() {
   syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0);
   syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
 }
+#else
+// Elsewhere (WebAssembly threads in a browser) there is no such barrier.
+bool process_barrier_available() {
+  return false;
+}
+void process_barrier() {}
+#endif
 
 }  // namespace
 

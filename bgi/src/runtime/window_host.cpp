@@ -4,31 +4,17 @@
 #include "runtime/drawing_frame.h"
 #include "runtime/recording/gif_recorder.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <thread>
 
 namespace rastelle {
 
-// The descriptor is made once every member is built: a member that fails to build (memory ran
-// out) then leaves no descriptor behind, as the destructor that would close it does not run.
-WindowHost::WindowHost() {
-  wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-}
-
-WindowHost::~WindowHost() {
-  if (wake_fd >= 0) close(wake_fd);
-}
+WindowHost::WindowHost() = default;
+WindowHost::~WindowHost() = default;
 
 void wake_window_thread(WindowHost& host) {
-  const std::uint64_t one = 1;
-  // A full counter (EAGAIN) already means "wake up"; EINTR is retried.
-  while (write(host.wake_fd, &one, sizeof one) < 0 && errno == EINTR) {
-  }
+  host.wake.wake();
 }
 
 bool add_damage_locked(WindowHost& host, const raster::Rect& rect) {

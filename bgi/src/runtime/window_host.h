@@ -21,6 +21,7 @@
 #include "runtime/damage_region.h"
 #include "runtime/window_data.h"
 #include "runtime/window_menu.h"
+#include "runtime/window_wake.h"
 
 namespace rastelle::recording {
 class GifRecorder;
@@ -49,7 +50,7 @@ struct WindowHost {
   std::atomic<int> number{-1};             // window number once entered in the table
   std::thread thread;
   std::atomic<std::thread::id> thread_id{};
-  int wake_fd = -1;  // eventfd: written to wake the window thread from poll
+  WindowWake wake;  // wakes the window thread from its sleep
 
   // Written by the window thread only; read by it and (for tests) through the tests'
   // repaint_count().

@@ -51,8 +51,8 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   }
 
   auto host = std::make_shared<WindowHost>();
-  if (host->wake_fd < 0) {
-    showerrorbox(nullptr);  // the system's reason why no eventfd could be made
+  if (!host->wake.usable()) {
+    showerrorbox(nullptr);  // the system's reason why the window thread could not be woken
     return -1;
   }
   host->backend = backend;
@@ -115,6 +115,7 @@ int open_window(int width, int height, const char* title, int left, int top, boo
     showerrorbox("not enough memory to open a window");
     return -1;
   }
+  wake_window_thread(*host);  // a backend that shows the window's number looks at it again
   start_input_playback();
   return number;
 }

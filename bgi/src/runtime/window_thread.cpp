@@ -1,14 +1,11 @@
 // The window thread: makes the window and its pages, then serves the window — display events,
-// events played in, repaints and flush requests — sleeping in poll while there is nothing to
-// do, until the window is taken down.
+// events played in, repaints and flush requests — sleeping while there is nothing to do, until
+// the window is taken down.
 #include <graphics.h>
-#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -268,12 +265,6 @@ int repaint_wait_ms(WindowHost& host, WindowData& window, const ThreadState& ts,
                           1);
 }
 
-void drain_wake_fd(int fd) {
-  std::uint64_t count;
-  while (read(fd, &count, sizeof count) < 0 && errno == EINTR) {
-  }
-}
-
 // Serves flush requests that are due and repaints what is due; true when it painted.
 bool repaint_and_flush(WindowHost& host, WindowData& window, ThreadState& ts) {
   const Clock::time_point now = Clock::now();
@@ -331,7 +322,7 @@ bool pump_under_dialog(void* context) {
         event.type == display::EventType::kFrameExtents)
       handle_event(host, *c.window, ts.clicks, event);
   }
-  drain_wake_fd(host.wake_fd);
+  host.wake.clear();
   repaint_and_flush(host, *c.window, ts);
   std::lock_guard lock(host.mutex);
   return !host.destroy_requested;
@@ -341,7 +332,7 @@ void run_menu_command_on_thread(WindowHost& host, WindowData& window, ThreadStat
   const MenuCommand command = std::exchange(host.menu_command, MenuCommand::kNone);
   ModalContext context{&host, &window, &ts};
   desktop::ModalPump pump;
-  pump.fds[0] = host.wake_fd;
+  pump.fds[0] = host.wake.fd();
   pump.fds[1] = ts.display_lost ? -1 : host.backend->connection_fd(host.backend_window);
   pump.run = pump_under_dialog;
   pump.context = &context;
@@ -412,7 +403,6 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
     // the events queued behind them): look again before sleeping.
     if (worked) continue;
 
-    pollfd fds[2] = {{host.wake_fd, POLLIN, 0}, {ts.display_lost ? -1 : display_fd, POLLIN, 0}};
     // A stalled display tells when it takes our pages through its connection; look again
     // now and then all the same.
     // A page the display reads is looked at again now and then, to notice a stalled display.
@@ -422,15 +412,8 @@ void serve(WindowHost& host, WindowData& window, ThreadState& ts) {
     // A requested end of the program has a deadline too.
     if (const int grace = program_end_grace_left_ms(); grace >= 0)
       timeout = timeout < 0 ? grace : std::min(timeout, grace);
-    if (poll(fds, 2, timeout) < 0 && errno != EINTR) {
-      // poll itself failed (out of kernel memory): do not spin, try again shortly.
-      usleep(1000);
-    }
-    if ((fds[0].revents & POLLIN) != 0) drain_wake_fd(host.wake_fd);
-    if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !ts.display_lost) {
-      // The backend reports the loss through next_event; make sure it is asked.
-      continue;
-    }
+    // A hung-up connection: the backend reports the loss through next_event, asked next turn.
+    host.wake.sleep(ts.display_lost ? -1 : display_fd, timeout);
   }
 }
 
@@ -475,6 +458,8 @@ bool start_window(WindowHost& host, WindowData& window, display::BackendWindow*&
   spec.left = window.start_left;
   spec.top = window.start_top;
   spec.caption = window.caption;
+  spec.number = &host.number;
+  spec.wake_word = host.wake.word();
   if (window.caption.empty()) {
     spec.frame_x = metrics.frame_x;
     spec.frame_y = metrics.frame_y;

@@ -1,10 +1,9 @@
 #include "text/face_match.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
-#include <memory>
+#include <optional>
 
+#include "text/face_lookup.h"
 #include "text/font_engine.h"
 
 namespace rastelle::text {
@@ -55,56 +54,23 @@ const char* generic_for(int pitch_and_family) {
   }
 }
 
-struct PatternDeleter {
-  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
-
-// fontconfig's best scalable face for one family; kNone when the family is not installed (a
-// generic family accepts whatever fontconfig substitutes). Call with engine_mutex held.
+// The best scalable face for one family; kNone when the family is not installed (a generic
+// family accepts whatever the lookup substitutes). Call with engine_mutex held.
 FaceChoice match_family(const std::string& family, const FontRequest& request, bool want_bold) {
   FaceChoice choice;
-  Pattern pattern(FcPatternCreate());
-  if (!pattern) return choice;
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern.get(), FC_WEIGHT, want_bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return choice;
-  FcDefaultSubstitute(pattern.get());
-  FcResult result = FcResultNoMatch;
-  Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
-  if (!match || result != FcResultMatch) return choice;
-
-  FcChar8* matched_family = nullptr;
-  FcChar8* file = nullptr;
-  int index = 0;
-  FcBool scalable = FcFalse;
-  int weight = FC_WEIGHT_REGULAR;
-  if (FcPatternGetString(match.get(), FC_FAMILY, 0, &matched_family) != FcResultMatch ||
-      FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+  const std::optional<InstalledFace> found = look_up_face(family, want_bold, request.italic != 0);
+  if (!found || !found->scalable) return choice;
+  const std::string& got = found->families.front();
+  // A family may carry several names ("DejaVu Sans,DejaVu Sans Condensed"): accept any.
+  if (!is_generic(family) &&
+      std::none_of(found->families.begin(), found->families.end(),
+                   [&](const std::string& name) { return same_name(name, family); }))
     return choice;
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-  FcPatternGetBool(match.get(), FC_SCALABLE, 0, &scalable);
-  FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
-  // fontconfig marks a regular face that it would embolden for a bold request.
-  FcBool synthetic_bold = FcFalse;
-  FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &synthetic_bold);
-  if (!scalable) return choice;
-  const std::string_view got(reinterpret_cast<const char*>(matched_family));
-  if (!is_generic(family) && !same_name(got, family)) {
-    // A family may carry several names ("DejaVu Sans,DejaVu Sans Condensed"): accept any.
-    bool named = false;
-    FcChar8* other = nullptr;
-    for (int i = 1; FcPatternGetString(match.get(), FC_FAMILY, i, &other) == FcResultMatch; ++i)
-      named = named || same_name(reinterpret_cast<const char*>(other), family);
-    if (!named) return choice;
-  }
   choice.kind = FaceChoice::Kind::kOutline;
-  choice.file = reinterpret_cast<const char*>(file);
-  choice.index = index;
-  choice.family = std::string(got);
-  choice.bold = weight >= FC_WEIGHT_DEMIBOLD && !synthetic_bold;
+  choice.file = found->file;
+  choice.index = found->index;
+  choice.family = got;
+  choice.bold = found->weight >= kLookupWeightDemibold && !found->synthetic_bold;
   return choice;
 }
 
@@ -141,7 +107,7 @@ struct MatchedFace {
   FaceChoice choice;
 };
 
-// The faces fontconfig has found, under engine_mutex. Few: one per face name and style asked.
+// The faces found so far, under engine_mutex. Few: one per face name and style asked.
 std::vector<MatchedFace>& matched_faces() {
   static auto* const faces = new std::vector<MatchedFace>;
   return *faces;
@@ -169,7 +135,7 @@ FaceChoice choose_face(const FontRequest& request) {
       if (m.bold == want_bold && m.italic == (request.italic != 0) &&
           m.pitch_and_family == request.pitch_and_family && m.face_name == request.face_name)
         return m.choice;
-    if (fontconfig_ready() && fontconfig_room()) {
+    if (face_lookup_ready()) {
       for (const std::string& family :
            family_candidates(request.face_name, request.pitch_and_family)) {
         FaceChoice choice = match_family(family, request, want_bold);

@@ -3,9 +3,9 @@
 // has() before it trusts a layout and never reads outside the record.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace rastelle::image::metafile {
@@ -28,7 +28,12 @@ class RecordBytes {
   std::int16_t i16(std::size_t at) const { return static_cast<std::int16_t>(u16(at)); }
   std::uint32_t u32(std::size_t at) const { return static_cast<std::uint32_t>(read(at, 4)); }
   std::int32_t i32(std::size_t at) const { return static_cast<std::int32_t>(u32(at)); }
-  float f32(std::size_t at) const { return std::bit_cast<float>(u32(at)); }
+  float f32(std::size_t at) const {
+    const std::uint32_t bits = u32(at);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
 
  private:
   std::uint64_t read(std::size_t at, std::size_t length) const {

@@ -12,6 +12,10 @@ namespace rastelle::desktop {
 // The resolution used when the printer does not tell its own.
 inline constexpr int kDefaultPrinterDpi = 600;
 
+// The resolution that the layout and the page use for a printer's: `dpi` when it is 1 to 100000,
+// else kDefaultPrinterDpi.
+int usable_dpi(int dpi);
+
 // The place of each part of the page, in printer pixels from the printable area's top-left.
 struct PrintGeometry {
   bool title = false;  // a title line is written, its top-left at (title_x, title_y)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,6 +66,13 @@ struct WindowSpec {
   // scale with it. Events, exposures included, still come in drawing-area pixels (pointer
   // positions divided back, rounded down); `left`, `top` and screen_size are screen pixels.
   int scale = 1;
+  // The window's number: -1 until the window is entered in the window table, which happens
+  // after `create`; the window thread is woken then.
+  const std::atomic<int>* number = nullptr;
+  // Where the window thread sleeps when there is nothing to do: a backend whose events arrive
+  // without a descriptor to poll (the browser's) sets it to 1 and wakes it as a futex when one
+  // arrives. Valid for the life of the backend window.
+  std::atomic<std::uint32_t>* wake_word = nullptr;
 };
 
 // What a backend knows of one window: each backend derives its own record from this.
@@ -125,12 +133,13 @@ struct Backend {
 
 extern const Backend kHeadlessBackend;
 extern const Backend kX11Backend;
+extern const Backend kWebBackend;  // the browser's page (built only for the browser)
 
-// The backend of that name ("x11" or "headless"), or null.
+// The backend of that name ("x11" or "headless"; "web" in the browser), or null.
 const Backend* find_backend(std::string_view name);
 
 // The backend that RASTELLE_BACKEND names: "x11" (also when it is unset or empty) or
-// "headless". Null with a message in `error` for any other name.
+// "headless". Null with a message in `error` for any other name. In the browser: always "web".
 const Backend* chosen_backend(std::string& error);
 
 }  // namespace rastelle::display

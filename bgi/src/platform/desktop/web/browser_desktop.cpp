@@ -1,0 +1,71 @@
+// The desktop services in the browser, for now: there is no X display to put our own dialogs on
+// and no print system. Dialogs answer as a run without a display does (RASTELLE_OPEN_PATH and
+// RASTELLE_SAVE_PATH still answer the file dialogs, anything else cancels), message boxes go to
+// stderr only (the page's console pane), and printing says on stderr that it is not available.
+#include <optional>
+#include <string>
+
+#include "platform/desktop/message_box.h"
+#include "platform/desktop/print_dialog.h"
+#include "platform/desktop/print_page.h"
+#include "platform/desktop/printers.h"
+#include "platform/desktop/x11_file_dialog.h"
+
+namespace rastelle::desktop {
+namespace {
+
+constexpr const char* kNoPrinting = "printing is not available in the browser";
+
+}  // namespace
+
+std::optional<std::string> show_x11_file_dialog(const FileDialogRequest&) {
+  return std::nullopt;
+}
+
+bool show_message_box(const std::string&, const std::string&) {
+  return false;
+}
+
+bool show_x11_print_dialog(PrintDialogModel&) {
+  return false;
+}
+
+bool printer_from_environment(PrinterChoice& choice, std::string&) {
+  choice = PrinterChoice{};
+  return true;
+}
+
+bool default_printer(PrinterChoice& choice, std::string& why) {
+  choice = PrinterChoice{};
+  why = kNoPrinting;
+  return false;
+}
+
+std::vector<DestinationName> list_destinations() {
+  return {};
+}
+
+bool cups_destination(const std::string&, PrinterChoice&) {
+  return false;
+}
+
+PrinterTraits printer_traits(const PrinterChoice&) {
+  return PrinterTraits{};
+}
+
+bool send_print_job(const PrinterChoice&, const std::string&, std::string& error) {
+  error = kNoPrinting;
+  return false;
+}
+
+PrinterSettings& printer_settings() {
+  static PrinterSettings settings;
+  return settings;
+}
+
+std::string render_print_page(const PrintGeometry&, std::string_view, const raster::Surface&, int,
+                              int, const PageSize&) {
+  return {};
+}
+
+}  // namespace rastelle::desktop

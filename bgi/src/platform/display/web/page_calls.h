@@ -1,0 +1,29 @@
+// The page's side of the web backend (bgi/web/library_rastelle.js): each call runs on the
+// page's own thread, the ones that return something (or must be done before the caller goes
+// on) waiting for it, the others queued to it.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Puts a window into the page: its frame (a title bar with `caption`, UTF-8 or Windows-1252
+// bytes, and a close button; none for an empty caption) and its canvas of width x height,
+// shown `scale` times larger. Returns the page's id of the window, or -1.
+int rastelle_page_open_window(void* shared, int width, int height, int scale, const char* caption,
+                              int caption_length);
+// The window's number, for its canvas's data-rastelle-window attribute.
+void rastelle_page_number_window(int id, int number);
+// Asks for an animation frame that paints the window's damage.
+void rastelle_page_ask_frame(int id);
+// Takes the window out of the page; the page no longer touches its shared record afterwards.
+void rastelle_page_close_window(int id);
+// The busy cursor (1) or the arrow (0) over the window's canvas.
+void rastelle_page_set_busy_cursor(int id, int busy);
+// Shows `pixels` (width x height, the raster layer's pixels) above the window at (x, y) of its
+// canvas; null pixels take it away.
+void rastelle_page_show_menu(int id, const std::uint32_t* pixels, int width, int height, int x,
+                             int y);
+// The screen's size in CSS pixels.
+void rastelle_page_screen_size(int* width, int* height);
+}
