@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/dialog_program.h"
 #include "platform/desktop/message_box.h"
 #include "platform/desktop/print_dialog.h"
 #include "platform/desktop/print_page.h"
@@ -17,6 +18,23 @@ namespace {
 constexpr const char* kNoPrinting = "printing is not available in the browser";
 
 }  // namespace
+
+// No programs to run in a page, no X display.
+std::optional<ProgramOutcome> run_dialog_program(const std::vector<std::string>&) {
+  return std::nullopt;
+}
+
+bool x11_backend_chosen() {
+  return false;
+}
+
+bool display_named() {
+  return false;
+}
+
+bool desktop_session() {
+  return false;
+}
 
 std::optional<std::string> show_x11_file_dialog(const FileDialogRequest&) {
   return std::nullopt;

@@ -13,7 +13,8 @@
 namespace rastelle::display::web {
 
 inline constexpr int kEventSlots = 256;  // a power of two
-inline constexpr int kEventWords = 8;    // type, x, y, button, wheel, keysym, modifiers, unused
+// type, x, y, root x, root y (the pointer on the screen), button, wheel, keysym, modifiers, unused
+inline constexpr int kEventWords = 10;
 
 // Who holds the picture: nobody, the window thread (writing a present into it) or the page
 // (copying its damage to the canvas). The page never waits: it tries again next frame.

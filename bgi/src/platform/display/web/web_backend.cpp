@@ -190,12 +190,12 @@ bool next_event(BackendWindow* window, Event& event) {
   event.type = static_cast<EventType>(e[0]);
   event.x = e[1];
   event.y = e[2];
-  event.root_x = e[1];
-  event.root_y = e[2];
-  event.button = e[3];
-  event.wheel = e[4];
-  event.keysym = static_cast<std::uint32_t>(e[5]);
-  event.modifiers = static_cast<unsigned>(e[6]);
+  event.root_x = e[3];
+  event.root_y = e[4];
+  event.button = e[5];
+  event.wheel = e[6];
+  event.keysym = static_cast<std::uint32_t>(e[7]);
+  event.modifiers = static_cast<unsigned>(e[8]);
   event.text_length = -1;  // the runtime derives the bytes from the keysym
   shared.event_tail.store(tail + 1, std::memory_order_release);
   switch (event.type) {
