@@ -5,6 +5,7 @@
 // the next animation frame.
 //
 // The record shared with a window thread (page_window.h) is read by byte offset, `Layout` below.
+// (No destructuring and no method shorthand: emscripten's library processing keeps neither.)
 
 mergeInto(LibraryManager.library, {
   $RastellePage__deps: ['$ENV'],
@@ -127,7 +128,7 @@ mergeInto(LibraryManager.library, {
     // Presses and releases from the change of the held buttons, then the motion.
     pointer: function(win, e) {
       const E = RastellePage.Event;
-      const [x, y] = RastellePage.position(win, e);
+      const at = RastellePage.position(win, e), x = at[0], y = at[1];
       const held = e.buttons | 0;
       const mods = RastellePage.modifiers(e);
       if (x !== win.lastX || y !== win.lastY) {
@@ -135,7 +136,8 @@ mergeInto(LibraryManager.library, {
         win.lastY = y;
         RastellePage.push(win, E.motion, x, y, e.screenX, e.screenY, 0, 0, 0, mods);
       }
-      for (const [bit, button] of RastellePage.kButtonBits) {
+      for (let i = 0; i < RastellePage.kButtonBits.length; ++i) {
+        const bit = RastellePage.kButtonBits[i][0], button = RastellePage.kButtonBits[i][1];
         if ((held & bit) && !(win.held & bit))
           RastellePage.push(win, E.press, x, y, e.screenX, e.screenY, button, 0, 0, mods);
         else if (!(held & bit) && (win.held & bit))
@@ -152,8 +154,8 @@ mergeInto(LibraryManager.library, {
       if (notches === 0 && e.deltaMode !== 0 && e.deltaY !== 0) notches = e.deltaY < 0 ? 1 : -1;
       if (notches === 0) return;
       win.wheelRest -= notches * per;
-      const [x, y] = RastellePage.position(win, e);
-      RastellePage.push(win, RastellePage.Event.wheel, x, y, e.screenX, e.screenY, 0, notches, 0,
+      const at = RastellePage.position(win, e);
+      RastellePage.push(win, RastellePage.Event.wheel, at[0], at[1], e.screenX, e.screenY, 0, notches, 0,
                         RastellePage.modifiers(e));
     },
 

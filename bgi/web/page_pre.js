@@ -41,8 +41,10 @@
   // ?RASTELLE_INPUT=wait:500+key:Escape sets RASTELLE_INPUT for the program. Only the library's
   // own variables are taken from the address.
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
-    for (const [name, value] of new URLSearchParams(location.search))
+    // (No destructuring here: emscripten's minifier does not keep it.)
+    new URLSearchParams(location.search).forEach(function (value, name) {
       if (/^RASTELLE_[A-Z0-9_]+$/.test(name)) ENV[name] = value;
+    });
   });
 
   const status = (text) => {
