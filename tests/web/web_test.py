@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""The browser tests: programs of this folder and Grinwell, built into pages with the installed
+bin/rastelle-emcc, run in headless Chromium (scripts/web/browser.py) from a local server.
+
+    web_test.py --prefix build/web/prefix --native build/release --out build/web/tests
+
+--native is a release build of the library for Linux: the drawing test compares the page's
+canvas with that build's headless snapshot of the same program. Prints "N passed, N failed".
+"""
+import argparse
+import concurrent.futures
+import os
+import struct
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "scripts", "web"))
+import browser  # noqa: E402
+
+PROGRAMS = ["draw_scene.c", "input_echo.c", "two_windows.c", "page_flips.c", "console_output.cpp"]
+OPTIONS = {}
+
+
+def build_pages(prefix, out):
+    """Builds every program of PROGRAMS and Grinwell into a page in `out`, four at a time."""
+    emcc = os.path.join(prefix, "bin", "rastelle-emcc")
+    jobs = [([os.path.join(HERE, p)], os.path.splitext(p)[0]) for p in PROGRAMS]
+    jobs.append(([os.path.join(ROOT, "demo", "grinwell.cpp"),
+                  os.path.join(ROOT, "demo", "smile_face.cpp")], "grinwell"))
+
+    def build(job):
+        sources, name = job
+        result = subprocess.run([emcc, "-O2"] + sources + ["-o", os.path.join(out, name + ".html")],
+                                capture_output=True, text=True, timeout=600)
+        if result.returncode != 0:
+            raise RuntimeError("building %s failed:\n%s" % (name, result.stdout + result.stderr))
+
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        list(pool.map(build, jobs))
+
+
+def read_bmp(path):
+    """(width, height, RGB bytes top row first) of a 24- or 32-bit BMP file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    step = bits // 8
+    row_bytes = (width * step + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        row = data[offset + y * row_bytes: offset + y * row_bytes + width * step]
+        rgb = bytearray()
+        for x in range(width):
+            b, g, r = row[x * step: x * step + 3]
+            rgb += bytes((r, g, b))
+        rows.append(bytes(rgb))
+    if height > 0:
+        rows.reverse()
+    return width, abs(height), b"".join(rows)
+
+
+def rgb_of(rgba):
+    return bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
+
+
+def count(rgba, colour):
+    return sum(1 for i in range(0, len(rgba), 4) if tuple(rgba[i:i + 3]) == colour)
+
+
+class PageTest(unittest.TestCase):
+    browser = None
+    server = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.PageServer(OPTIONS["prefix"], OPTIONS["out"])
+        cls.browser = browser.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.browser:
+            cls.browser.quit()
+        if cls.server:
+            cls.server.close()
+
+    def open(self, page):
+        self.browser.load(self.server.url + page)
+
+    def wait_console(self, text, timeout=20):
+        self.browser.wait_for("return document.getElementById('rastelle-console').textContent"
+                              ".includes(arguments[0])", timeout, text, what=repr(text))
+
+    def wait_picture(self, number, test, timeout, what):
+        """Waits (bounded) until test(rgba) holds for window `number`'s canvas."""
+        import time
+        deadline = time.monotonic() + timeout
+        while True:
+            _, _, rgba = self.browser.pixels(number)
+            if test(rgba):
+                return rgba
+            if time.monotonic() > deadline:
+                self.fail("window %d never showed %s" % (number, what))
+            time.sleep(0.05)
+
+
+class BrowserTest(PageTest):
+    def test_grinwell_draws_its_faces_and_escape_ends_it_with_status_0(self):
+        self.open("grinwell.html")
+        canvas = self.browser.canvas(0)
+        self.wait_picture(0, lambda p: count(p, (255, 255, 0)) > 5000 and
+                          count(p, (128, 255, 128)) > 5000, 20, "yellow and green faces")
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_a_drawing_is_pixel_for_pixel_the_headless_snapshot(self):
+        native = os.path.join(OPTIONS["out"], "draw_scene_native")
+        snapshot = os.path.join(OPTIONS["out"], "draw_scene_native.bmp")
+        library = os.path.join(OPTIONS["native"], "bgi")
+        subprocess.run(["cc", "-std=c11", "-I", os.path.join(ROOT, "bgi", "include"),
+                        os.path.join(HERE, "draw_scene.c"), "-L", library, "-lrastelle",
+                        "-Wl,-rpath," + library, "-o", native], check=True, timeout=120)
+        if os.path.exists(snapshot):
+            os.remove(snapshot)
+        env = dict(os.environ, RASTELLE_BACKEND="headless", RASTELLE_SNAPSHOT=snapshot,
+                   RASTELLE_INPUT="wait:300 key:Escape")
+        subprocess.run([native], env=env, check=True, timeout=60)
+        width, height, expected = read_bmp(snapshot)
+
+        self.open("draw_scene.html")
+        canvas = self.browser.canvas(0)
+        state = {}
+
+        def same(rgba):
+            got = rgb_of(rgba)
+            state["diff"] = sum(1 for i in range(0, len(got), 3) if got[i:i + 3] != expected[i:i + 3])
+            return len(got) == len(expected) and state["diff"] == 0
+
+        try:
+            self.wait_picture(0, same, 20, "the headless snapshot")
+        except AssertionError:
+            self.fail("%d of %d pixels differ from the headless snapshot" %
+                      (state.get("diff", -1), width * height))
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_keys_and_clicks_reach_getch_and_getmouseclick(self):
+        self.open("input_echo.html")
+        canvas = self.browser.canvas(0)
+        self.browser.send_keys(canvas, "a")
+        self.wait_console("key 97\n")
+        self.browser.send_keys(canvas, browser.KEYS["Up"])
+        self.wait_console("key 97\nkey 0\nkey 72\n")
+        self.browser.click_at(canvas, 10, 20)
+        self.wait_console("click 10 20\n")
+        self.browser.click_at(canvas, 30, 40, double=True)
+        self.wait_console("double 30 40\n")
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_input_comes_from_the_address(self):
+        self.open("input_echo.html?RASTELLE_INPUT=wait:200+text:hi+click:5,6+key:Escape")
+        self.assertEqual(self.browser.exit_status(20), 0)
+        self.wait_console("key 27\n")
+        lines = self.browser.console_text().splitlines()
+        # Keys and clicks have queues of their own: the program may see the click first.
+        self.assertEqual([l for l in lines if l.startswith("key")], ["key 104", "key 105", "key 27"])
+        self.assertIn("click 5 6", lines)
+
+    def test_two_windows_have_their_own_key_queues_and_an_untitled_one_no_frame(self):
+        self.open("two_windows.html")
+        self.wait_console("ready 0 1")
+        first, second = self.browser.canvas(0), self.browser.canvas(1)
+        frames = self.browser.run(
+            "return Array.from(document.querySelectorAll('.rastelle-frame')).map("
+            "f => [f.querySelector('canvas').dataset.rastelleWindow,"
+            " f.querySelector('.rastelle-caption') ? f.querySelector('.rastelle-caption')"
+            ".textContent : null])")
+        self.assertEqual(frames, [["0", "First"], ["1", None]])
+        # The key for the second window comes first: it waits in that window's queue.
+        self.browser.send_keys(second, "y")
+        self.browser.send_keys(first, "x")
+        self.wait_console("first x second y")
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_page_flips_show_the_visual_page_only(self):
+        red, green = (128, 0, 0), (0, 128, 0)
+        self.open("page_flips.html")
+        canvas = self.browser.canvas(0)
+        self.wait_console("showing red")
+        self.wait_picture(0, lambda p: count(p, red) == 120 * 90, 10, "all red")
+        self.browser.send_keys(canvas, " ")
+        self.wait_console("drew green")
+        for _ in range(10):  # a few frames later: still the visual page
+            self.assertEqual(count(self.browser.pixels(0)[2], red), 120 * 90)
+        self.browser.send_keys(canvas, " ")
+        self.wait_console("showing green")
+        self.wait_picture(0, lambda p: count(p, green) == 120 * 90, 10, "all green")
+        self.browser.send_keys(canvas, " ")
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_program_output_goes_to_the_console_pane_and_the_status_is_shown(self):
+        self.open("console_output.html")
+        canvas = self.browser.canvas(0)
+        self.wait_console("window open")
+        text = self.browser.console_text()
+        for line in ("from printf 42\n", "from std::cout\n", "from stderr\n"):
+            self.assertIn(line, text)
+        log = "\n".join(self.browser.browser_log())
+        self.assertIn("from printf 42", log)
+        self.browser.send_keys(canvas, "q")
+        self.assertEqual(self.browser.exit_status(20), 3)
+        status = self.browser.run("return document.getElementById('rastelle-status').textContent")
+        self.assertIn("status 3", status)
+
+    def test_the_close_button_ends_the_program_with_status_0(self):
+        self.open("input_echo.html")
+        self.browser.canvas(0)
+        self.browser.run("document.querySelector('.rastelle-close').click()")
+        self.assertEqual(self.browser.exit_status(20), 0)
+        self.assertIn("status 0", self.browser.run(
+            "return document.getElementById('rastelle-status').textContent"))
+
+
+class IsolationTest(PageTest):
+    """A host that sends no isolation headers: the page isolates itself by a service worker."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.PageServer(OPTIONS["prefix"], OPTIONS["out"], isolated=False)
+        cls.browser = browser.Browser()
+
+    def test_a_page_on_a_plain_host_runs_after_one_reload(self):
+        self.open("grinwell.html")
+        canvas = self.browser.canvas(0, timeout=30)
+        self.assertTrue(self.browser.run("return self.crossOriginIsolated"))
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--native", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--skip-build", action="store_true")
+    args, rest = parser.parse_known_args()
+    OPTIONS.update(prefix=os.path.abspath(args.prefix), native=os.path.abspath(args.native),
+                   out=os.path.abspath(args.out))
+    os.makedirs(OPTIONS["out"], exist_ok=True)
+    if not args.skip_build:
+        build_pages(OPTIONS["prefix"], OPTIONS["out"])
+    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    result = program.result
+    failed = len(result.failures) + len(result.errors)
+    print("%d passed, %d failed" % (result.testsRun - failed - len(result.skipped), failed))
+    return 0 if failed == 0 and result.testsRun > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
