@@ -118,7 +118,7 @@ TEST_F(MenuX11, MenuKeyOpensThePopupAtTheWindowsTopLeft) {
   EXPECT_EQ(p.height, layout.height);
   // It shows the menu's picture, its first command selected.
   const raster::Rect save = layout.items[1];
-  EXPECT_EQ(screen_pixel_at(display_, p.window, save.left + 2, save.top + 1), 0x000080u);
+  EXPECT_TRUE(screen_shows(display_, p.window, save.left + 2, save.top + 1, 0x000080u));
 
   ASSERT_EQ(keys({"Escape"}), 0);
   EXPECT_TRUE(popup_down(display_));
@@ -183,8 +183,8 @@ TEST_F(MenuX11, AtScaleTwoTheMenuIsTwiceAsLargeAndItsClicksChoose) {
   EXPECT_EQ(p.width, 2 * layout.width);
   EXPECT_EQ(p.height, 2 * layout.height);
   const raster::Rect save = layout.items[1];  // selected: each of its pixels a 2 x 2 block
-  EXPECT_EQ(screen_pixel_at(display_, p.window, 2 * (save.left + 2) + 1, 2 * (save.top + 1) + 1),
-            0x000080u);
+  EXPECT_TRUE(
+      screen_shows(display_, p.window, 2 * (save.left + 2) + 1, 2 * (save.top + 1) + 1, 0x000080u));
   const raster::Rect print7 = layout.items[4];
   ASSERT_EQ(run_program({"xdotool", "mousemove", "--sync",
                          std::to_string(p.x + 2 * (print7.left + 10) + 1),
@@ -225,8 +225,7 @@ TEST_F(MenuX11, WindowRepaintsWhileACommandsDialogIsOpen) {
   // The command is still "in its dialog": drawing goes on and reaches the screen.
   setfillstyle(SOLID_FILL, COLOR(255, 0, 0));
   bar(10, 10, 60, 60);
-  EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 30, 30) == 0xff0000u; },
-                         std::chrono::milliseconds(2000)));
+  EXPECT_TRUE(screen_shows(display_, w, 30, 30, 0xff0000u, std::chrono::milliseconds(2000)));
   EXPECT_EQ(commands_run.load(), 0);  // the dialog was still open then
   EXPECT_TRUE(wait_until([] { return commands_run.load() == 1; }, std::chrono::seconds(5)));
 }
