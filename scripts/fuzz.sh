@@ -28,7 +28,7 @@ for fuzzer in "$build"/fuzz/*_fuzzer; do
   status=0
   (cd "$work" && "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 \
     "${options[@]}" corpus >log 2>&1) || status=$?
-  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb)' \
+  grep -E '^(#[0-9]+[[:space:]]+DONE|Done [0-9]+ runs|stat::number_of_executed_units|stat::peak_rss_mb)' \
     "$work/log" || true
   if ((status != 0)); then
     tail -n 60 "$work/log"
