@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a release build (g++), an ASan+UBSan build (clang, -O1, which also
 # builds the fuzzers), a ThreadSanitizer build (clang), the install layout and Debian package
-# checks, the fuzzers, the demo's headless smoke run, the formatting and reference checks.
+# checks, the fuzzers, the demo's headless smoke run, the browser build and its tests in headless
+# Chromium, the formatting and reference checks.
 #
 # Builds keep every core busy, while the test runs mostly wait (for windows, child processes and
 # time-outs): so each build's tests run while the next build compiles, four tests per core, and
-# the fuzzers run beside the last tests. A summary of each stage's wall time ends the output.
+# the fuzzers run beside the last tests. The browser build (its libraries cached outside the
+# checkout, scripts/web/build_deps.sh) runs beside all of them from the start. A summary of each
+# stage's wall time ends the output.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -93,6 +96,15 @@ demo_headless() {
   echo "grinwell ended with status 0"
 }
 
+web_tests() {
+  python3 tests/web/web_test.py --prefix build/web/prefix --native build/release \
+    --out build/web/tests
+  # The benchmarks run once, briefly, so that they keep working; their figures are not judged.
+  python3 bench/web/web_bench.py --prefix build/web/prefix --native build/release \
+    --out build/web/bench --quick
+}
+
+start_stage "browser build" bash scripts/web.sh
 stage "configure" configure_all
 stage "release build (g++)" build release
 start_stage "release tests" run_tests release
@@ -106,9 +118,12 @@ start_stage "fuzzers" bash scripts/fuzz_all.sh build/asan
 stage "install layout" bash scripts/check_install.sh build/release
 stage "Debian package" bash scripts/check_package.sh build/release
 stage "demo, headless" demo_headless
+finish_stage "browser build"
+start_stage "browser tests (headless Chromium)" web_tests
 stage "formatting" bash scripts/check_format.sh
 finish_stage "ThreadSanitizer tests"
 finish_stage "fuzzers"
+finish_stage "browser tests (headless Chromium)"
 # Last, so that a header comment left without its example or a reference not regenerated does
 # not hide the results of the builds and tests above.
 stage "reference: every public call documented, manual pages up to date" \

@@ -225,6 +225,11 @@ mergeInto(LibraryManager.library, {
         win.context.putImageData(win.image, 0, 0, left, top, right - left, bottom - top);
       Atomics.store(w, base + (L.painted >> 2), presented);
       Atomics.notify(w, base + (L.painted >> 2));
+      // The frames painted in the page, for the benchmarks (a property, not an attribute).
+      if (right > left && bottom > top) {
+        const root = document.documentElement;
+        root.rastellePaints = (root.rastellePaints || 0) + 1;
+      }
       if (!RastellePage.firstFrame) {
         RastellePage.firstFrame = performance.now();
         document.documentElement.dataset.rastelleFirstFrame = String(RastellePage.firstFrame);

@@ -22,6 +22,8 @@
     element.scrollTop = element.scrollHeight;
   };
   const write = (line) => {
+    // When the program last wrote a line, for the benchmarks (a property, not an attribute).
+    document.documentElement.rastelleLastOutput = performance.now();
     pending += line + '\n';
     if (!flushAsked) {
       flushAsked = true;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries that the library needs in the browser and emscripten lacks — zlib, libpng,
-# libjpeg-turbo, giflib and FreeType — from Debian's source packages with emcc, into a cache
-# outside the checkout:
+# libjpeg-turbo, giflib and FreeType, and Google Benchmark for the browser benchmarks — from
+# Debian's source packages with emcc, into a cache outside the checkout:
 #
 #   ${RASTELLE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rastelle-web}/<key>/{include,lib}
 #
@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/web/emscripten_env.sh
 source "$here/emscripten_env.sh"
 
-sources=(zlib libpng1.6 libjpeg-turbo giflib freetype)
+sources=(zlib libpng1.6 libjpeg-turbo giflib freetype benchmark)
 cache_root=${RASTELLE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rastelle-web}
 jobs=${RASTELLE_WEB_JOBS:-4}
 
@@ -54,6 +54,7 @@ key=$( (printf '%s' "$versions"; echo "$emcc_version"; cat "$0" "$here/emscripte
 prefix=$cache_root/$key
 if [[ -f $prefix/.complete ]]; then
   log "reusing $prefix"
+  touch "$prefix/.complete"  # last used: builds unused for 30 days are removed (below)
   echo "$prefix"
   exit 0
 fi
@@ -68,7 +69,8 @@ if [[ -f $prefix/.complete ]]; then
 fi
 rm -rf "$prefix"
 work=$(mktemp -d "$cache_root/build.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# A build that fails leaves nothing behind.
+trap 'rm -rf "$work"; [[ -f $prefix/.complete ]] || rm -rf "$prefix"' EXIT
 mkdir -p "$prefix/include" "$prefix/lib"
 
 cflags="-O2 -pthread -fPIC"
@@ -141,7 +143,19 @@ build_freetype() {
     { tail -40 "$work/ft.log" >&2; exit 1; }
 }
 
-for step in zlib libpng libjpeg giflib freetype; do
+build_benchmark() {
+  local src
+  src=$(fetch benchmark)
+  emcmake cmake -S "$src" -B "$work/bench-build" "${cmake_common[@]}" "-DCMAKE_CXX_FLAGS=$cflags" \
+    -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+    -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON -DCMAKE_INSTALL_LIBDIR=lib \
+    -DGIT_VERSION="${src##*-}" \
+    >"$work/bench.log" 2>&1 || { cat "$work/bench.log" >&2; exit 1; }
+  cmake --build "$work/bench-build" -j "$jobs" --target install >>"$work/bench.log" 2>&1 ||
+    { tail -40 "$work/bench.log" >&2; exit 1; }
+}
+
+for step in zlib libpng libjpeg giflib freetype benchmark; do
   log "building $step"
   "build_$step"
 done
@@ -149,5 +163,8 @@ done
 [[ -f $prefix/lib/libpng.a ]] || ln -s libpng16.a "$prefix/lib/libpng.a"
 printf '%s' "$versions" >"$prefix/versions.txt"
 touch "$prefix/.complete"
+# Builds of other keys that no run has used for 30 days.
+find "$cache_root" -mindepth 2 -maxdepth 2 -name .complete -mtime +30 -printf '%h\n' |
+  while read -r old; do rm -rf "$old" "$old.lock"; done
 log "built into $prefix"
 echo "$prefix"

@@ -62,6 +62,7 @@ void each_row(Row row, Pixel* dst, std::ptrdiff_t dst_stride, const Pixel* src,
 
 void fill_pixels(Pixel* dst, std::size_t n, Pixel color) {
   if (n == 0) return;
+#if !defined(__EMSCRIPTEN__)
   if (fast_paths_enabled()) {
     // wchar_t is a 32-bit unit on this platform, so the C library's tuned wide fill writes
     // pixels directly.
@@ -72,6 +73,9 @@ void fill_pixels(Pixel* dst, std::size_t n, Pixel color) {
       return;
     }
   }
+#endif
+  // (In WebAssembly the C library's wide fill is a plain loop, slower than this one, which the
+  // compiler turns into SIMD stores.)
   for (std::size_t i = 0; i < n; ++i)
     dst[i] = color;
 }
