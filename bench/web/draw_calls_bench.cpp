@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<char*> args;
-  for (std::string& word : words) args.push_back(&word[0]);
+  for (std::string& word : words)
+    args.push_back(&word[0]);
   int count = static_cast<int>(args.size());
   initwindow(kWidth, kHeight, "Benchmarks", 0, 0, true, true);
   benchmark::Initialize(&count, args.data());

@@ -20,21 +20,40 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "scripts", "web"))
 import browser  # noqa: E402
 
-PROGRAMS = ["draw_scene.c", "input_echo.c", "two_windows.c", "page_flips.c", "console_output.cpp"]
+PROGRAMS = ["draw_scene.c", "input_echo.c", "two_windows.c", "page_flips.c", "console_output.cpp",
+            "files_and_text.cpp"]
+# Packed with files_and_text (made by write_pictures).
+PICTURES = "pictures"
 OPTIONS = {}
+
+
+def write_pictures(out):
+    """out/pictures/stripes.bmp: a 4 x 2 picture, 24-bit, one colour a column."""
+    folder = os.path.join(out, PICTURES)
+    os.makedirs(folder, exist_ok=True)
+    columns = [(255, 0, 0), (0, 200, 0), (0, 0, 150), (250, 250, 250)]
+    row = b"".join(bytes((b, g, r)) for r, g, b in columns)  # 12 bytes: no padding
+    pixels = row * 2
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, 4, 2, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(os.path.join(folder, "stripes.bmp"), "wb") as f:
+        f.write(header + info + pixels)
 
 
 def build_pages(prefix, out):
     """Builds every program of PROGRAMS and Grinwell into a page in `out`, four at a time."""
     emcc = os.path.join(prefix, "bin", "rastelle-emcc")
+    write_pictures(out)
     jobs = [([os.path.join(HERE, p)], os.path.splitext(p)[0]) for p in PROGRAMS]
     jobs.append(([os.path.join(ROOT, "demo", "grinwell.cpp"),
                   os.path.join(ROOT, "demo", "smile_face.cpp")], "grinwell"))
 
     def build(job):
         sources, name = job
-        result = subprocess.run([emcc, "-O2"] + sources + ["-o", os.path.join(out, name + ".html")],
-                                capture_output=True, text=True, timeout=600)
+        packs = ["--preload", PICTURES] if name == "files_and_text" else []
+        result = subprocess.run([emcc, "-O2"] + sources + packs +
+                                ["-o", os.path.join(out, name + ".html")],
+                                capture_output=True, text=True, timeout=600, cwd=out)
         if result.returncode != 0:
             raise RuntimeError("building %s failed:\n%s" % (name, result.stdout + result.stderr))
 
@@ -224,6 +243,29 @@ class BrowserTest(PageTest):
         self.assertEqual(self.browser.exit_status(20), 0)
         self.assertIn("status 0", self.browser.run(
             "return document.getElementById('rastelle-status').textContent"))
+
+
+    def test_files_the_text_stream_and_the_end_without_a_window_work_as_on_linux(self):
+        native = os.path.join(OPTIONS["out"], "files_and_text_native")
+        library = os.path.join(OPTIONS["native"], "bgi")
+        subprocess.run(["c++", "-std=c++20", "-I", os.path.join(ROOT, "bgi", "include"),
+                        os.path.join(HERE, "files_and_text.cpp"), "-L", library, "-lrastelle",
+                        "-Wl,-rpath," + library, "-o", native], check=True, timeout=120)
+        env = dict(os.environ, RASTELLE_BACKEND="headless")
+        linux = subprocess.run([native], env=env, cwd=OPTIONS["out"], capture_output=True,
+                               text=True, timeout=60)
+        self.assertEqual(linux.returncode, 0, linux.stderr)
+        self.assertIn("read: ", linux.stdout)
+
+        self.open("files_and_text.html")
+        self.assertEqual(self.browser.exit_status(20), linux.returncode)
+        self.wait_console("no current window")
+        pane = self.browser.console_text().splitlines()
+        # Both say the same, standard output and error each in its order.
+        self.assertEqual([l for l in pane if l in linux.stdout.splitlines()],
+                         linux.stdout.splitlines())
+        self.assertEqual([l for l in pane if l in linux.stderr.splitlines()],
+                         linux.stderr.splitlines())
 
 
 class IsolationTest(PageTest):
