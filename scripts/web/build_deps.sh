@@ -48,7 +48,7 @@ for pkg in "${sources[@]}"; do
   [[ -n "$line" ]] || { log "no source package $pkg"; exit 1; }
   versions+="$line"$'\n'
 done
-emcc_version=$(emcc --version | head -n 1)
+emcc_version=$(emcc --version | sed -n 1p)  # sed reads it all: no broken pipe
 key=$( (printf '%s' "$versions"; echo "$emcc_version"; cat "$0" "$here/emscripten_env.sh") |
   sha256sum | cut -c1-16)
 prefix=$cache_root/$key
