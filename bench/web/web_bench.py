@@ -87,7 +87,8 @@ def animation_frame_rate(b):
         const done = arguments[arguments.length - 1];
         let frames = 0; const start = performance.now();
         const step = (now) => { ++frames;
-          if (now - start < 1000) requestAnimationFrame(step); else done(frames * 1000 / (now - start)); };
+          if (now - start < 1000) requestAnimationFrame(step);
+          else done(frames * 1000 / (now - start)); };
         requestAnimationFrame(step);""", "args": []})
 
 

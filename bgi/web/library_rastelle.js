@@ -155,8 +155,8 @@ mergeInto(LibraryManager.library, {
       if (notches === 0) return;
       win.wheelRest -= notches * per;
       const at = RastellePage.position(win, e);
-      RastellePage.push(win, RastellePage.Event.wheel, at[0], at[1], e.screenX, e.screenY, 0, notches, 0,
-                        RastellePage.modifiers(e));
+      RastellePage.push(win, RastellePage.Event.wheel, at[0], at[1], e.screenX, e.screenY, 0,
+                        notches, 0, RastellePage.modifiers(e));
     },
 
     listen: function(win) {
@@ -236,6 +236,54 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    openWindow: function(shared, width, height, scale, caption, captionLength) {
+      const title = RastellePage.captionText(caption, captionLength);
+      const frame = document.createElement('div');
+      frame.className = title ? 'rastelle-frame' : 'rastelle-frame rastelle-untitled';
+      let closeButton = null;
+      if (title) {
+        const bar = document.createElement('div');
+        bar.className = 'rastelle-title';
+        const name = document.createElement('span');
+        name.className = 'rastelle-caption';
+        name.textContent = title;
+        closeButton = document.createElement('button');
+        closeButton.type = 'button';
+        closeButton.className = 'rastelle-close';
+        closeButton.title = 'Close';
+        closeButton.setAttribute('aria-label', 'Close');
+        closeButton.textContent = '\u00d7';
+        bar.append(name, closeButton);
+        frame.appendChild(bar);
+      }
+      const area = document.createElement('div');
+      area.className = 'rastelle-area';
+      const canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.width = (width * scale) + 'px';
+      canvas.style.height = (height * scale) + 'px';
+      canvas.tabIndex = 0;
+      canvas.setAttribute('aria-label', title || 'graphics window');
+      area.appendChild(canvas);
+      frame.appendChild(area);
+      const context = canvas.getContext('2d', {alpha: false});
+      if (!context) return -1;
+      const win = {
+        id: RastellePage.nextId++, shared: shared, width: width, height: height, frame: frame,
+        canvas: canvas, area: area, context: context,
+        image: context.createImageData(width || 1, height || 1), closeButton: closeButton,
+        closed: false, frameScheduled: false, held: 0, lastX: 0, lastY: 0, wheelRest: 0,
+        menu: null,
+      };
+      RastellePage.windows[win.id] = win;
+      RastellePage.listen(win);
+      RastellePage.container().appendChild(frame);
+      if (!document.activeElement || document.activeElement === document.body)
+        canvas.focus({preventScroll: true});
+      return win.id;
+    },
+
     askFrame: function(win) {
       if (win.frameScheduled || win.closed) return;
       win.frameScheduled = true;
@@ -246,50 +294,12 @@ mergeInto(LibraryManager.library, {
   rastelle_page_open_window__proxy: 'sync',
   rastelle_page_open_window__deps: ['$RastellePage'],
   rastelle_page_open_window: function(shared, width, height, scale, caption, captionLength) {
-    const title = RastellePage.captionText(caption, captionLength);
-    const frame = document.createElement('div');
-    frame.className = title ? 'rastelle-frame' : 'rastelle-frame rastelle-untitled';
-    let closeButton = null;
-    if (title) {
-      const bar = document.createElement('div');
-      bar.className = 'rastelle-title';
-      const name = document.createElement('span');
-      name.className = 'rastelle-caption';
-      name.textContent = title;
-      closeButton = document.createElement('button');
-      closeButton.type = 'button';
-      closeButton.className = 'rastelle-close';
-      closeButton.title = 'Close';
-      closeButton.setAttribute('aria-label', 'Close');
-      closeButton.textContent = '\u00d7';
-      bar.append(name, closeButton);
-      frame.appendChild(bar);
+    try {
+      return RastellePage.openWindow(shared, width, height, scale, caption, captionLength);
+    } catch (e) {
+      console.error('rastelle: the page cannot show a window: ' + e);  // a canvas too large
+      return -1;
     }
-    const area = document.createElement('div');
-    area.className = 'rastelle-area';
-    const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    canvas.style.width = (width * scale) + 'px';
-    canvas.style.height = (height * scale) + 'px';
-    canvas.tabIndex = 0;
-    canvas.setAttribute('aria-label', title || 'graphics window');
-    area.appendChild(canvas);
-    frame.appendChild(area);
-    const context = canvas.getContext('2d', {alpha: false});
-    if (!context) return -1;
-    const win = {
-      id: RastellePage.nextId++, shared: shared, width: width, height: height, frame: frame,
-      canvas: canvas, area: area, context: context, image: context.createImageData(width || 1, height || 1),
-      closeButton: closeButton, closed: false, frameScheduled: false, held: 0, lastX: 0, lastY: 0,
-      wheelRest: 0, menu: null,
-    };
-    RastellePage.windows[win.id] = win;
-    RastellePage.listen(win);
-    RastellePage.container().appendChild(frame);
-    if (!document.activeElement || document.activeElement === document.body)
-      canvas.focus({preventScroll: true});
-    return win.id;
   },
 
   rastelle_page_number_window__proxy: 'async',

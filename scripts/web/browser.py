@@ -159,7 +159,8 @@ class Browser:
             if value:
                 return value
             if time.monotonic() > deadline:
-                raise BrowserError("timed out after %g s waiting for %s" % (timeout, what or script))
+                raise BrowserError("timed out after %g s waiting for %s" %
+                                   (timeout, what or script))
             time.sleep(0.05)
 
     def exit_status(self, timeout):
@@ -191,6 +192,17 @@ class Browser:
             {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
              "actions": steps}]})
         self._session("DELETE", "/actions")
+
+    def wheel_at(self, element, x, y, delta_y):
+        """Turns the wheel over pixel (x, y) of a canvas: delta_y pixels, negative away from the
+        user."""
+        box = self.run("const r = arguments[0].getBoundingClientRect();"
+                       "return [r.left, r.top];", element)
+        px, py = int(round(box[0])) + x, int(round(box[1])) + y
+        self._session("POST", "/actions", {"actions": [
+            {"type": "wheel", "id": "wheel", "actions": [
+                {"type": "scroll", "x": px, "y": py, "deltaX": 0, "deltaY": delta_y,
+                 "origin": "viewport", "duration": 0}]}]})
 
     def pixels(self, number):
         """Window `number`'s canvas as (width, height, RGBA bytes)."""

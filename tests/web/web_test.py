@@ -156,7 +156,8 @@ class BrowserTest(PageTest):
 
         def same(rgba):
             got = rgb_of(rgba)
-            state["diff"] = sum(1 for i in range(0, len(got), 3) if got[i:i + 3] != expected[i:i + 3])
+            state["diff"] = sum(1 for i in range(0, len(got), 3)
+                                if got[i:i + 3] != expected[i:i + 3])
             return len(got) == len(expected) and state["diff"] == 0
 
         try:
@@ -178,6 +179,10 @@ class BrowserTest(PageTest):
         self.wait_console("click 10 20\n")
         self.browser.click_at(canvas, 30, 40, double=True)
         self.wait_console("double 30 40\n")
+        self.browser.click_at(canvas, 50, 60, button=2)
+        self.wait_console("right 50 60\n")
+        self.browser.wheel_at(canvas, 70, 80, -100)
+        self.wait_console("wheel\n")
         self.browser.send_keys(canvas, browser.KEYS["Escape"])
         self.assertEqual(self.browser.exit_status(20), 0)
 
@@ -187,7 +192,8 @@ class BrowserTest(PageTest):
         self.wait_console("key 27\n")
         lines = self.browser.console_text().splitlines()
         # Keys and clicks have queues of their own: the program may see the click first.
-        self.assertEqual([l for l in lines if l.startswith("key")], ["key 104", "key 105", "key 27"])
+        self.assertEqual([l for l in lines if l.startswith("key")],
+                         ["key 104", "key 105", "key 27"])
         self.assertIn("click 5 6", lines)
 
     def test_two_windows_have_their_own_key_queues_and_an_untitled_one_no_frame(self):
