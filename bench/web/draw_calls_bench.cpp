@@ -86,11 +86,12 @@ void BM_flip_loop(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_putpixel);
-BENCHMARK(BM_line);
-BENCHMARK(BM_bar);
-BENCHMARK(BM_putimage);
-BENCHMARK(BM_outtextxy)->Arg(DEFAULT_FONT)->Arg(SANS_SERIF_FONT);
+// Wall time in both: the browser has no clock of a thread's own processor time.
+BENCHMARK(BM_putpixel)->UseRealTime();
+BENCHMARK(BM_line)->UseRealTime();
+BENCHMARK(BM_bar)->UseRealTime();
+BENCHMARK(BM_putimage)->UseRealTime();
+BENCHMARK(BM_outtextxy)->Arg(DEFAULT_FONT)->Arg(SANS_SERIF_FONT)->UseRealTime();
 BENCHMARK(BM_flip_loop)->UseRealTime();
 
 }  // namespace

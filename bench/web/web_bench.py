@@ -177,6 +177,8 @@ def main():
     print("animation frames/s %.1f; flip loop: %d flips, %d frames painted (flip loop in the "
           "browser %.1f frames/s)" % (frame_rate, flips, painted,
                                       web.get("BM_flip_loop/real_time", 0)))
+    print("(the browser counts its animation frames; the native flip loop is bounded only by "
+          "the headless window thread)")
     latencies.sort()
     print("key to getch: median %.2f ms, worst %.2f ms over %d keys (a frame: %.1f ms)" % (
         latencies[len(latencies) // 2], latencies[-1], len(latencies), 1000 / frame_rate))

@@ -274,6 +274,24 @@ class BrowserTest(PageTest):
                          linux.stderr.splitlines())
 
 
+    def test_rastelle_pc_builds_a_page_with_emcc_itself(self):
+        folder = os.path.join(OPTIONS["out"], "pkg-config")
+        os.makedirs(folder, exist_ok=True)
+        env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(OPTIONS["prefix"], "lib", "pkgconfig"))
+        env.setdefault("NODE_PATH", "/usr/share/nodejs")
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "rastelle"], env=env,
+                               check=True, capture_output=True, text=True).stdout.split()
+        script = os.path.join(folder, "echo.js")
+        subprocess.run(["emcc", "-O2", os.path.join(HERE, "input_echo.c")] + flags +
+                       ["-o", script], env=env, check=True, capture_output=True, timeout=600)
+        share = os.path.join(OPTIONS["prefix"], "share", "rastelle", "web")
+        subprocess.run([sys.executable, os.path.join(share, "write_page.py"), script, share],
+                       check=True, timeout=60)
+        self.open("pkg-config/echo.html?RASTELLE_INPUT=key:Escape")
+        self.assertEqual(self.browser.exit_status(30), 0)
+        self.wait_console("key 27\n")
+
+
 class IsolationTest(PageTest):
     """A host that sends no isolation headers: the page isolates itself by a service worker."""
 
