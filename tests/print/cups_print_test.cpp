@@ -170,7 +170,9 @@ TEST_F(CupsPrint, DefaultDestinationIsFetchedAndJobsArriveAsOnePagePdfs) {
     ASSERT_TRUE(image::choose_print_destination(choice, false));
     EXPECT_EQ(choice.name, w.queue);
     // A queue that tells no resolution is printed at 600 dpi.
-    const desktop::PrinterTraits traits = desktop::printer_traits(choice);
+    desktop::PrinterTraits traits;
+    std::string why;
+    ASSERT_EQ(desktop::printer_traits(choice, traits, why), desktop::PrinterLookup::kFound) << why;
     EXPECT_EQ(traits.dpi_x, 600);
     EXPECT_TRUE(traits.takes_images);
     ASSERT_TRUE(image::print_capture(choice, "Grinwell 2", w.inches, 0.75, 0.75, capture));

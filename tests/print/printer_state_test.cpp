@@ -86,7 +86,8 @@ TEST_F(PrinterState, EnvironmentAnswers) {
     setenv("RASTELLE_PRINTER", c.value, 1);
     PrinterChoice choice;
     std::string why;
-    EXPECT_EQ(desktop::printer_from_environment(choice, why), c.ok);
+    EXPECT_EQ(desktop::printer_from_environment(choice, why) == desktop::PrinterLookup::kFound,
+              c.ok);
     if (!c.ok) {
       EXPECT_FALSE(why.empty());
     } else {
@@ -122,14 +123,36 @@ TEST_F(PrinterState, PrintCaptureWritesPdfFile) {
 }
 
 TEST(PrintDialogModel, StartsFromTheLastChoice) {
-  const std::vector<desktop::DestinationName> dests = {{"office", ""}, {"lab", "Lab laser"}};
   using K = PrinterChoice::Kind;
-  EXPECT_EQ(desktop::print_dialog_model(PrinterChoice{}, dests).selected, 0);
-  EXPECT_EQ(desktop::print_dialog_model(PrinterChoice{K::kCups, "lab", {}}, dests).selected, 1);
-  EXPECT_EQ(desktop::print_dialog_model(PrinterChoice{K::kCups, "gone", {}}, dests).selected, 0);
-  const auto pdf = desktop::print_dialog_model(PrinterChoice{K::kPdfFile, "/tmp/p.pdf", {}}, dests);
-  EXPECT_EQ(pdf.selected, 2);
-  EXPECT_EQ(pdf.pdf_path, "/tmp/p.pdf");
+  const std::vector<desktop::DestinationName> with_default = {{"office", "", true},
+                                                              {"lab", "Lab laser", false}};
+  const std::vector<desktop::DestinationName> without_default = {{"office", "", false},
+                                                                 {"lab", "Lab laser", false}};
+  const std::vector<desktop::DestinationName> none;
+  struct Case {
+    const char* name;
+    PrinterChoice current;
+    const std::vector<desktop::DestinationName>& dests;
+    int selected;
+  };
+  const Case cases[] = {
+      {"nothing chosen yet: the default", {}, with_default, 0},
+      // No default printer: the PDF file, after the destinations.
+      {"no default: the PDF file", {}, without_default, 2},
+      {"no printers at all: the PDF file", {}, none, 0},
+      {"the last choice", {K::kCups, "lab", {}}, with_default, 1},
+      {"a last choice that is gone: the default", {K::kCups, "gone", {}}, with_default, 0},
+      {"a last choice that is gone, no default", {K::kCups, "gone", {}}, without_default, 2},
+      {"the PDF file chosen last", {K::kPdfFile, "/tmp/p.pdf", {}}, with_default, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto model = desktop::print_dialog_model(c.current, c.dests);
+    EXPECT_EQ(model.selected, c.selected);
+    if (c.current.kind == K::kPdfFile) {
+      EXPECT_EQ(model.pdf_path, c.current.name);
+    }
+  }
 }
 
 }  // namespace

@@ -143,25 +143,35 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
   });
 }
 
-void writeimagefile(const char* filename, int left, int top, int right, int bottom, bool active,
-                    HWND window) {
+namespace rastelle::image {
+
+void write_window_image(const char* filename, int left, int top, int right, int bottom, bool active,
+                        WindowHandle window, CaptureOrigin origin) {
   std::string name;
   if (filename != nullptr) {
     name = filename;
   } else {
     const auto chosen = save_dialog();
     if (!chosen) return;
-    name = image::complete_save_name(*chosen);
+    name = complete_save_name(*chosen);
   }
-  rastelle::WindowData* record =
-      BGI__GetWindowDataPtr(reinterpret_cast<rastelle::WindowHandle>(window));
+  WindowData* record = BGI__GetWindowDataPtr(window);
   if (record == nullptr) return;
   // The lock is held for the copy of the pixels only, never while the file is written.
-  auto capture = image::capture_window(*record, left, top, right, bottom, active);
+  auto capture = capture_window(*record, left, top, right, bottom, active, origin);
   if (!capture) {
     report_save_failure(name, "the window's picture could not be taken");
     return;
   }
   std::string reason;
   if (!save_capture(name, *capture, reason)) report_save_failure(name, reason);
+}
+
+}  // namespace rastelle::image
+
+void writeimagefile(const char* filename, int left, int top, int right, int bottom, bool active,
+                    HWND window) {
+  image::write_window_image(filename, left, top, right, bottom, active,
+                            reinterpret_cast<rastelle::WindowHandle>(window),
+                            image::CaptureOrigin::kViewport);
 }

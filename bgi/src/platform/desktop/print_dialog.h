@@ -8,15 +8,19 @@
 
 namespace rastelle::desktop {
 
-// Asks where to print, starting from `choice` (the printer chosen last). RASTELLE_PRINTER
-// answers at once when it is set (a destination it does not name is reported on stderr and
-// cancels); otherwise, with a screen (`on_screen`), our dialog asks: the destinations CUPS
-// knows, the default first, and "Save as PDF file…" with a path. Without a screen the dialog is
-// cancelled. True with `choice` set when the user confirmed.
-bool choose_printer(PrinterChoice& choice, bool on_screen);
+// Asks where to print, starting from `choice` (the printer chosen last, kind kNone when there is
+// none). RASTELLE_PRINTER answers at once when it is set (a destination it does not name is
+// reported on stderr and cancels); otherwise, with a screen (`on_screen`), our dialog asks:
+// the destinations CUPS knows, the default first, and "Save as PDF file…" with a path. The
+// destinations are asked for only when `ask_print_system` (not after the print system has just
+// failed to answer); one that does not answer is reported on stderr and the dialog offers the
+// PDF file alone. Without a screen the dialog is cancelled. True with `choice` set when the user
+// confirmed.
+bool choose_printer(PrinterChoice& choice, bool on_screen, bool ask_print_system = true);
 
 // The entries of the dialog, in order, and the one selected first: the destinations, then the
-// PDF file; the entry of `current` when it is among them, else the first. Also used in tests.
+// PDF file; the entry of `current` when it is among them, else the default destination, else
+// the PDF file. Also used in tests.
 struct PrintDialogModel {
   std::vector<DestinationName> destinations;
   std::string pdf_path;  // the path that the PDF entry offers

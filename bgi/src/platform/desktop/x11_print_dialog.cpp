@@ -63,7 +63,7 @@ std::string entry_text(const Dialog& d, int i) {
   std::string text = dests[i].name;
   if (!dests[i].description.empty() && dests[i].description != dests[i].name)
     text += "  (" + dests[i].description + ")";
-  if (i == 0) text += "  \u2014 default";
+  if (dests[i].is_default) text += "  \u2014 default";
   return text;
 }
 
