@@ -8,11 +8,26 @@
  * was attempted when there was no current window." and ends the program: with status 1 when the
  * last initwindow (or initgraph) could not open its window, else with status 0.
  *
- * Valid C99/C11 and C++. In C, closegraph() and initwindow(width, height, ...) may be called
- * with fewer arguments, as in C++; the link names stay the plain ones.
+ * Valid C99/C11 and C++, and C89/C90 with GCC or Clang. In C, closegraph() and
+ * initwindow(width, height, ...) may be called with fewer arguments, as in C++; the link names
+ * stay the plain ones.
  */
 #ifndef RASTELLE_GRAPHICS_H
 #define RASTELLE_GRAPHICS_H
+
+/* In C89/C90 the header relies on two things of C99 that GCC and Clang take there too: bool
+   (_Bool, the library's own type for its flags) and the variadic macros below; it says so to
+   the compiler, so that -std=c89 -pedantic stays quiet. An empty macro argument is C99 alone:
+   a C89 program writes closegraph(ALL_WINDOWS) where C99 takes closegraph(). */
+#if defined(__GNUC__) && !defined(__cplusplus) && \
+    (!defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L)
+#define BGI__C89 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wvariadic-macros"
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wc99-extensions"
+#endif
+#endif
 
 #include "rastelle_stdlib.h" /* itoa, random(n), randomize: the classic stdlib.h calls */
 
@@ -634,7 +649,8 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #define BGI__PICK8(a, b, c, d, e, f, g, h, ...) h
 #define initwindow(...)                                                                       \
   BGI__PICK8(__VA_ARGS__, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5,               \
-             BGI__INITWINDOW4, BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, ) \
+             BGI__INITWINDOW4, BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW,  \
+             BGI__INITWINDOW_TOO_FEW)                                                          \
   (__VA_ARGS__)
 #define BGI__INITWINDOW2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
 #define BGI__INITWINDOW3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
@@ -642,9 +658,17 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #define BGI__INITWINDOW5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
 #define BGI__INITWINDOW6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
 #define BGI__INITWINDOW7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
-#define setmousequeuestatus(...) BGI__PICK8(__VA_ARGS__, , , , , , BGI__MQS2, BGI__MQS1, )(__VA_ARGS__)
+#define setmousequeuestatus(...)                                                             \
+  BGI__PICK8(__VA_ARGS__, BGI__MQS_TOO_MANY, BGI__MQS_TOO_MANY, BGI__MQS_TOO_MANY,           \
+             BGI__MQS_TOO_MANY, BGI__MQS_TOO_MANY, BGI__MQS2, BGI__MQS1, BGI__MQS_TOO_MANY)  \
+  (__VA_ARGS__)
 #define BGI__MQS1(kind) (setmousequeuestatus)(kind, true)
 #define BGI__MQS2(kind, keep) (setmousequeuestatus)(kind, keep)
+#endif
+
+#ifdef BGI__C89
+#pragma GCC diagnostic pop
+#undef BGI__C89
 #endif
 
 #endif /* RASTELLE_GRAPHICS_H */
