@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a release build (g++), a debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang, which also builds the fuzzers), a ThreadSanitizer build
-# (clang), the install layout and Debian package checks, the fuzzers and the demo's headless smoke run.
+# (clang), the install layout and Debian package checks (the package also installed in a fresh
+# Debian 12 root), the fuzzers and the demo's headless smoke run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -41,6 +42,9 @@ bash scripts/check_install.sh build/release
 
 step "Debian package"
 bash scripts/check_package.sh build/release
+
+step "Debian package, installed in a fresh Debian 12 root"
+bash scripts/check_package_install.sh build/release/package/rastelle_*_amd64.deb
 
 step "fuzzers"
 bash scripts/fuzz.sh build/asan 60 read_dib_file_fuzzer
