@@ -71,10 +71,10 @@ struct PageSize {
   }
 };
 
-// Draws the page as a one-page PDF, positions counted from the printable area (the paper is
-// rounded up to whole printer pixels, the area's offset to the nearest): the title (bytes as UTF-8
-// when they are valid UTF-8, else Latin-1) in a sans face 12 points high, then the capture scaled
-// into its rectangle, pixel for pixel without smoothing. The document's title is "Rastelle".
+// Draws the page as a one-page PDF of the paper's size, positions counted from the printable
+// area (its offset rounded to whole printer pixels): the title (bytes as UTF-8 when they are
+// valid UTF-8, else Latin-1) in a sans face 12 points high, then the capture scaled into its
+// rectangle, pixel for pixel without smoothing. The document's title is "Rastelle".
 // Returns the PDF's bytes, or an empty string when cairo fails (out of memory).
 std::string render_print_page(const PrintGeometry& geometry, std::string_view title,
                               const raster::Surface& capture, int dpi_x, int dpi_y,

@@ -35,13 +35,18 @@ struct Request {
   bool ended = false;        // under mutex
   bool unreachable = false;  // under mutex: no connection to the server could be made
   std::string detail;        // under mutex
+  // A wait of the connection ran out: whatever the request then found (libcups reports "no
+  // default destination" for a default it could not ask for), the server did not answer.
+  std::atomic<bool> silent{false};
   ~Request() {
     if (done_fd >= 0) close(done_fd);
   }
 };
 
-// Every wait of a connection for the server ends the request (libcups would wait again).
-int give_up(http_t*, void*) {
+// Every wait of a connection for the server that runs out ends the request (libcups would wait
+// again).
+int give_up(http_t*, void* request) {
+  static_cast<Request*>(request)->silent = true;
   return 0;
 }
 
@@ -49,7 +54,7 @@ void serve(const std::shared_ptr<Request>& request, const CupsLibrary& cups) {
   http_t* http = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
                                    cups.cupsEncryption(), 1, kPrintSystemConnectMs, nullptr);
   if (http != nullptr) {
-    cups.httpSetTimeout(http, kPrintSystemReadSeconds, give_up, nullptr);
+    cups.httpSetTimeout(http, kPrintSystemReadSeconds, give_up, request.get());
     const PrintServerLink link{cups, http, [&request] { request->last_news_ms = now_ms(); }};
     request->work(link);
     cups.httpClose(http);
@@ -67,6 +72,10 @@ void serve(const std::shared_ptr<Request>& request, const CupsLibrary& cups) {
 }
 
 }  // namespace
+
+int print_requests_running() {
+  return requests_running.load();
+}
 
 std::string print_answer_text(PrintAnswer answer, const std::string& detail) {
   switch (answer) {
@@ -114,6 +123,7 @@ PrintAnswer run_print_request(std::function<void(const PrintServerLink&)> work,
       return PrintAnswer::kGivenUp;
     std::lock_guard lock(request->mutex);
     if (!request->ended) continue;
+    if (request->silent) return PrintAnswer::kNoAnswer;
     if (!request->unreachable) return PrintAnswer::kAnswered;
     detail = "the print system cannot be reached (" + request->detail + ")";
     return PrintAnswer::kUnavailable;

@@ -33,6 +33,10 @@ struct PrintServerLink {
   std::function<void()> progress;
 };
 
+// How many requests are running now, those whose wait has ended among them (tests wait for a
+// print to be under way with it).
+int print_requests_running();
+
 // The reason that goes with an answer other than kAnswered ("the print system (CUPS) does not
 // answer"); empty for kAnswered and kGivenUp.
 std::string print_answer_text(PrintAnswer answer, const std::string& detail);
