@@ -10,7 +10,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/desktop/modal_pump.h"
@@ -253,6 +256,66 @@ TEST_F(MenuX11, SaveAndPrintCommandsWriteTheirFiles) {
   unsetenv("RASTELLE_SAVE_PATH");
   unsetenv("RASTELLE_PRINTER");
   desktop::printer_settings().set(desktop::PrinterChoice{});
+  run_program({"rm", "-rf", dir});
+}
+
+// Without a printer (no print system here) a print is not a dead end: the menu's print commands
+// and printimage open the print dialog with "Save as PDF file..." chosen, its file on the
+// locale's paper.
+TEST_F(MenuX11, WithoutAPrinterPrintsOpenTheDialogOnThePdfFile) {
+  install_menu_command_runner(nullptr);  // the real commands
+  const std::string dir = temp_dir(), pdf = dir + "/Rastelle.pdf";
+  struct Environment {
+    explicit Environment(const std::string& home) {
+      if (const char* old = std::getenv("HOME")) home_ = old;
+      setenv("HOME", home.c_str(), 1);  // the dialog offers HOME/Rastelle.pdf
+      setenv("CUPS_SERVER", "/nonexistent/rastelle-cups.sock", 1);
+      setenv("LC_PAPER", "en_US.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("RASTELLE_PRINTER");
+      desktop::printer_settings().set(desktop::PrinterChoice{});
+    }
+    ~Environment() {
+      if (home_) setenv("HOME", home_->c_str(), 1);
+      unsetenv("CUPS_SERVER");
+      unsetenv("LC_PAPER");
+      desktop::printer_settings().set(desktop::PrinterChoice{});
+    }
+    std::optional<std::string> home_;
+  } environment(dir);
+  // The print dialog, once it is up: confirmed with Return.
+  const auto confirm_dialog = [&] {
+    ::Window dialog = 0;
+    wait_until(
+        [&] {
+          dialog = find_top(display_, [&](::Window w, const XWindowAttributes&) {
+            return window_class(display_, w) == "Rastelle-print";
+          });
+          return dialog != 0;
+        },
+        std::chrono::milliseconds(5000));
+    if (dialog == 0) return false;
+    return run_program({"xdotool", "windowfocus", "--sync", std::to_string(dialog)}) == 0 &&
+           keys({"Return"}) == 0;
+  };
+  const auto printed_on_letter = [&] {
+    if (!wait_until([&] { return access(pdf.c_str(), F_OK) == 0; }, std::chrono::seconds(10)))
+      return false;
+    double width = 0, height = 0;
+    return pdf_page_size(pdf, dir, width, height) && width == 612 && height == 792;
+  };
+
+  ASSERT_NE(open("no printer", 10, 10), 0u);
+  ASSERT_EQ(keys({"Menu", "Down", "Return"}), 0);
+  ASSERT_TRUE(confirm_dialog()) << "no print dialog";
+  EXPECT_TRUE(printed_on_letter());
+
+  std::remove(pdf.c_str());
+  desktop::printer_settings().set(desktop::PrinterChoice{});
+  std::thread user([&] { EXPECT_TRUE(confirm_dialog()) << "no print dialog"; });
+  printimage(nullptr, 2.0, 0.75, 0.75, 0, 0, 199, 149, false, nullptr);
+  user.join();
+  EXPECT_TRUE(printed_on_letter());
   run_program({"rm", "-rf", dir});
 }
 
