@@ -7,6 +7,7 @@
 // X11's headers after gtest's: they define names (None, Bool) that gtest uses.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -273,8 +274,8 @@ TEST_F(MenuX11, WithoutAPrinterPrintsOpenTheDialogOnThePdfFile) {
     }
     std::optional<std::string> home_;
   } environment(dir);
-  // The print dialog, once it is up: confirmed with Return.
-  const auto confirm_dialog = [&] {
+  // The print dialog, once it is up (0 when it does not come).
+  const auto find_dialog = [&] {
     ::Window dialog = 0;
     wait_until(
         [&] {
@@ -284,9 +285,30 @@ TEST_F(MenuX11, WithoutAPrinterPrintsOpenTheDialogOnThePdfFile) {
           return dialog != 0;
         },
         std::chrono::milliseconds(5000));
-    if (dialog == 0) return false;
+    return dialog;
+  };
+  const auto press_return = [&](::Window dialog) {
     return run_program({"xdotool", "windowfocus", "--sync", std::to_string(dialog)}) == 0 &&
            keys({"Return"}) == 0;
+  };
+  // The dialog shows a question (its one red line) about the PDF file.
+  const auto shows_question = [&](::Window dialog) {
+    return wait_until(
+        [&] {
+          XWindowAttributes a;
+          if (!XGetWindowAttributes(display_, dialog, &a)) return false;
+          XImage* image = XGetImage(display_, dialog, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+          if (image == nullptr) return false;
+          bool red = false;
+          for (int y = 0; y < a.height && !red; ++y)
+            for (int x = 0; x < a.width && !red; ++x) {
+              const unsigned long p = XGetPixel(image, x, y);
+              red = (p >> 16 & 0xff) > 100 && (p >> 8 & 0xff) < 60 && (p & 0xff) < 60;
+            }
+          XDestroyImage(image);
+          return red;
+        },
+        std::chrono::milliseconds(5000));
   };
   const auto printed_on_letter = [&] {
     if (!wait_until([&] { return access(pdf.c_str(), F_OK) == 0; }, std::chrono::seconds(10)))
@@ -294,17 +316,32 @@ TEST_F(MenuX11, WithoutAPrinterPrintsOpenTheDialogOnThePdfFile) {
     double width = 0, height = 0;
     return pdf_page_size(pdf, dir, width, height) && width == 612 && height == 792;
   };
+  const auto inode = [&] {
+    struct stat s {};
+    return stat(pdf.c_str(), &s) == 0 ? s.st_ino : 0;
+  };
 
   ASSERT_NE(open("no printer", 10, 10), 0u);
   ASSERT_EQ(keys({"Menu", "Down", "Return"}), 0);
-  ASSERT_TRUE(confirm_dialog()) << "no print dialog";
+  const ::Window first = find_dialog();
+  ASSERT_NE(first, 0u) << "no print dialog";
+  ASSERT_TRUE(press_return(first));
   EXPECT_TRUE(printed_on_letter());
 
-  std::remove(pdf.c_str());
+  // printimage, with the file there now: the dialog asks before it replaces it.
   desktop::printer_settings().set(desktop::PrinterChoice{});
-  std::thread user([&] { EXPECT_TRUE(confirm_dialog()) << "no print dialog"; });
+  const ino_t before = inode();
+  std::thread user([&] {
+    const ::Window dialog = find_dialog();
+    ASSERT_NE(dialog, 0u) << "no print dialog";
+    ASSERT_TRUE(press_return(dialog));
+    EXPECT_TRUE(shows_question(dialog));
+    EXPECT_EQ(inode(), before);  // not replaced yet
+    EXPECT_TRUE(press_return(dialog));
+  });
   printimage(nullptr, 2.0, 0.75, 0.75, 0, 0, 199, 149, false, nullptr);
   user.join();
+  EXPECT_NE(inode(), before);  // replaced, by a new file of the same name
   EXPECT_TRUE(printed_on_letter());
   run_program({"rm", "-rf", dir});
 }

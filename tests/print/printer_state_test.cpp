@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "image/print_job.h"
 #include "platform/desktop/print_dialog.h"
@@ -153,6 +154,28 @@ TEST(PrintDialogModel, StartsFromTheLastChoice) {
       EXPECT_EQ(model.pdf_path, c.current.name);
     }
   }
+}
+
+// The PDF file chosen in the print dialog: refused where it cannot be written, asked about once
+// where a file would be replaced, as the save dialog does.
+TEST_F(PrinterState, PdfFileQuestions) {
+  const std::string existing = dir_ + "/old.pdf", fresh = dir_ + "/new.pdf";
+  std::ofstream(existing) << "%PDF-";
+  std::string confirmed;
+  EXPECT_EQ(desktop::pdf_path_question(fresh, confirmed), "");
+  EXPECT_NE(desktop::pdf_path_question(dir_, confirmed).find("is a folder"), std::string::npos);
+  EXPECT_NE(desktop::pdf_path_question(dir_ + "/missing/x.pdf", confirmed).find("No such folder"),
+            std::string::npos);
+  EXPECT_NE(desktop::pdf_path_question("", confirmed), "");
+  EXPECT_EQ(desktop::pdf_path_question(existing, confirmed),
+            "old.pdf already exists. Press OK again to replace it.");
+  EXPECT_EQ(desktop::pdf_path_question(existing, confirmed), "");  // asked, and confirmed
+  // Another path in between asks again.
+  std::string other;
+  EXPECT_NE(desktop::pdf_path_question(existing, other), "");
+  EXPECT_EQ(desktop::pdf_path_question(fresh, other), "");
+  std::ofstream(fresh) << "%PDF-";
+  EXPECT_NE(desktop::pdf_path_question(fresh, other), "");
 }
 
 }  // namespace

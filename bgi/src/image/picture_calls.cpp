@@ -28,6 +28,18 @@ std::string complete_save_name(std::string name) {
   return name;
 }
 
+desktop::FileDialogRequest open_dialog_request() {
+  // Every kind that readimagefile reads, PNG among them, named in the description too.
+  return {desktop::FileDialogKind::kOpen,
+          "Open",
+          "Image files (*.bmp, *.gif, *.jpg, *.png, *.ico, *.emf, *.wmf)",
+          {"*.BMP", "*.GIF", "*.JPG", "*.PNG", "*.ICO", "*.EMF", "*.WMF"}};
+}
+
+desktop::FileDialogRequest save_dialog_request() {
+  return {desktop::FileDialogKind::kSave, "Save As", "Bitmap files (*.bmp)", {"*.BMP"}};
+}
+
 bool names_png_file(const std::string& name) {
   if (name.size() < 4) return false;
   std::string end = name.substr(name.size() - 4);
@@ -44,16 +56,11 @@ namespace image = rastelle::image;
 namespace desktop = rastelle::desktop;
 
 std::optional<std::string> open_dialog() {
-  // The patterns name PNG files too, which readimagefile reads as well.
-  return desktop::choose_file({desktop::FileDialogKind::kOpen,
-                               "Open",
-                               "Image files (*.bmp, *.gif, *.jpg, *.ico, *.emf, *.wmf)",
-                               {"*.BMP", "*.GIF", "*.JPG", "*.PNG", "*.ICO", "*.EMF", "*.WMF"}});
+  return desktop::choose_file(image::open_dialog_request());
 }
 
 std::optional<std::string> save_dialog() {
-  return desktop::choose_file(
-      {desktop::FileDialogKind::kSave, "Save As", "Bitmap files (*.bmp)", {"*.BMP"}});
+  return desktop::choose_file(image::save_dialog_request());
 }
 
 void report_save_failure(const std::string& name, const std::string& reason) {

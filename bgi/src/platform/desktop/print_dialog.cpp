@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace rastelle::desktop {
 namespace {
@@ -17,6 +18,22 @@ void report(const std::string& why) {
 }
 
 }  // namespace
+
+std::string pdf_path_question(const std::string& path, std::string& confirmed) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (path.empty()) return "Type the PDF file's name.";
+  const fs::path file(path);
+  if (fs::is_directory(file, error)) return path + " is a folder: type a file name after it.";
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, error)) return "No such folder: " + folder.string();
+  if (fs::exists(file, error) && confirmed != path) {
+    confirmed = path;
+    return file.filename().string() + " already exists. Press " + kPrintButtonText +
+           " again to replace it.";
+  }
+  return std::string();
+}
 
 PrintDialogModel print_dialog_model(const PrinterChoice& current,
                                     std::vector<DestinationName> destinations) {

@@ -29,6 +29,15 @@ struct PrintDialogModel {
 PrintDialogModel print_dialog_model(const PrinterChoice& current,
                                     std::vector<DestinationName> destinations);
 
+// The text of the dialog's button that confirms (its questions name it).
+inline constexpr const char kPrintButtonText[] = "OK";
+
+// What confirming the PDF file's path leads to: empty when the file can be written there now,
+// else the line the dialog shows as it stays open. A folder, or a path whose folder does not
+// exist, is refused; an existing file is asked about once, as the save dialog does: confirmed
+// again with the same path (`confirmed` keeps the path asked about), it is replaced.
+std::string pdf_path_question(const std::string& path, std::string& confirmed);
+
 // The X11 dialog itself; false when the user cancelled or no dialog could be shown.
 bool show_x11_print_dialog(PrintDialogModel& model);
 

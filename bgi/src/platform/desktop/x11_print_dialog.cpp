@@ -1,6 +1,7 @@
-// Our own print dialog for X11: the printers in a list, the PDF entry with its file path, OK and
-// Cancel. Keyboard: Up/Down/Home/End choose, typing edits the path of the PDF entry, Return
-// confirms, Escape cancels. Mouse: a click chooses, a double click confirms. Drawn with cairo.
+// Our own print dialog for X11: the printers in a list, the PDF entry with its file path, a line
+// for a question about that file, OK and Cancel. Keyboard: Up/Down/Home/End choose, typing edits
+// the path of the PDF entry, Return confirms, Escape cancels. Mouse: a click chooses, a double
+// click confirms. Drawn with cairo.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -30,7 +31,9 @@ constexpr int kListTop = 40;
 constexpr int kListHeight = kVisibleRows * kRowHeight;
 constexpr int kFieldTop = kListTop + kListHeight + 14;
 constexpr int kFieldHeight = 26;
-constexpr int kButtonTop = kFieldTop + kFieldHeight + 18;
+constexpr int kStatusTop = kFieldTop + kFieldHeight + 6;  // a question about the PDF file
+constexpr int kStatusHeight = 18;
+constexpr int kButtonTop = kStatusTop + kStatusHeight + 6;
 constexpr int kHeight = kButtonTop + kButtonHeight + kMargin;
 constexpr int kOkLeft = kWidth - kMargin - 2 * kButtonWidth - 10;
 constexpr int kCancelLeft = kWidth - kMargin - kButtonWidth;
@@ -47,6 +50,8 @@ struct Dialog {
   int pressed = 0;    // 1 OK, 2 Cancel while the button is held
   std::chrono::steady_clock::time_point last_click{};
   int last_click_row = -1;
+  std::string status;     // the question or refusal about the PDF file's path
+  std::string confirmed;  // the path whose replacement was asked about
 };
 
 int entry_count(const Dialog& d) {
@@ -156,7 +161,14 @@ void draw(Dialog& d) {
   }
   cairo_restore(cr);
 
-  button(cr, kOkLeft, "OK", d.pressed == 1);
+  cairo_set_source_rgb(cr, 0.6, 0, 0);
+  cairo_save(cr);
+  cairo_rectangle(cr, kMargin, kStatusTop, kWidth - 2 * kMargin, kStatusHeight);
+  cairo_clip(cr);
+  text_at(cr, kMargin, kStatusTop + 14, d.status);
+  cairo_restore(cr);
+
+  button(cr, kOkLeft, kPrintButtonText, d.pressed == 1);
   button(cr, kCancelLeft, "Cancel", d.pressed == 2);
   cairo_destroy(cr);
   cairo_surface_flush(d.surface);
@@ -192,10 +204,19 @@ void ignore_lost_connection(Display*, void* lost) {
 
 enum class Outcome { kOpen, kConfirmed, kCancelled };
 
+// A confirmation with the PDF file chosen goes through only when its path can be written now;
+// otherwise the dialog stays open with the question.
+Outcome checked(Dialog& d, Outcome outcome) {
+  if (outcome != Outcome::kConfirmed || !pdf_selected(d)) return outcome;
+  d.status = pdf_path_question(d.model->pdf_path, d.confirmed);
+  return d.status.empty() ? outcome : Outcome::kOpen;
+}
+
 Outcome on_key(Dialog& d, XKeyEvent& key) {
   char text[16];
   KeySym sym = NoSymbol;
   const int n = XLookupString(&key, text, sizeof text, &sym, nullptr);
+  if (sym != XK_Return && sym != XK_KP_Enter) d.status.clear();
   const int last = entry_count(d) - 1;
   switch (sym) {
     case XK_Return:
@@ -291,6 +312,10 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
     XEvent e;
     XNextEvent(display, &e);
     if (lost) break;
+    const auto draw_checked = [&] {
+      outcome = checked(d, outcome);
+      draw(d);
+    };
     switch (e.type) {
       case Expose:
         if (e.xexpose.count == 0) draw(d);
@@ -300,7 +325,7 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
         break;
       case KeyPress:
         outcome = on_key(d, e.xkey);
-        draw(d);
+        draw_checked();
         break;
       case ButtonPress:
         if (e.xbutton.button == Button1) {
@@ -319,14 +344,14 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
           d.first_row =
               std::clamp(d.first_row + step, 0, std::max(0, entry_count(d) - kVisibleRows));
         }
-        draw(d);
+        draw_checked();
         break;
       case ButtonRelease:
         if (e.xbutton.button == Button1 && d.pressed != 0) {
           if (button_at(e.xbutton.x, e.xbutton.y) == d.pressed)
             outcome = d.pressed == 1 ? Outcome::kConfirmed : Outcome::kCancelled;
           d.pressed = 0;
-          draw(d);
+          draw_checked();
         }
         break;
       case ClientMessage:
