@@ -591,10 +591,14 @@ BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DE
 /* Prints a rectangle of the window's active page (active true) or visual page, limited as for
    writeimagefile: the title (the window's caption when NULL, none when empty) at left_margin,
    top_margin inches from the printable area's corner, then the picture `width` inches wide with
-   its proportions, a quarter inch lower under a title. The printer is the one chosen last in the
-   print dialog (the default printer at first, fetched silently; with none, one line on stderr and
-   nothing printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The
-   page goes out as a one-page PDF at the printer's resolution in a job named "Rastelle".
+   its proportions, a quarter inch lower under a title; a picture that would reach past the
+   paper's printable area is scaled down to fit, with one line on stderr. The printer is the one
+   chosen last in the print dialog (the default printer at first, fetched silently; with none the
+   dialog starts on "Save as PDF file...", and without a screen one line on stderr and nothing
+   printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The page goes
+   out as a one-page PDF at the printer's resolution, on the paper it prints on (a PDF file on the
+   locale's paper, Letter or A4), in a job named "Rastelle". A print system that does not answer
+   is given up after a few seconds, with one line on stderr.
    Example: printimage("My drawing", 4.5); */
 BGI_API void printimage(const char* title BGI_DEFAULT(0), double width BGI_DEFAULT(7),
                         double left_margin BGI_DEFAULT(0.75), double top_margin BGI_DEFAULT(0.75),
