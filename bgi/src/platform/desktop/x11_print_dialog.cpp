@@ -18,6 +18,17 @@
 #include "platform/display/x11_properties.h"
 #include "platform/display/x11_threads.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RASTELLE_LEAK_CHECKED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define RASTELLE_LEAK_CHECKED 1
+#endif
+#ifdef RASTELLE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace rastelle::desktop {
 namespace {
 
@@ -202,6 +213,16 @@ void ignore_lost_connection(Display*, void* lost) {
   *static_cast<bool*>(lost) = true;
 }
 
+// cairo 1.16 never frees the record of the X screen that a connection's first surface makes
+// (some 3 KB a dialog, its device finished and all); leak checking is told not to count it.
+cairo_surface_t* dialog_surface(Display* display, ::Window window, int screen) {
+#ifdef RASTELLE_LEAK_CHECKED
+  __lsan::ScopedDisabler not_counted;
+#endif
+  return cairo_xlib_surface_create(display, window, DefaultVisual(display, screen), kWidth,
+                                   kHeight);
+}
+
 enum class Outcome { kOpen, kConfirmed, kCancelled };
 
 // A confirmation with the PDF file chosen goes through only when its path can be written now;
@@ -296,8 +317,7 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
   XSelectInput(
       display, d.window,
       ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
-  d.surface =
-      cairo_xlib_surface_create(display, d.window, DefaultVisual(display, screen), kWidth, kHeight);
+  d.surface = dialog_surface(display, d.window, screen);
   XMapRaised(display, d.window);
   XFlush(display);
 
@@ -366,7 +386,12 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
         break;
     }
   }
+  // cairo keeps what it made for the connection in a device of its own, which must be finished
+  // before the connection closes, or it is never freed.
+  cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(d.surface));
   cairo_surface_destroy(d.surface);
+  cairo_device_finish(device);
+  cairo_device_destroy(device);
   if (!lost) XDestroyWindow(display, d.window);
   XCloseDisplay(display);
   return outcome == Outcome::kConfirmed;
