@@ -214,7 +214,8 @@ void ignore_lost_connection(Display*, void* lost) {
 }
 
 // cairo 1.16 never frees the record of the X screen that a connection's first surface makes
-// (some 3 KB a dialog, its device finished and all); leak checking is told not to count it.
+// (some 3 KB a dialog, whether its device is finished or not); leak checking is told not to
+// count it.
 cairo_surface_t* dialog_surface(Display* display, ::Window window, int screen) {
 #ifdef RASTELLE_LEAK_CHECKED
   __lsan::ScopedDisabler not_counted;
@@ -386,12 +387,7 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
         break;
     }
   }
-  // cairo keeps what it made for the connection in a device of its own, which must be finished
-  // before the connection closes, or it is never freed.
-  cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(d.surface));
   cairo_surface_destroy(d.surface);
-  cairo_device_finish(device);
-  cairo_device_destroy(device);
   if (!lost) XDestroyWindow(display, d.window);
   XCloseDisplay(display);
   return outcome == Outcome::kConfirmed;
