@@ -64,7 +64,8 @@ void serve(const std::shared_ptr<Request>& request, const CupsLibrary& cups) {
     request->ended = true;
     if (http == nullptr) {
       request->unreachable = true;
-      request->detail = cups.cupsLastErrorString();
+      const char* server = cups.cupsServer();
+      request->detail = std::string("no print system runs at ") + (server != nullptr ? server : "");
     }
   }
   const std::uint64_t one = 1;
@@ -82,7 +83,7 @@ std::string print_answer_text(PrintAnswer answer, const std::string& detail) {
     case PrintAnswer::kNoAnswer:
       return "the print system (CUPS) does not answer";
     case PrintAnswer::kUnavailable:
-      return detail.empty() ? "no print system" : "no print system: " + detail;
+      return detail.empty() ? "no print system" : detail;
     case PrintAnswer::kAnswered:
     case PrintAnswer::kGivenUp:
       break;
@@ -125,7 +126,7 @@ PrintAnswer run_print_request(std::function<void(const PrintServerLink&)> work,
     if (!request->ended) continue;
     if (request->silent) return PrintAnswer::kNoAnswer;
     if (!request->unreachable) return PrintAnswer::kAnswered;
-    detail = "the print system cannot be reached (" + request->detail + ")";
+    detail = request->detail;
     return PrintAnswer::kUnavailable;
   }
 }

@@ -38,7 +38,7 @@ struct PrintServerLink {
 int print_requests_running();
 
 // The reason that goes with an answer other than kAnswered ("the print system (CUPS) does not
-// answer"); empty for kAnswered and kGivenUp.
+// answer", or why there is no print system); empty for kAnswered and kGivenUp.
 std::string print_answer_text(PrintAnswer answer, const std::string& detail);
 
 // Runs `work` as a request; kAnswered once it has ended. `detail` gets the reason when the
