@@ -58,7 +58,7 @@ mount --bind /dev "$run/dev" && mounted+=("$run/dev")
 
 # A clean environment: no DEBIAN_FRONTEND, no terminal (setsid, input from /dev/null).
 in_root() {
-  setsid chroot "$run" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+  setsid --wait chroot "$run" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     "$@" </dev/null
 }
 in_root apt-get update >"$run/check/update.log" 2>&1 || fail "apt-get update failed: $(tail -n 5 "$run/check/update.log")"
