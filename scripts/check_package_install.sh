@@ -58,13 +58,14 @@ mount --bind /dev "$run/dev" && mounted+=("$run/dev")
 
 # A clean environment: no DEBIAN_FRONTEND, no terminal (setsid, input from /dev/null).
 in_root() {
-  setsid --wait chroot "$run" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    "$@" </dev/null
+  setsid --wait chroot "$run" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+    LANG=C.UTF-8 "$@" </dev/null
 }
-in_root apt-get update >"$run/check/update.log" 2>&1 || fail "apt-get update failed: $(tail -n 5 "$run/check/update.log")"
+in_root apt-get update >"$run/check/update.log" 2>&1 ||
+  fail "apt-get update failed: $(tail -n 5 "$run/check/update.log")"
 status=0
-in_root DEBCONF_DEBUG=developer apt install -y "/check/$(basename "$deb")" >"$run/check/install.log" 2>&1 ||
-  status=$?
+in_root DEBCONF_DEBUG=developer apt install -y "/check/$(basename "$deb")" \
+  >"$run/check/install.log" 2>&1 || status=$?
 log=$run/check/install.log
 ((status == 0)) || fail "apt install ended with status $status: $(grep -E '^(E:|dpkg:|Errors)' "$log" | head -n 5)"
 asked=$(grep -E 'debconf \(developer\): <-- INPUT (high|critical) ' "$log" || true)
