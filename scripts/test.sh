@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a release build (g++), an ASan+UBSan build (clang, -O1, which also
 # builds the fuzzers), a ThreadSanitizer build (clang), the install layout and Debian package
-# checks, the fuzzers, the demo's headless smoke run, the browser build and its tests in headless
-# Chromium, the formatting and reference checks.
+# checks (the package also installed in a fresh Debian 12 root), the fuzzers, the demo's headless
+# smoke run, the browser build and its tests in headless Chromium, the formatting and reference
+# checks.
 #
 # Builds keep every core busy, while the test runs mostly wait (for windows, child processes and
 # time-outs): so each build's tests run while the next build compiles, four tests per core, and
@@ -117,6 +118,8 @@ start_stage "ThreadSanitizer tests" run_tests tsan
 start_stage "fuzzers" bash scripts/fuzz_all.sh build/asan
 stage "install layout" bash scripts/check_install.sh build/release
 stage "Debian package" bash scripts/check_package.sh build/release
+stage "Debian package in a fresh root" \
+  bash scripts/check_package_install.sh build/release/package/rastelle_*_amd64.deb
 stage "demo, headless" demo_headless
 finish_stage "browser build"
 start_stage "browser tests (headless Chromium)" web_tests

@@ -4,7 +4,7 @@
 For every face name of the library's BGI fonts (the alias table of bgi/src/text/face_match.cpp)
 the first family that is installed is packed, and so are the generic families that close every
 list ("serif", "sans-serif", "monospace", "cursive"): each in its four styles, at the paths the
-files have on Linux, with the bitmap console font. The manifest /usr/share/rastelle/fonts.txt
+files have on Linux (the bitmap console font is part of the library). The manifest /usr/share/rastelle/fonts.txt
 records what fontconfig answered for each family and style, and the browser's face lookup reads
 it (bgi/src/text/web/packed_faces.cpp), so that a page chooses exactly the faces that the same
 program chooses here. Writes OUT.data and OUT.js (emscripten's file packager).
@@ -20,11 +20,6 @@ import tempfile
 
 GENERIC = ["serif", "sans-serif", "monospace", "cursive"]
 STYLES = [(False, False), (True, False), (False, True), (True, True)]  # (bold, italic)
-CONSOLE_FONTS = [
-    "/usr/share/consolefonts/Lat15-VGA8.psf.gz",
-    "/usr/share/consolefonts/Uni2-VGA8.psf.gz",
-    "/usr/share/consolefonts/Uni1-VGA8.psf.gz",
-]
 MANIFEST = "usr/share/rastelle/fonts.txt"
 FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
 
@@ -93,12 +88,11 @@ def main():
                 family, "1" if bold else "0", "1" if italic else "0", answer["file"],
                 str(answer["index"]), str(answer["weight"]), "1" if answer["embolden"] else "0",
                 "1", ",".join(answer["families"])]))
-    console = [p for p in CONSOLE_FONTS if os.path.exists(p)][:1]
-    if not lines or not console:
+    if not lines:
         sys.exit("pack_fonts: the font packages are not installed (scripts/packages.txt)")
 
     with tempfile.TemporaryDirectory() as staging:
-        for path in sorted(files) + console:
+        for path in sorted(files):
             target = os.path.join(staging, path.lstrip("/"))
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copyfile(path, target)

@@ -72,19 +72,3 @@ std::optional<InstalledFace> look_up_face(const std::string& family, bool bold, 
 }
 
 }  // namespace rastelle::text
-
-// fontconfig 2.14 loses a few hundred bytes while it parses its configuration files, once per
-// process. Leak checking in sanitizer builds is told to expect that; every other leak still
-// fails the run. This file is linked whenever a face is chosen, so the hook comes with it.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RASTELLE_LEAK_CHECKED 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define RASTELLE_LEAK_CHECKED 1
-#endif
-#ifdef RASTELLE_LEAK_CHECKED
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif

@@ -48,32 +48,37 @@ bool show_x11_print_dialog(PrintDialogModel&) {
   return false;
 }
 
-bool printer_from_environment(PrinterChoice& choice, std::string&) {
+// No print system: RASTELLE_PRINTER answers nothing, and every printer is missing.
+PrinterLookup printer_from_environment(PrinterChoice& choice, std::string&) {
   choice = PrinterChoice{};
-  return true;
+  return PrinterLookup::kFound;  // the variable chooses none: as when it is unset
 }
 
-bool default_printer(PrinterChoice& choice, std::string& why) {
+PrinterLookup default_printer(PrinterChoice& choice, std::string& why) {
   choice = PrinterChoice{};
   why = kNoPrinting;
-  return false;
+  return PrinterLookup::kNotFound;
 }
 
-std::vector<DestinationName> list_destinations() {
-  return {};
+PrinterLookup list_destinations(std::vector<DestinationName>& names, std::string& why) {
+  names.clear();
+  why = kNoPrinting;
+  return PrinterLookup::kNotFound;
 }
 
-bool cups_destination(const std::string&, PrinterChoice&) {
-  return false;
+PrinterLookup cups_destination(const std::string&, PrinterChoice&, std::string& why) {
+  why = kNoPrinting;
+  return PrinterLookup::kNotFound;
 }
 
-PrinterTraits printer_traits(const PrinterChoice&) {
-  return PrinterTraits{};
+PrinterLookup printer_traits(const PrinterChoice&, PrinterTraits& traits, std::string&) {
+  traits = PrinterTraits{};
+  return PrinterLookup::kFound;
 }
 
-bool send_print_job(const PrinterChoice&, const std::string&, std::string& error) {
-  error = kNoPrinting;
-  return false;
+PrinterLookup send_print_job(const PrinterChoice&, const std::string&, std::string& why) {
+  why = kNoPrinting;
+  return PrinterLookup::kNotFound;
 }
 
 PrinterSettings& printer_settings() {
