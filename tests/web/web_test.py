@@ -9,8 +9,11 @@ canvas with that build's headless snapshot of the same program. Prints "N passed
 """
 import argparse
 import concurrent.futures
+import glob
 import os
+import re
 import struct
+import urllib.parse
 import subprocess
 import sys
 import unittest
@@ -47,6 +50,8 @@ def build_pages(prefix, out):
     jobs = [([os.path.join(HERE, p)], os.path.splitext(p)[0]) for p in PROGRAMS]
     jobs.append(([os.path.join(ROOT, "demo", "grinwell.cpp"),
                   os.path.join(ROOT, "demo", "smile_face.cpp")], "grinwell"))
+    jobs += [([source], "example_" + os.path.splitext(os.path.basename(source))[0])
+             for source in examples()]
 
     def build(job):
         sources, name = job
@@ -59,6 +64,18 @@ def build_pages(prefix, out):
 
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         list(pool.map(build, jobs))
+
+
+def examples():
+    return sorted(glob.glob(os.path.join(ROOT, "examples", "*.c")) +
+                  glob.glob(os.path.join(ROOT, "examples", "*.cpp")))
+
+
+def example_input(source):
+    """The input an example's header comment gives it (RASTELLE_INPUT="..."), else Escape."""
+    with open(source, encoding="utf-8") as f:
+        found = re.search(r'RASTELLE_INPUT="([^"]*)"', f.read())
+    return found.group(1) if found else "wait:300 key:Escape"
 
 
 def read_bmp(path):
@@ -290,6 +307,15 @@ class BrowserTest(PageTest):
         self.open("pkg-config/echo.html?RASTELLE_INPUT=key:Escape")
         self.assertEqual(self.browser.exit_status(30), 0)
         self.wait_console("key 27\n")
+
+
+    def test_the_examples_run_unchanged_to_their_end(self):
+        for source in examples():
+            name = os.path.splitext(os.path.basename(source))[0]
+            with self.subTest(example=name):
+                query = urllib.parse.urlencode({"RASTELLE_INPUT": example_input(source)})
+                self.open("example_%s.html?%s" % (name, query))
+                self.assertEqual(self.browser.exit_status(30), 0)
 
 
 class IsolationTest(PageTest):
