@@ -202,7 +202,10 @@ mergeInto(LibraryManager.library, {
       Atomics.store(w, base + (L.frameAsked >> 2), 0);
       if (Atomics.compareExchange(w, base + (L.holder >> 2), RastellePage.kPictureFree,
                                   RastellePage.kPictureReading) !== RastellePage.kPictureFree) {
-        RastellePage.askFrame(win);  // a present is being written: the next frame shows it
+        // A present is being written: the next frame shows it (unless the program has ended
+        // meanwhile, its thread stopped in the middle: the picture stays as it was).
+        if (document.documentElement.dataset.rastelleExit === undefined)
+          RastellePage.askFrame(win);
         return;
       }
       const d = base + (L.damage >> 2);
