@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(ROOT, "scripts", "web"))
 import browser  # noqa: E402
 
 PROGRAMS = ["draw_scene.c", "input_echo.c", "two_windows.c", "page_flips.c", "console_output.cpp",
-            "files_and_text.cpp"]
+            "files_and_text.cpp", "aborts.c"]
 # Packed with files_and_text (made by write_pictures).
 PICTURES = "pictures"
 OPTIONS = {}
@@ -258,6 +258,13 @@ class BrowserTest(PageTest):
         self.assertEqual(self.browser.exit_status(20), 3)
         status = self.browser.run("return document.getElementById('rastelle-status').textContent")
         self.assertIn("status 3", status)
+
+    def test_an_abort_ends_the_page_with_status_134(self):
+        self.open("aborts.html")
+        self.assertEqual(self.browser.exit_status(20), 134)
+        self.wait_console("about to abort")
+        self.assertIn("stopped", self.browser.run(
+            "return document.getElementById('rastelle-status').textContent"))
 
     def test_the_close_button_ends_the_program_with_status_0(self):
         self.open("input_echo.html")
