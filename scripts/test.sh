@@ -26,7 +26,7 @@ logs=$root/build/logs
 mkdir -p "$logs"
 
 timings=()
-note_time() { timings+=("$(printf '%-34s %5d s' "$1" "$2")"); }
+note_time() { timings+=("$(printf '%-44s %5d s' "$1" "$2")"); }
 heading() { printf '\n==== %s ====\n' "$*"; }
 
 # Runs a stage in the foreground.
@@ -97,6 +97,13 @@ demo_headless() {
   echo "grinwell ended with status 0"
 }
 
+# The package, then its install in a fresh root: mostly waiting for Debian's mirror.
+package_checks() {
+  bash scripts/check_package.sh build/release
+  echo
+  bash scripts/check_package_install.sh build/release/package/rastelle_*_amd64.deb
+}
+
 web_tests() {
   python3 tests/web/web_test.py --prefix build/web/prefix --native build/release \
     --out build/web/tests
@@ -109,6 +116,7 @@ start_stage "browser build" bash scripts/web.sh
 stage "configure" configure_all
 stage "release build (g++)" build release
 start_stage "release tests" run_tests release
+start_stage "Debian package, installed in a fresh root" package_checks
 stage "ASan+UBSan build (clang)" build asan
 finish_stage "release tests"
 start_stage "ASan+UBSan tests" run_tests asan
@@ -117,15 +125,13 @@ finish_stage "ASan+UBSan tests"
 start_stage "ThreadSanitizer tests" run_tests tsan
 start_stage "fuzzers" bash scripts/fuzz_all.sh build/asan
 stage "install layout" bash scripts/check_install.sh build/release
-stage "Debian package" bash scripts/check_package.sh build/release
-stage "Debian package in a fresh root" \
-  bash scripts/check_package_install.sh build/release/package/rastelle_*_amd64.deb
 stage "demo, headless" demo_headless
 finish_stage "browser build"
 start_stage "browser tests (headless Chromium)" web_tests
 stage "formatting" bash scripts/check_format.sh
 finish_stage "ThreadSanitizer tests"
 finish_stage "fuzzers"
+finish_stage "Debian package, installed in a fresh root"
 finish_stage "browser tests (headless Chromium)"
 # Last, so that a header comment left without its example or a reference not regenerated does
 # not hide the results of the builds and tests above.
@@ -134,6 +140,6 @@ stage "reference: every public call documented, manual pages up to date" \
 
 heading "wall time of each stage (background stages overlap the ones beside them)"
 printf '%s\n' "${timings[@]}"
-printf '%-34s %5d s\n' "whole run" $(($(date +%s) - started))
+printf '%-44s %5d s\n' "whole run" $(($(date +%s) - started))
 echo
 echo "All tests passed."
