@@ -259,6 +259,23 @@ class BrowserTest(PageTest):
         status = self.browser.run("return document.getElementById('rastelle-status').textContent")
         self.assertIn("status 3", status)
 
+    def test_the_menu_key_shows_the_window_menu_over_the_canvas_and_takes_its_keys(self):
+        self.open("input_echo.html")
+        canvas = self.browser.canvas(0)
+        press = ("arguments[0].dispatchEvent(new KeyboardEvent('keydown',"
+                 " {key: arguments[1], bubbles: true}))")
+        self.browser.run(press, canvas, "ContextMenu")
+        self.browser.wait_for("return document.querySelector('.rastelle-menu') !== null", 20,
+                              what="the window menu")
+        self.browser.run(press, canvas, "Escape")  # closes the menu; getch sees nothing
+        self.browser.wait_for("return document.querySelector('.rastelle-menu') === null", 20,
+                              what="the menu gone")
+        self.browser.send_keys(canvas, "a")
+        self.wait_console("key 97\n")
+        self.assertNotIn("key 27", self.browser.console_text())
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
+
     def test_an_abort_ends_the_page_with_status_134(self):
         self.open("aborts.html")
         self.assertEqual(self.browser.exit_status(20), 134)
