@@ -52,10 +52,13 @@ def build_pages(prefix, out):
                   os.path.join(ROOT, "demo", "smile_face.cpp")], "grinwell"))
     jobs += [([source], "example_" + os.path.splitext(os.path.basename(source))[0])
              for source in examples()]
+    # The same program with its pictures inside the .wasm.
+    jobs.append(([os.path.join(HERE, "files_and_text.cpp")], "files_and_text_embedded"))
 
     def build(job):
         sources, name = job
-        packs = ["--preload", PICTURES] if name == "files_and_text" else []
+        packs = {"files_and_text": ["--preload", PICTURES],
+                 "files_and_text_embedded": ["--embed", PICTURES]}.get(name, [])
         result = subprocess.run([emcc, "-O2"] + sources + packs +
                                 ["-o", os.path.join(out, name + ".html")],
                                 capture_output=True, text=True, timeout=600, cwd=out)
@@ -304,16 +307,17 @@ class BrowserTest(PageTest):
         self.assertEqual(linux.returncode, 0, linux.stderr)
         self.assertIn("read: ", linux.stdout)
 
-        self.open("files_and_text.html")
-        self.assertEqual(self.browser.exit_status(20), linux.returncode)
-        self.wait_console("no current window")
-        pane = self.browser.console_text().splitlines()
-        # Both say the same, standard output and error each in its order.
-        self.assertEqual([l for l in pane if l in linux.stdout.splitlines()],
-                         linux.stdout.splitlines())
-        self.assertEqual([l for l in pane if l in linux.stderr.splitlines()],
-                         linux.stderr.splitlines())
-
+        for page in ("files_and_text.html", "files_and_text_embedded.html"):
+            with self.subTest(page=page):
+                self.open(page)
+                self.assertEqual(self.browser.exit_status(20), linux.returncode)
+                self.wait_console("no current window")
+                pane = self.browser.console_text().splitlines()
+                # Both say the same, standard output and error each in its order.
+                self.assertEqual([l for l in pane if l in linux.stdout.splitlines()],
+                                 linux.stdout.splitlines())
+                self.assertEqual([l for l in pane if l in linux.stderr.splitlines()],
+                                 linux.stderr.splitlines())
 
     def test_rastelle_pc_builds_a_page_with_emcc_itself(self):
         folder = os.path.join(OPTIONS["out"], "pkg-config")
@@ -331,7 +335,6 @@ class BrowserTest(PageTest):
         self.open("pkg-config/echo.html?RASTELLE_INPUT=key:Escape")
         self.assertEqual(self.browser.exit_status(30), 0)
         self.wait_console("key 27\n")
-
 
     def test_the_examples_run_unchanged_to_their_end(self):
         for source in examples():
