@@ -28,7 +28,7 @@ inline void draw(std::optional<image::Picture> picture) {
   for (int y = 0; y < p.pixels.height(); ++y)
     for (int x = 0; x < p.pixels.width(); ++x)
       sum += p.pixels.row(y)[x];
-  static volatile std::uint32_t sink;
+  [[maybe_unused]] static volatile std::uint32_t sink;
   sink = sum;
   // At its natural size from just outside the corner, then squeezed into a few pixels.
   image::draw_picture(dc, -1, -1, p.pixels.width(), p.pixels.height(), loaded);
