@@ -7,7 +7,6 @@
 #include <string>
 
 #include "bmp_fixtures.h"
-#include "image/dib_file.h"
 #include "image/dib_header.h"
 #include "image/picture.h"
 #include "picture_fuzz.h"
@@ -19,15 +18,6 @@ namespace {
 using namespace image::test;
 using image::kBiAlphaBitfields;
 using image::kBiBitfields;
-
-bool read_by_dib_file(const Bytes& bytes) {
-  HDIBFILE file = image::open_memory_file(bytes);
-  if (file == nullptr) return false;
-  HDIB dib = ReadDIBFile(file);
-  CloseDIBFile(file);
-  DestroyDIB(dib);
-  return dib != nullptr;
-}
 
 void bmp(SeedCorpus& corpus, const std::string& name, const Bytes& bytes) {
   corpus.add("bmp_picture_fuzzer", name + ".bmp", bytes,

@@ -4,11 +4,11 @@
 #include <dibutil.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,18 +63,8 @@ Bytes bmp(const Bytes& dib_bytes, std::uint32_t header_and_table) {
   return out;
 }
 
-// True when ReadDIBFile reads the bytes as a file.
-bool readable(const Bytes& bytes) {
-  HDIBFILE file = image::open_memory_file(bytes);
-  if (file == nullptr) return false;
-  HDIB dib = ReadDIBFile(file);
-  CloseDIBFile(file);
-  DestroyDIB(dib);
-  return dib != nullptr;
-}
-
 void add(SeedCorpus& corpus, const std::string& name, const Bytes& bytes) {
-  corpus.add(kFuzzer, name, bytes, readable(bytes));
+  corpus.add(kFuzzer, name, bytes, read_by_dib_file(bytes));
 }
 
 // A 9 x 5 picture of runs and single pixels in a few colours, so that the encoders use every
@@ -113,7 +103,8 @@ void save_kinds(SeedCorpus& corpus) {
     HDIB d = k.bits == 24 ? BitmapToDIB(bitmap, nullptr)
                           : ChangeBitmapFormat(bitmap, k.bits, k.compression, nullptr);
     const std::filesystem::path path = folder / (std::string(k.name) + ".bmp");
-    if (d == nullptr || SaveDIB(d, path.c_str()) != DIB_SAVE_OK || !readable(file_bytes(path)))
+    if (d == nullptr || SaveDIB(d, path.c_str()) != DIB_SAVE_OK ||
+        !read_by_dib_file(file_bytes(path)))
       corpus.fail(path.string() + ": cannot save it with SaveDIB and read it back");
     DestroyDIB(d);
   }
@@ -147,6 +138,15 @@ void hand_made(SeedCorpus& corpus) {
 }
 
 }  // namespace
+
+bool read_by_dib_file(std::span<const std::uint8_t> bytes) {
+  HDIBFILE file = image::open_memory_file(bytes);
+  if (file == nullptr) return false;
+  HDIB dib = ReadDIBFile(file);
+  CloseDIBFile(file);
+  DestroyDIB(dib);
+  return dib != nullptr;
+}
 
 void write_dib_seeds(SeedCorpus& corpus) {
   save_kinds(corpus);

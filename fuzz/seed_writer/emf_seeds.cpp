@@ -106,17 +106,9 @@ EmfWriter& poly_poly(EmfWriter& w, std::uint32_t type,
 // the dash entries of a user style.
 EmfWriter& ext_pen(EmfWriter& w, int slot, std::uint32_t style, int width, int brush_style,
                    std::uint32_t colour, const std::vector<std::int32_t>& dashes = {}) {
-  std::vector<std::int32_t> f{slot,
-                              0,
-                              0,
-                              0,
-                              0,
-                              i32(style),
-                              width,
-                              brush_style,
-                              i32(colour),
-                              0,
-                              static_cast<std::int32_t>(dashes.size())};
+  std::vector<std::int32_t> f{slot, 0, 0, 0, 0};  // no bitmap: its offsets and sizes
+  f.insert(f.end(), {i32(style), width, brush_style, i32(colour), 0});
+  f.push_back(static_cast<std::int32_t>(dashes.size()));
   f.insert(f.end(), dashes.begin(), dashes.end());
   return w.record(95, f);
 }
@@ -261,31 +253,13 @@ std::vector<std::uint8_t> text() {
 EmfWriter& blt(EmfWriter& w, bool stretch, int x, int y, int cx, int cy, std::uint32_t rop,
                const std::vector<std::uint8_t>& dib) {
   const std::int32_t fields_end = stretch ? 108 : 100;
-  const std::int32_t bmi = dib.empty() ? 0 : dib[0] | (dib[1] << 8);
+  const std::int32_t bmi = dib.empty() ? 0 : dib[0] | (dib[1] << 8);  // the header's size
   const std::int32_t bits = static_cast<std::int32_t>(dib.size()) - bmi;
-  std::vector<std::int32_t> f{0,
-                              0,
-                              0,
-                              0,
-                              x,
-                              y,
-                              cx,
-                              cy,
-                              i32(rop),
-                              0,
-                              0,
-                              f32(1),
-                              f32(0),
-                              f32(0),
-                              f32(1),
-                              0,
-                              0,
-                              0,
-                              0,
-                              dib.empty() ? 0 : fields_end,
-                              bmi,
-                              dib.empty() ? 0 : fields_end + bmi,
-                              dib.empty() ? 0 : bits};
+  const bool with_bitmap = !dib.empty();
+  std::vector<std::int32_t> f{0, 0, 0, 0, x, y, cx, cy, i32(rop), 0, 0};
+  f.insert(f.end(), {f32(1), f32(0), f32(0), f32(1), 0, 0});  // the source transform
+  f.insert(f.end(), {0, 0, with_bitmap ? fields_end : 0, bmi});
+  f.insert(f.end(), {with_bitmap ? fields_end + bmi : 0, with_bitmap ? bits : 0});
   if (stretch) f.insert(f.end(), {4, 2});  // the source's size
   return w.record(stretch ? 77 : 76, f, dib);
 }
@@ -405,6 +379,8 @@ std::vector<std::uint8_t> bounds_only() {
 
 }  // namespace
 
+// Inputs that the reader is meant to refuse (damaged files, past findings) go in unchecked,
+// with corpus.add(kFuzzer, name, bytes), or as files in fuzz/seeds/emf_metafile_fuzzer.
 void write_emf_seeds(SeedCorpus& corpus) {
   add(corpus, "everything.emf", everything());
   add(corpus, "shapes.emf", shapes());

@@ -2,6 +2,7 @@
 // reads a figure (read_figure in raster_shapes_fuzzer.cpp) so that every figure kind starts
 // from a sensible shape with plain, wide and dashed pens, solid and hatched brushes, origins and
 // clips.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,8 +17,8 @@ namespace {
 enum Op { kLine, kPolyline, kArc, kEllipse, kPie, kPolygon, kRectangle };
 
 struct FigureSeed {
-  const char* name;
-  Op op;
+  const char* name = "";
+  Op op = kLine;
   std::vector<std::pair<std::int32_t, std::int32_t>> points;  // 1 to 8
   std::int32_t rx = 0, ry = 0;
   int width = 1;
@@ -25,7 +26,7 @@ struct FigureSeed {
   int hatch = -1;                               // a solid brush when negative
   std::int32_t origin_x = 0, origin_y = 0;
   bool clip = false;
-  std::int32_t clip_rect[4] = {0, 0, 0, 0};
+  std::array<std::int32_t, 4> clip_rect = {0, 0, 0, 0};
 };
 
 // Small coordinates take the fuzzer's narrow form, others the full 32 bits.
@@ -89,42 +90,77 @@ std::vector<std::uint8_t> encode(const FigureSeed& f, bool& ok) {
 
 void write_shape_seeds(SeedCorpus& corpus) {
   const FigureSeed figures[] = {
-      {"line", kLine, {{1, 2}, {20, 13}}},
-      {"line_wide_dashed", kLine, {{-3, 5}, {30, 9}}, 0, 0, 4, {3, 2, 1, 2}},
-      {"line_far_off", kLine, {{-100000, 7}, {2000000, 9}}, 0, 0, 1, {2, 2}},
-      {"polyline_corners", kPolyline, {{1, 1}, {20, 3}, {5, 15}, {22, 16}, {2, 9}}},
-      {"polyline_wide", kPolyline, {{2, 2}, {20, 2}, {20, 14}, {2, 14}}, 0, 0, 5},
-      {"arc", kArc, {{12, 9}, {20, 2}, {1, 12}}, 10, 7},
-      {"arc_wide_dashed", kArc, {{12, 9}, {2, 2}, {20, 16}}, 8, 8, 3, {4, 1}},
-      {"ellipse", kEllipse, {{12, 9}}, 9, 6, 1, {16, 0}, 2},
-      {"circle_wide", kEllipse, {{11, 8}}, 7, 7, 4, {16, 0}, -1, 2, -1},
-      {"ellipse_clipped", kEllipse, {{12, 9}}, 15, 11, 1, {16, 0}, 5, 0, 0, true, {3, 2, 20, 15}},
-      {"pie", kPie, {{12, 9}, {22, 9}, {12, 0}}, 10, 8, 1, {16, 0}, 3},
-      {"pie_wide", kPie, {{12, 9}, {0, 9}, {12, 17}}, 9, 6, 3},
-      {"polygon", kPolygon, {{2, 2}, {21, 4}, {11, 16}}, 0, 0, 1, {16, 0}, 1},
-      {"polygon_crossed",
-       kPolygon,
-       {{1, 1}, {22, 16}, {22, 1}, {1, 16}, {12, 0}},
-       0,
-       0,
-       2,
-       {2, 1, 1, 1},
-       -1,
-       40,
-       -35},
-      {"rectangle", kRectangle, {{3, 2}, {19, 14}}, 0, 0, 1, {16, 0}, 4},
-      {"rectangle_wide_clipped",
-       kRectangle,
-       {{-2, -3}, {30, 25}},
-       0,
-       0,
-       6,
-       {16, 0},
-       -1,
-       -4,
-       3,
-       true,
-       {-5, 0, 18, 30}},
+      {.name = "line", .op = kLine, .points = {{1, 2}, {20, 13}}},
+      {.name = "line_wide_dashed",
+       .op = kLine,
+       .points = {{-3, 5}, {30, 9}},
+       .width = 4,
+       .dashes = {3, 2, 1, 2}},
+      {.name = "line_far_off",
+       .op = kLine,
+       .points = {{-100000, 7}, {2000000, 9}},
+       .dashes = {2, 2}},
+      {.name = "polyline_corners",
+       .op = kPolyline,
+       .points = {{1, 1}, {20, 3}, {5, 15}, {22, 16}, {2, 9}}},
+      {.name = "polyline_wide",
+       .op = kPolyline,
+       .points = {{2, 2}, {20, 2}, {20, 14}, {2, 14}},
+       .width = 5},
+      {.name = "arc", .op = kArc, .points = {{12, 9}, {20, 2}, {1, 12}}, .rx = 10, .ry = 7},
+      {.name = "arc_wide_dashed",
+       .op = kArc,
+       .points = {{12, 9}, {2, 2}, {20, 16}},
+       .rx = 8,
+       .ry = 8,
+       .width = 3,
+       .dashes = {4, 1}},
+      {.name = "ellipse", .op = kEllipse, .points = {{12, 9}}, .rx = 9, .ry = 6, .hatch = 2},
+      {.name = "circle_wide",
+       .op = kEllipse,
+       .points = {{11, 8}},
+       .rx = 7,
+       .ry = 7,
+       .width = 4,
+       .origin_x = 2,
+       .origin_y = -1},
+      {.name = "ellipse_clipped",
+       .op = kEllipse,
+       .points = {{12, 9}},
+       .rx = 15,
+       .ry = 11,
+       .hatch = 5,
+       .clip = true,
+       .clip_rect = {3, 2, 20, 15}},
+      {.name = "pie",
+       .op = kPie,
+       .points = {{12, 9}, {22, 9}, {12, 0}},
+       .rx = 10,
+       .ry = 8,
+       .hatch = 3},
+      {.name = "pie_wide",
+       .op = kPie,
+       .points = {{12, 9}, {0, 9}, {12, 17}},
+       .rx = 9,
+       .ry = 6,
+       .width = 3},
+      {.name = "polygon", .op = kPolygon, .points = {{2, 2}, {21, 4}, {11, 16}}, .hatch = 1},
+      {.name = "polygon_crossed_far_origin",
+       .op = kPolygon,
+       .points = {{1, 1}, {22, 16}, {22, 1}, {1, 16}, {12, 0}},
+       .width = 2,
+       .dashes = {2, 1, 1, 1},
+       .origin_x = 40,
+       .origin_y = -35},
+      {.name = "rectangle", .op = kRectangle, .points = {{3, 2}, {19, 14}}, .hatch = 4},
+      {.name = "rectangle_wide_clipped",
+       .op = kRectangle,
+       .points = {{-2, -3}, {30, 25}},
+       .width = 6,
+       .origin_x = -4,
+       .origin_y = 3,
+       .clip = true,
+       .clip_rect = {-5, 0, 18, 30}},
   };
   for (const FigureSeed& f : figures) {
     bool reads_back = false;
