@@ -16,6 +16,7 @@
 #include "platform/desktop/modal_pump.h"
 #include "platform/desktop/printers.h"
 #include "platform/display/x11_threads.h"
+#include "print/menu_commands.h"
 #include "print/print_support.h"
 #include "runtime/screen_picture.h"
 #include "runtime/window_host.h"
@@ -53,18 +54,10 @@ bool popup_down(Display* d) {
   return wait_until([&] { return find_popup(d).window == 0; }, std::chrono::milliseconds(3000));
 }
 
-std::atomic<int> commands_run{0};
-std::atomic<MenuCommand> last_command{MenuCommand::kNone};
-std::atomic<bool> ran_on_window_thread{false};
-std::atomic<int> pump_wait_ms{0};
-
-void record_command(WindowHost& host, MenuCommand command) {
-  last_command.store(command);
-  ran_on_window_thread.store(host.thread_id.load() == std::this_thread::get_id());
-  // Stands for a dialog: waits as a dialog does, with the window's pump running.
-  if (const int ms = pump_wait_ms.load(); ms > 0) desktop::wait_readable_pumping(-1, ms);
-  commands_run.fetch_add(1);
-}
+using menu_commands::commands_run;
+using menu_commands::last_command;
+using menu_commands::pump_wait_ms;
+using menu_commands::ran_on_window_thread;
 
 class MenuX11 : public X11SessionTest {
  protected:
@@ -72,10 +65,7 @@ class MenuX11 : public X11SessionTest {
     needs_xdotool();
     X11SessionTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    commands_run.store(0);
-    last_command.store(MenuCommand::kNone);
-    pump_wait_ms.store(0);
-    install_menu_command_runner(record_command);
+    menu_commands::start_recording();
   }
   void TearDown() override {
     closegraph(ALL_WINDOWS);
