@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a release build (g++), an ASan+UBSan build (clang, -O1, which also
 # builds the fuzzers), a ThreadSanitizer build (clang), the install layout and Debian package
-# checks, the fuzzers, the demo's headless smoke run, the formatting and reference checks.
+# checks (the package also installed in a fresh Debian 12 root), the fuzzers, the demo's headless
+# smoke run, the formatting and reference checks.
 #
 # Builds keep every core busy, while the test runs mostly wait (for windows, child processes and
 # time-outs): so each build's tests run while the next build compiles, four tests per core, and
@@ -22,7 +23,7 @@ logs=$root/build/logs
 mkdir -p "$logs"
 
 timings=()
-note_time() { timings+=("$(printf '%-34s %5d s' "$1" "$2")"); }
+note_time() { timings+=("$(printf '%-44s %5d s' "$1" "$2")"); }
 heading() { printf '\n==== %s ====\n' "$*"; }
 
 # Runs a stage in the foreground.
@@ -93,9 +94,17 @@ demo_headless() {
   echo "grinwell ended with status 0"
 }
 
+# The package, then its install in a fresh root: mostly waiting for Debian's mirror.
+package_checks() {
+  bash scripts/check_package.sh build/release
+  echo
+  bash scripts/check_package_install.sh build/release/package/rastelle_*_amd64.deb
+}
+
 stage "configure" configure_all
 stage "release build (g++)" build release
 start_stage "release tests" run_tests release
+start_stage "Debian package, installed in a fresh root" package_checks
 stage "ASan+UBSan build (clang)" build asan
 finish_stage "release tests"
 start_stage "ASan+UBSan tests" run_tests asan
@@ -104,11 +113,11 @@ finish_stage "ASan+UBSan tests"
 start_stage "ThreadSanitizer tests" run_tests tsan
 start_stage "fuzzers" bash scripts/fuzz_all.sh build/asan
 stage "install layout" bash scripts/check_install.sh build/release
-stage "Debian package" bash scripts/check_package.sh build/release
 stage "demo, headless" demo_headless
 stage "formatting" bash scripts/check_format.sh
 finish_stage "ThreadSanitizer tests"
 finish_stage "fuzzers"
+finish_stage "Debian package, installed in a fresh root"
 # Last, so that a header comment left without its example or a reference not regenerated does
 # not hide the results of the builds and tests above.
 stage "reference: every public call documented, manual pages up to date" \
@@ -116,6 +125,6 @@ stage "reference: every public call documented, manual pages up to date" \
 
 heading "wall time of each stage (background stages overlap the ones beside them)"
 printf '%s\n' "${timings[@]}"
-printf '%-34s %5d s\n' "whole run" $(($(date +%s) - started))
+printf '%-44s %5d s\n' "whole run" $(($(date +%s) - started))
 echo
 echo "All tests passed."
