@@ -158,6 +158,12 @@ def parse(header):
         # Anything else (a blank line, a type, a macro, an inline body) ends a group.
         pending, current = None, None
         i += 1
+    # A call declared for C++ alone that C reaches through a macro of its name (random(n)) is
+    # documented for both.
+    c_macros = set(re.findall(r"^\s*#\s*define\s+([A-Za-z_]\w*)\(", "\n".join(lines), re.M))
+    for entry in entries:
+        if entry.cxx_only and all(name in c_macros for name in entry.names):
+            entry.cxx_only = False
     return entries
 
 

@@ -8,8 +8,9 @@
  * was attempted when there was no current window." and ends the program: with status 1 when the
  * last initwindow (or initgraph) could not open its window, else with status 0.
  *
- * Valid C99/C11 and C++. In C, closegraph() and initwindow(width, height, ...) may be called
- * with fewer arguments, as in C++; the link names stay the plain ones.
+ * Valid C99/C11 and C++. Calls with default arguments in C++ (initwindow, closegraph,
+ * setmousequeuestatus, readimagefile, writeimagefile, printimage) take the same shorter argument
+ * lists in C; the link names stay the plain ones.
  */
 #ifndef RASTELLE_GRAPHICS_H
 #define RASTELLE_GRAPHICS_H
@@ -237,7 +238,8 @@ BGI_API int mousey(void);
    The handler runs beside the program's thread: keep it short, and draw from the program.
    Example: registermousehandler(WM_LBUTTONDOWN, on_click); */
 BGI_API void registermousehandler(int kind, void (*handler)(int x, int y));
-/* keep_all true queues every event of that kind; false (the start) keeps only the latest.
+/* keep_all true queues every event of that kind; false (the start) keeps only the latest. In
+   C, too, the second argument may be left out (true).
    Example: setmousequeuestatus(WM_MOUSEMOVE, true); */
 BGI_API void setmousequeuestatus(int kind, bool keep_all BGI_DEFAULT(true));
 
@@ -556,6 +558,7 @@ typedef struct RastelleWindow* HWND;
    name) into the active page, stretched to the rectangle from (left, top) that is
    |right - left| + 1 by |bottom - top| + 1 pixels; transparent parts leave the page as it was.
    A NULL name asks for the file in an open dialog. A file that cannot be read changes nothing.
+   Arguments may be left out from the end, in C too: readimagefile("a.png") fills the window.
    Example: readimagefile("sprite.png", 10, 10, 73, 73); */
 BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
                            int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),
@@ -564,7 +567,8 @@ BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEF
    as PNG when the name ends in ".png". The rectangle is first limited to the window (a right or
    bottom edge may stand one past it; what lies outside the page is black). A NULL name asks in
    a save dialog, and a chosen name without a three-letter extension gets ".BMP". A file that
-   cannot be written is reported on stderr; an existing file is then left as it was.
+   cannot be written is reported on stderr; an existing file is then left as it was. Arguments
+   may be left out from the end, in C too: writeimagefile("all.bmp") saves the whole window.
    Example: writeimagefile("drawing.png", 0, 0, getmaxx(), getmaxy()); */
 BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
                             int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),
@@ -577,6 +581,7 @@ BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DE
    print dialog (the default printer at first, fetched silently; with none, one line on stderr and
    nothing printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The
    page goes out as a one-page PDF at the printer's resolution in a job named "Rastelle".
+   Arguments may be left out from the end, in C too.
    Example: printimage("My drawing", 4.5); */
 BGI_API void printimage(const char* title BGI_DEFAULT(0), double width BGI_DEFAULT(7),
                         double left_margin BGI_DEFAULT(0.75), double top_margin BGI_DEFAULT(0.75),
@@ -629,12 +634,22 @@ BGI_API extern std::ostringstream bgiout;
 BGI_API void outstream(std::ostringstream& out = bgiout);
 BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #else
-/* C: the forms with fewer arguments that C++ gets from default arguments. */
+/* C: the forms with fewer arguments that C++ gets from default arguments. Each call with
+   defaults is a macro that picks, by the number of arguments, the form that adds the rest; the
+   function itself is still reached as (name)(...), and its address as &name. */
+#define BGI__PICK11(a, b, c, d, e, f, g, h, i, j, k, ...) k
+/* The first argument of a call that may have none at all (writeimagefile()): that argument, or
+   a null pointer of the type when it is empty. */
+#define BGI__OR_NULL(type, a) \
+  ((type const[]){0, a}[sizeof((type const[]){0, a}) / sizeof(type) - 1])
+/* A wrong number of arguments names one of these, which C then reports as undeclared. */
+#define BGI__TOO_MANY_ARGUMENTS(...) BGI__TOO_MANY_ARGUMENTS
+#define BGI__INITWINDOW_TOO_FEW(...) BGI__TOO_FEW_ARGUMENTS
 #define closegraph(...) (closegraph)(sizeof(#__VA_ARGS__) == 1 ? ALL_WINDOWS : (__VA_ARGS__ + 0))
-#define BGI__PICK8(a, b, c, d, e, f, g, h, ...) h
-#define initwindow(...)                                                                       \
-  BGI__PICK8(__VA_ARGS__, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5,               \
-             BGI__INITWINDOW4, BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, ) \
+#define initwindow(...)                                                                        \
+  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                   \
+              BGI__TOO_MANY_ARGUMENTS, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5,   \
+              BGI__INITWINDOW4, BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, ) \
   (__VA_ARGS__)
 #define BGI__INITWINDOW2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
 #define BGI__INITWINDOW3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
@@ -642,9 +657,52 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #define BGI__INITWINDOW5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
 #define BGI__INITWINDOW6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
 #define BGI__INITWINDOW7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
-#define setmousequeuestatus(...) BGI__PICK8(__VA_ARGS__, , , , , , BGI__MQS2, BGI__MQS1, )(__VA_ARGS__)
+#define setmousequeuestatus(...)                                                               \
+  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                   \
+              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,       \
+              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,       \
+              BGI__MQS2, BGI__MQS1, )                                                          \
+  (__VA_ARGS__)
 #define BGI__MQS1(kind) (setmousequeuestatus)(kind, true)
 #define BGI__MQS2(kind, keep) (setmousequeuestatus)(kind, keep)
+#define readimagefile(...)                                                                     \
+  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                   \
+              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,       \
+              BGI__RIF5, BGI__RIF4, BGI__RIF3, BGI__RIF2, BGI__RIF1, )                         \
+  (__VA_ARGS__)
+#define BGI__RIF1(f) (readimagefile)(BGI__OR_NULL(const char*, f), 0, 0, 2147483647, 2147483647)
+#define BGI__RIF2(f, l) (readimagefile)(f, l, 0, 2147483647, 2147483647)
+#define BGI__RIF3(f, l, t) (readimagefile)(f, l, t, 2147483647, 2147483647)
+#define BGI__RIF4(f, l, t, r) (readimagefile)(f, l, t, r, 2147483647)
+#define BGI__RIF5(f, l, t, r, b) (readimagefile)(f, l, t, r, b)
+#define writeimagefile(...)                                                                    \
+  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                   \
+              BGI__TOO_MANY_ARGUMENTS, BGI__WIF7, BGI__WIF6, BGI__WIF5, BGI__WIF4, BGI__WIF3,  \
+              BGI__WIF2, BGI__WIF1, )                                                          \
+  (__VA_ARGS__)
+#define BGI__WIF1(f) \
+  (writeimagefile)(BGI__OR_NULL(const char*, f), 0, 0, 2147483647, 2147483647, true, 0)
+#define BGI__WIF2(f, l) (writeimagefile)(f, l, 0, 2147483647, 2147483647, true, 0)
+#define BGI__WIF3(f, l, t) (writeimagefile)(f, l, t, 2147483647, 2147483647, true, 0)
+#define BGI__WIF4(f, l, t, r) (writeimagefile)(f, l, t, r, 2147483647, true, 0)
+#define BGI__WIF5(f, l, t, r, b) (writeimagefile)(f, l, t, r, b, true, 0)
+#define BGI__WIF6(f, l, t, r, b, a) (writeimagefile)(f, l, t, r, b, a, 0)
+#define BGI__WIF7(f, l, t, r, b, a, w) (writeimagefile)(f, l, t, r, b, a, w)
+#define printimage(...)                                                                       \
+  BGI__PICK11(__VA_ARGS__, BGI__PI10, BGI__PI9, BGI__PI8, BGI__PI7, BGI__PI6, BGI__PI5,       \
+              BGI__PI4, BGI__PI3, BGI__PI2, BGI__PI1, )                                       \
+  (__VA_ARGS__)
+#define BGI__PI1(s) \
+  (printimage)(BGI__OR_NULL(const char*, s), 7, 0.75, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
+#define BGI__PI2(s, w) (printimage)(s, w, 0.75, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
+#define BGI__PI3(s, w, x) (printimage)(s, w, x, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
+#define BGI__PI4(s, w, x, y) (printimage)(s, w, x, y, 0, 0, 2147483647, 2147483647, true, 0)
+#define BGI__PI5(s, w, x, y, l) (printimage)(s, w, x, y, l, 0, 2147483647, 2147483647, true, 0)
+#define BGI__PI6(s, w, x, y, l, t) (printimage)(s, w, x, y, l, t, 2147483647, 2147483647, true, 0)
+#define BGI__PI7(s, w, x, y, l, t, r) (printimage)(s, w, x, y, l, t, r, 2147483647, true, 0)
+#define BGI__PI8(s, w, x, y, l, t, r, b) (printimage)(s, w, x, y, l, t, r, b, true, 0)
+#define BGI__PI9(s, w, x, y, l, t, r, b, a) (printimage)(s, w, x, y, l, t, r, b, a, 0)
+#define BGI__PI10(s, w, x, y, l, t, r, b, a, h) (printimage)(s, w, x, y, l, t, r, b, a, h)
 #endif
 
 #endif /* RASTELLE_GRAPHICS_H */

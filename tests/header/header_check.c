@@ -1,11 +1,11 @@
 /* Compiled, not run: the public headers in C, in both include orders, and the short call forms
-   that classic C programs use, with the classic random(n) turned on. */
-#define RASTELLE_CLASSIC_RANDOM
+   that classic C programs use. */
 #include <conio.h>
 #include <dos.h>
 #include <graphics.h>
 #include <conio.h>
 #include <process.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 int header_check_c(void);
@@ -36,6 +36,8 @@ int header_check_c(void) {
     cprintf("%s %d", itoa(random(10), digits, 10), wherex() + wherey());
     cputs(ltoa(-1L, digits, 16));
     randomize();
+    /* Both forms of random, each with its own type: printf's format checks see them. */
+    printf("%d %ld", random(6), random());
     window += _getch() + _kbhit() + getche() + putch('x');
   }
   return window + getch() + kbhit() + KEY_UP + arc.x + lines.thickness + x + y +

@@ -113,5 +113,7 @@ struct WindowData {
 }  // namespace rastelle
 
 // The record of a window; with a null handle, of the current window, taking the
-// no-current-window exit when there is none. Null while a window is still being created.
-rastelle::WindowData* BGI__GetWindowDataPtr(rastelle::WindowHandle hwnd);
+// no-current-window exit (naming `call`) when there is none. Null while a window is still being
+// created.
+rastelle::WindowData* BGI__GetWindowDataPtr(rastelle::WindowHandle hwnd,
+                                            const char* call = __builtin_FUNCTION());
