@@ -11,6 +11,10 @@ starts with a comment of the form  /* ---- Title ---- */.
   gen_reference.py           writes docs/reference.md and docs/man/man3/*.3
   gen_reference.py --check   fails (status 1) when a public call has no comment or no example,
                              or when the files written would differ from those in the tree
+  gen_reference.py --examples DIR
+                             writes DIR/examples.c and DIR/examples.cpp: every example as the
+                             body of a function of its own, for the build to compile as C (the
+                             C++-only ones left out) and as C++
 """
 
 import argparse
@@ -331,6 +335,53 @@ def markdown(entries):
     return "\n".join(out).rstrip() + "\n"
 
 
+# What the examples may use without declaring it: the program's own variables and functions
+# that an example stands in the middle of (a window number, the point and score of a game, the
+# picture and DIB of the dibutil examples).
+EXAMPLE_PREAMBLE = """\
+#include <conio.h>
+#include <dibutil.h>
+#include <dos.h>
+#include <graphics.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+static int second, x, y, hit, key, score, lives, driver, mode;
+static void* saved;
+static HDIB dib;
+static HBITMAP picture;
+static HPALETTE p;
+static HDIBFILE file;
+static BITMAPINFOHEADER header;
+static void step(void) {}
+static void draw_frame(void) {}
+static void draw_scene(void) {}
+static void on_click(int x, int y) { (void)x, (void)y; }
+"""
+
+
+def examples_source(entries, cxx):
+    out = ["/* Made by scripts/gen_reference.py --examples: every example of the reference, each in",
+           "   a function of its own, compiled to show that it compiles as documented. */",
+           EXAMPLE_PREAMBLE]
+    names = []
+    for n, e in enumerate(entries):
+        if e.cxx_only and not cxx:
+            continue
+        name = "example_%d_%s" % (n, e.names[0])
+        names.append(name)
+        out.append("/* %s: %s */" % (e.header, ", ".join(e.names)))
+        out.append("static int %s(void) {" % name)
+        out += ["  " + line for line in e.example()]
+        out += ["  return 0;", "}", ""]
+    out.append("int reference_examples(void);")
+    out.append("int reference_examples(void) {")
+    out.append("  return " + " +\n         ".join("%s()" % n for n in names) + ";")
+    out.append("}")
+    return "\n".join(out) + "\n"
+
+
 def project_version():
     text = open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8").read()
     return re.search(r"project\(\w+ VERSION ([0-9.]+)", text).group(1)
@@ -342,10 +393,21 @@ VERSION = project_version()
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--examples", metavar="DIR")
     args = parser.parse_args()
     entries = []
     for header, _ in HEADERS:
         entries += parse(header)
+    if args.examples:
+        os.makedirs(args.examples, exist_ok=True)
+        for cxx, name in ((False, "examples.c"), (True, "examples.cpp")):
+            text = examples_source(entries, cxx)
+            path = os.path.join(args.examples, name)
+            # Rewritten only when changed, so that the build compiles it again only then.
+            if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write(text)
+        return 0
     problems = []
     for e in entries:
         if not e.description():

@@ -558,7 +558,7 @@ typedef struct RastelleWindow* HWND;
    name) into the active page, stretched to the rectangle from (left, top) that is
    |right - left| + 1 by |bottom - top| + 1 pixels; transparent parts leave the page as it was.
    A NULL name asks for the file in an open dialog. A file that cannot be read changes nothing.
-   Arguments may be left out from the end, in C too: readimagefile("a.png") fills the window.
+   Arguments may be left out from the end, in C too.
    Example: readimagefile("sprite.png", 10, 10, 73, 73); */
 BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
                            int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),

@@ -28,6 +28,24 @@ int header_check_c(void) {
   readimagefile("a.jpg", 0, 0, 9, 9);
   writeimagefile("a.bmp", 0, 0, 9, 9, true, (HWND)0);
   printimage("Title", 4.5, 0.75, 0.75, 0, 0, 9, 9, false, (HWND)0);
+  /* The short forms of the calls with C++ default arguments, no argument at all included. */
+  readimagefile();
+  readimagefile("a.jpg");
+  readimagefile(NULL, 1, 2);
+  writeimagefile();
+  writeimagefile(NULL);
+  writeimagefile("a.bmp");
+  writeimagefile("a.bmp", 1, 2, 3, 4, false);
+  printimage();
+  printimage(NULL);
+  printimage("Title", 4.5);
+  printimage("Title", 4.5, 1, 1, 0, 0, 9, 9, true);
+  {
+    /* The functions themselves, by name. */
+    void (*write)(const char*, int, int, int, int, bool, HWND) = writeimagefile;
+    (writeimagefile)("b.bmp", 0, 0, 1, 1, true, 0);
+    write("c.bmp", 0, 0, 1, 1, true, 0);
+  }
   {
     char digits[33];
     textcolor(YELLOW + BLINK);
