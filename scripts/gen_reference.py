@@ -29,9 +29,12 @@ HEADERS = [
     ("conio.h", "The console calls: keys of the current window, text on standard output."),
     ("dos.h", "Timing and sound."),
     ("rastelle_stdlib.h", "The calls of the classic stdlib.h: itoa, random(n), randomize."),
+    ("rastelle_windows.h", "The Windows calls of graphics programs (also in windows.h): keys, "
+     "Sleep, the screen's metrics, message boxes, Beep and PlaySound."),
     ("dibutil.h", "Device-independent bitmaps and BMP files."),
 ]
-API_MACROS = ("BGI_API", "RASTELLE_CONSOLE_API", "RASTELLE_STDLIB_API", "DIB_API")
+API_MACROS = ("BGI_API", "RASTELLE_CONSOLE_API", "RASTELLE_STDLIB_API", "RASTELLE_WINDOWS_API",
+              "DIB_API")
 SECTION = re.compile(r"/\*\s*-{3,}\s*(.*?)\s*-{3,}\s*\*/")
 
 
@@ -346,6 +349,7 @@ EXAMPLE_PREAMBLE = """\
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <windows.h>
 
 static int second, x, y, hit, key, score, lives, driver, mode;
 static void* saved;

@@ -8,6 +8,10 @@
  * was attempted when there was no current window." and ends the program: with status 1 when the
  * last initwindow (or initgraph) could not open its window, else with status 0.
  *
+ * The Windows calls that came with graphics.h on Windows (GetAsyncKeyState, Sleep, GetTickCount,
+ * GetSystemMetrics, MessageBox, Beep, PlaySound) are declared too, by rastelle_windows.h; define
+ * RASTELLE_NO_WINDOWS_CALLS before the #include to leave them out.
+ *
  * Valid C99/C11 and C++. Calls with default arguments in C++ (initwindow, closegraph,
  * setmousequeuestatus, readimagefile, writeimagefile, printimage) take the same shorter argument
  * lists in C; the link names stay the plain ones.
@@ -16,6 +20,10 @@
 #define RASTELLE_GRAPHICS_H
 
 #include "rastelle_stdlib.h" /* itoa, random(n), randomize: the classic stdlib.h calls */
+#ifndef RASTELLE_NO_WINDOWS_CALLS
+/* GetAsyncKeyState, Sleep, GetSystemMetrics, MessageBox, Beep, PlaySound ... */
+#include "rastelle_windows.h"
+#endif
 
 #ifdef __cplusplus
 #include <sstream>
@@ -552,7 +560,10 @@ BGI_API void putimage(int left, int top, const void* bitmap, int op);
 /* ---- Picture files ------------------------------------------------------------------------ */
 
 /* A graphics window as writeimagefile and printimage take it; NULL means the current window. */
+#ifndef RASTELLE_HWND_DEFINED
+#define RASTELLE_HWND_DEFINED
 typedef struct RastelleWindow* HWND;
+#endif
 
 /* Draws a BMP, GIF, JPEG, PNG, icon or metafile picture (recognised by its contents, not its
    name) into the active page, stretched to the rectangle from (left, top) that is

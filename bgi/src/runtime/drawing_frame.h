@@ -51,6 +51,18 @@ inline WindowData& current_window(const char* call = __builtin_FUNCTION()) {
   return current_window_slowly(call);
 }
 
+// The current window's record, or null when there is none (for the calls that answer without
+// a window instead of ending the program). Ends the program here when its end was asked for.
+inline WindowData* current_window_if_any() {
+  end_program_if_requested();
+  const ThreadWindow& t = this_thread_window;
+  if (t.pinned != nullptr) return t.pinned;
+  if (t.cached != nullptr && t.cached_number == BGI__CurrentWindow.load(std::memory_order_acquire))
+    return t.cached;
+  // The look-up makes the window this thread's cached one.
+  return host_registry().look_up_current() != nullptr ? t.cached : nullptr;
+}
+
 // Holds the drawing lock of a window and its active page for the lifetime of the object. When
 // the 5000 ms wait runs out, locked() is false: the call draws nothing and never touches the
 // page.

@@ -133,7 +133,7 @@ raster::Surface render_menu(int selected) {
     const bool lit = i == selected;
     if (lit) fill(s, r, kHighlight);
     painter.draw(s, r.left + kItemPadX, r.top + kItemPadY, kMenuItems[i].text,
-                    lit ? kHighlightText : kText, lit ? kHighlight : kFace);
+                 lit ? kHighlightText : kText, lit ? kHighlight : kFace);
   }
   return s;
 }
@@ -221,7 +221,10 @@ bool menu_takes_event(MenuState& menu, const display::Event& event, MenuCommand&
       return true;
     case EventType::kWheel:
     case EventType::kMenuRequest:
+    case EventType::kKeyRelease:
       return true;
+    case EventType::kFocusOut:
+      return false;
     case EventType::kClose:
     case EventType::kLost:
       close_menu(menu);
