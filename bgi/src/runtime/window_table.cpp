@@ -100,6 +100,13 @@ WindowHost* WindowRegistry::look_up_current() {
   return cached_reference.get();
 }
 
+bool WindowRegistry::any_open() {
+  std::lock_guard lock(mutex_);
+  for (const std::shared_ptr<WindowHost>& host : hosts_)
+    if (host != nullptr) return true;
+  return false;
+}
+
 void WindowRegistry::forget(int n) {
   ThreadWindow& t = this_thread_window;
   if (t.cached_number != n || t.pinned != nullptr) return;

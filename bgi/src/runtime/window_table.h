@@ -37,6 +37,8 @@ class WindowRegistry {
   std::shared_ptr<WindowHost> find(int n);
   // Every open window, in order of number.
   std::vector<std::shared_ptr<WindowHost>> all();
+  // Whether any window is open.
+  bool any_open();
 
   // The current window for the calling thread, kept alive for it until it looks up another;
   // null when there is none. What current_window() uses when this thread has not got it yet.
