@@ -46,6 +46,7 @@ step "fuzzers"
 bash scripts/fuzz.sh build/asan 60 read_dib_file_fuzzer
 bash scripts/fuzz.sh build/asan 20 raster_shapes_fuzzer
 bash scripts/fuzz.sh build/asan 30 input_script_fuzzer
+bash scripts/fuzz.sh build/asan 20 wav_file_fuzzer
 # The two metafile readers side by side, one core each.
 bash scripts/fuzz.sh build/asan 30 wmf_metafile_fuzzer >build/asan/wmf_metafile_fuzz.log 2>&1 &
 wmf_fuzz=$!
