@@ -264,7 +264,8 @@ ENVIRONMENT = [
     ("RASTELLE_BACKEND", "x11 (the default) shows windows on the X display named by DISPLAY; "
      "headless keeps each window's screen in memory, for runs without a display."),
     ("RASTELLE_INPUT", "keys, text, clicks and snapshots played into the windows as if a user "
-     "gave them, e.g. \"wait:500 text:hello key:Return click:10,20 snap:shot.png key:Escape\"."),
+     "gave them, e.g. \"wait:500 text:hello key:Return click:10,20 snap:shot.png key:Escape\"; "
+     "down:NAME and up:NAME hold a key and let it go."),
     ("RASTELLE_SNAPSHOT", "a file (.png or .bmp; %d becomes the window number) that receives "
      "each window's screen picture when it closes and at program exit."),
     ("DISPLAY", "the X display for the x11 backend."),

@@ -4,9 +4,10 @@
  * Every call acts on the current window (see initwindow and setcurrentwindow). Coordinates are
  * pixels relative to the current viewport's top-left corner, y growing downwards. A colour is
  * either a BGI colour number 0-15 (an entry of the process-wide palette) or an RGB colour made
- * with COLOR(r, g, b). A call that needs a window when there is none prints "Drawing operation
- * was attempted when there was no current window." and ends the program: with status 1 when the
- * last initwindow (or initgraph) could not open its window, else with status 0.
+ * with COLOR(r, g, b). A call that needs a window when there is none prints its name and
+ * "Drawing operation was attempted when there was no current window." and ends the program: with
+ * status 1 when the last initwindow (or initgraph) could not open its window, else with status 0.
+ * getch and kbhit need none: with no window open they read the terminal (conio.h).
  *
  * The Windows calls that came with graphics.h on Windows (GetAsyncKeyState, Sleep, GetTickCount,
  * GetSystemMetrics, MessageBox, Beep, PlaySound) are declared too, by rastelle_windows.h; define
@@ -217,10 +218,12 @@ BGI_API void showerrorbox(const char* message);
 /* The next byte typed into the current window, waiting for one. A special key comes as 0, then
    its KEY_ code; other keys as one byte of the Windows-1252 set (-128..-1 for bytes above 127).
    F10, F11, F12 and keys held with Alt give nothing. Keys typed into another window wait there
-   until it is made current.
+   until it is made current. With no window open at all, the keys typed into the terminal, in
+   the same bytes (conio.h says more).
    Example: if (getch() == 0 && getch() == KEY_UP) y -= 10; */
 BGI_API int getch(void);
-/* 1 when the current window has a typed byte waiting, else 0. Never waits.
+/* 1 when the current window has a typed byte waiting, else 0. Never waits. With no window open,
+   the terminal's (conio.h).
    Example: while (!kbhit()) { step(); delay(20); } */
 BGI_API int kbhit(void);
 /* Pauses the caller for ms milliseconds (0 or less returns at once); windows keep repainting.
