@@ -1,9 +1,10 @@
 // The PulseAudio output: the simple API's blocking playback stream, with the library found by
-// dlopen on first use. A buffer of about 50 ms keeps a tone's start and end close to the calls
-// that start and stop it.
+// dlopen on first use (never in a statically linked program). A buffer of about 50 ms keeps a
+// tone's start and end close to the calls that start and stop it.
 #include <dlfcn.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
+#include <sys/auxv.h>
 
 #include <mutex>
 #include <new>
@@ -28,6 +29,13 @@ struct PulseLibrary {
 const PulseLibrary& library() {
   static const PulseLibrary* const loaded = [] {
     auto* lib = new PulseLibrary;
+    // A statically linked program has no dynamic loader (its auxiliary vector names none): a
+    // shared library loaded into it would bring a second C library, so none is loaded.
+    if (getauxval(AT_BASE) == 0) {
+      lib->missing =
+          "the program is linked statically, and sound needs the shared " + std::string(kLibrary);
+      return lib;
+    }
     void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
       lib->missing = std::string(kLibrary) + " could not be loaded";
