@@ -163,6 +163,9 @@ int virtual_key_of(const display::Event& key) {
 
 void note_key_state(WindowData& window, const display::Event& event) {
   using display::EventType;
+  if (event.type == EventType::kExpose || event.type == EventType::kMotion ||
+      event.type == EventType::kWheel)
+    return;  // the frequent events that hold no key: no lock taken for them
   const bool known_code = event.keycode > 0 && event.keycode < 256;
   std::lock_guard lock(window.input_mutex);
   switch (event.type) {
