@@ -13,12 +13,26 @@
  * GetSystemMetrics, MessageBox, Beep, PlaySound) are declared too, by rastelle_windows.h; define
  * RASTELLE_NO_WINDOWS_CALLS before the #include to leave them out.
  *
- * Valid C99/C11 and C++. Calls with default arguments in C++ (initwindow, closegraph,
- * setmousequeuestatus, readimagefile, writeimagefile, printimage) take the same shorter argument
- * lists in C; the link names stay the plain ones.
+ * Valid C99/C11 and C++, and C89/C90 with GCC or Clang. Calls with default arguments in C++
+ * (initwindow, closegraph, setmousequeuestatus, readimagefile, writeimagefile, printimage) take
+ * the same shorter argument lists in C; the link names stay the plain ones.
  */
 #ifndef RASTELLE_GRAPHICS_H
 #define RASTELLE_GRAPHICS_H
+
+/* In C89/C90 the header relies on two things of C99 that GCC and Clang take there too: bool
+   (_Bool, the library's own type for its flags) and the variadic macros below; it says so to
+   the compiler, so that -std=c89 -pedantic stays quiet. An empty macro argument is C99 alone:
+   a C89 program writes closegraph(ALL_WINDOWS) where C99 takes closegraph(). */
+#if defined(__GNUC__) && !defined(__cplusplus) && \
+    (!defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L)
+#define BGI__C89 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wvariadic-macros"
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wc99-extensions"
+#endif
+#endif
 
 #include "rastelle_stdlib.h" /* itoa, random(n), randomize: the classic stdlib.h calls */
 #ifndef RASTELLE_NO_WINDOWS_CALLS
@@ -45,6 +59,8 @@
 #endif
 
 /* ---- Numbers ------------------------------------------------------------------------------ */
+/* The tables of numbers and records read best as they are laid out here. */
+/* clang-format off */
 
 /* Colour numbers of the default palette (conio.h names the same ones for its text colours). */
 #ifndef RASTELLE_COLOR_NAMES
@@ -171,6 +187,7 @@ struct fillsettingstype { int pattern; int color; };
 struct viewporttype { int left, top, right, bottom; int clip; };
 struct textsettingstype { int font, direction, charsize, horiz, vert; };
 struct palettetype { unsigned char size; signed char colors[MAXCOLORS + 1]; };
+/* clang-format on */
 
 #ifndef __cplusplus
 typedef struct arccoordstype arccoordstype;
@@ -591,11 +608,15 @@ BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DE
 /* Prints a rectangle of the window's active page (active true) or visual page, limited as for
    writeimagefile: the title (the window's caption when NULL, none when empty) at left_margin,
    top_margin inches from the printable area's corner, then the picture `width` inches wide with
-   its proportions, a quarter inch lower under a title. The printer is the one chosen last in the
-   print dialog (the default printer at first, fetched silently; with none, one line on stderr and
-   nothing printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The
-   page goes out as a one-page PDF at the printer's resolution in a job named "Rastelle".
-   Arguments may be left out from the end, in C too.
+   its proportions, a quarter inch lower under a title; a picture that would reach past the
+   paper's printable area is scaled down to fit, with one line on stderr. The printer is the one
+   chosen last in the print dialog (the default printer at first, fetched silently; with none the
+   dialog starts on "Save as PDF file...", and without a screen one line on stderr and nothing
+   printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The page goes
+   out as a one-page PDF at the printer's resolution, on the paper it prints on (a PDF file on the
+   locale's paper, Letter or A4), in a job named "Rastelle". A print system that does not answer
+   is given up after a few seconds, with one line on stderr. Arguments may be left out from the
+   end, in C too.
    Example: printimage("My drawing", 4.5); */
 BGI_API void printimage(const char* title BGI_DEFAULT(0), double width BGI_DEFAULT(7),
                         double left_margin BGI_DEFAULT(0.75), double top_margin BGI_DEFAULT(0.75),
@@ -637,7 +658,9 @@ BGI_EXTERN_C_END
 
 #ifdef __cplusplus
 /* C++: the mouse position by reference, and the text stream. */
-inline void getmouseclick(int kind, int& x, int& y) { getmouseclick(kind, &x, &y); }
+inline void getmouseclick(int kind, int& x, int& y) {
+  getmouseclick(kind, &x, &y);
+}
 
 /* The text stream: write formatted text into bgiout with <<, then outstreamxy draws it all at
    (x, y), or outstream at the current position, and empties the stream. Each newline starts a
@@ -653,17 +676,22 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
    function itself is still reached as (name)(...), and its address as &name. */
 #define BGI__PICK11(a, b, c, d, e, f, g, h, i, j, k, ...) k
 /* The first argument of a call that may have none at all (writeimagefile()): that argument, or
-   a null pointer of the type when it is empty. */
+   a null pointer of the type when it is empty (C99 and later). */
+#ifdef BGI__C89
+#define BGI__OR_NULL(type, a) (a) /* C89 has no empty argument, nor compound literals */
+#else
 #define BGI__OR_NULL(type, a) \
   ((type const[]){0, a}[sizeof((type const[]){0, a}) / sizeof(type) - 1])
+#endif
 /* A wrong number of arguments names one of these, which C then reports as undeclared. */
 #define BGI__TOO_MANY_ARGUMENTS(...) BGI__TOO_MANY_ARGUMENTS
 #define BGI__INITWINDOW_TOO_FEW(...) BGI__TOO_FEW_ARGUMENTS
 #define closegraph(...) (closegraph)(sizeof(#__VA_ARGS__) == 1 ? ALL_WINDOWS : (__VA_ARGS__ + 0))
-#define initwindow(...)                                                                        \
-  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                   \
-              BGI__TOO_MANY_ARGUMENTS, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5,   \
-              BGI__INITWINDOW4, BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, ) \
+#define initwindow(...)                                                                      \
+  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                 \
+              BGI__TOO_MANY_ARGUMENTS, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5, \
+              BGI__INITWINDOW4, BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, \
+              BGI__INITWINDOW_TOO_FEW)                                                       \
   (__VA_ARGS__)
 #define BGI__INITWINDOW2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
 #define BGI__INITWINDOW3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
@@ -671,28 +699,28 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #define BGI__INITWINDOW5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
 #define BGI__INITWINDOW6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
 #define BGI__INITWINDOW7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
-#define setmousequeuestatus(...)                                                               \
-  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                   \
-              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,       \
-              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,       \
-              BGI__MQS2, BGI__MQS1, )                                                          \
+#define setmousequeuestatus(...)                                                         \
+  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,             \
+              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, \
+              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, \
+              BGI__MQS2, BGI__MQS1, BGI__TOO_MANY_ARGUMENTS)                             \
   (__VA_ARGS__)
 #define BGI__MQS1(kind) (setmousequeuestatus)(kind, true)
 #define BGI__MQS2(kind, keep) (setmousequeuestatus)(kind, keep)
-#define readimagefile(...)                                                                     \
-  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                   \
-              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,       \
-              BGI__RIF5, BGI__RIF4, BGI__RIF3, BGI__RIF2, BGI__RIF1, )                         \
+#define readimagefile(...)                                                                    \
+  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                  \
+              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,      \
+              BGI__RIF5, BGI__RIF4, BGI__RIF3, BGI__RIF2, BGI__RIF1, BGI__TOO_MANY_ARGUMENTS) \
   (__VA_ARGS__)
 #define BGI__RIF1(f) (readimagefile)(BGI__OR_NULL(const char*, f), 0, 0, 2147483647, 2147483647)
 #define BGI__RIF2(f, l) (readimagefile)(f, l, 0, 2147483647, 2147483647)
 #define BGI__RIF3(f, l, t) (readimagefile)(f, l, t, 2147483647, 2147483647)
 #define BGI__RIF4(f, l, t, r) (readimagefile)(f, l, t, r, 2147483647)
 #define BGI__RIF5(f, l, t, r, b) (readimagefile)(f, l, t, r, b)
-#define writeimagefile(...)                                                                    \
-  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                   \
-              BGI__TOO_MANY_ARGUMENTS, BGI__WIF7, BGI__WIF6, BGI__WIF5, BGI__WIF4, BGI__WIF3,  \
-              BGI__WIF2, BGI__WIF1, )                                                          \
+#define writeimagefile(...)                                                                   \
+  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                  \
+              BGI__TOO_MANY_ARGUMENTS, BGI__WIF7, BGI__WIF6, BGI__WIF5, BGI__WIF4, BGI__WIF3, \
+              BGI__WIF2, BGI__WIF1, BGI__TOO_MANY_ARGUMENTS)                                  \
   (__VA_ARGS__)
 #define BGI__WIF1(f) \
   (writeimagefile)(BGI__OR_NULL(const char*, f), 0, 0, 2147483647, 2147483647, true, 0)
@@ -702,9 +730,9 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #define BGI__WIF5(f, l, t, r, b) (writeimagefile)(f, l, t, r, b, true, 0)
 #define BGI__WIF6(f, l, t, r, b, a) (writeimagefile)(f, l, t, r, b, a, 0)
 #define BGI__WIF7(f, l, t, r, b, a, w) (writeimagefile)(f, l, t, r, b, a, w)
-#define printimage(...)                                                                       \
-  BGI__PICK11(__VA_ARGS__, BGI__PI10, BGI__PI9, BGI__PI8, BGI__PI7, BGI__PI6, BGI__PI5,       \
-              BGI__PI4, BGI__PI3, BGI__PI2, BGI__PI1, )                                       \
+#define printimage(...)                                                                           \
+  BGI__PICK11(__VA_ARGS__, BGI__PI10, BGI__PI9, BGI__PI8, BGI__PI7, BGI__PI6, BGI__PI5, BGI__PI4, \
+              BGI__PI3, BGI__PI2, BGI__PI1, BGI__TOO_MANY_ARGUMENTS)                              \
   (__VA_ARGS__)
 #define BGI__PI1(s) \
   (printimage)(BGI__OR_NULL(const char*, s), 7, 0.75, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
@@ -717,6 +745,11 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #define BGI__PI8(s, w, x, y, l, t, r, b) (printimage)(s, w, x, y, l, t, r, b, true, 0)
 #define BGI__PI9(s, w, x, y, l, t, r, b, a) (printimage)(s, w, x, y, l, t, r, b, a, 0)
 #define BGI__PI10(s, w, x, y, l, t, r, b, a, h) (printimage)(s, w, x, y, l, t, r, b, a, h)
+#endif
+
+#ifdef BGI__C89
+#pragma GCC diagnostic pop
+#undef BGI__C89
 #endif
 
 #endif /* RASTELLE_GRAPHICS_H */

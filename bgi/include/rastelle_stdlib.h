@@ -59,10 +59,18 @@ RASTELLE_STDLIB_HELPER long rastelle_c_library_random(void);
 RASTELLE_STDLIB_API int random(int n);
 #elif defined(__GNUC__)
 /* The form is picked by whether the argument list is empty: the unpicked one is never evaluated
-   and gives the result no type. */
-#define random(...)                                                              \
+   and gives the result no type. In C89/C90, which GCC and Clang let have variadic macros, the
+   empty list of random() is C99's: there (random)() calls the C library's quietly. */
+#if !defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wvariadic-macros"
+#endif
+#define random(...)                                                             \
   __builtin_choose_expr(sizeof(#__VA_ARGS__) == 1, rastelle_c_library_random(), \
                         rastelle_random(__VA_ARGS__ + 0))
+#if !defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L
+#pragma GCC diagnostic pop
+#endif
 #else
 #define random(...) \
   (sizeof(#__VA_ARGS__) == 1 ? rastelle_c_library_random() : rastelle_random(__VA_ARGS__ + 0))

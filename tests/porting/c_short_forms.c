@@ -72,10 +72,12 @@ int main(void) {
     int page0[40][30], x, y, same = 1;
     setactivepage(0);
     for (x = 0; x < 40; ++x)
-      for (y = 0; y < 30; ++y) page0[x][y] = getpixel(x, y);
+      for (y = 0; y < 30; ++y)
+        page0[x][y] = getpixel(x, y);
     setactivepage(1);
     for (x = 0; x < 40; ++x)
-      for (y = 0; y < 30; ++y) same = same && page0[x][y] == getpixel(x, y);
+      for (y = 0; y < 30; ++y)
+        same = same && page0[x][y] == getpixel(x, y);
     check(same && page0[0][0] == RED, "readimagefile(name) and readimagefile(name, left, top)");
     setactivepage(0);
   }

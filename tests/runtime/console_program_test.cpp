@@ -26,7 +26,7 @@ namespace rastelle::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds kLimit{10000};
+constexpr std::chrono::milliseconds kConsoleLimit{10000};
 
 class ConsoleProgram {
  public:
@@ -92,7 +92,7 @@ class ConsoleProgram {
   }
   // Reads what the program writes until `text` has come; false when it does not within the limit.
   bool read_until(const std::string& text) {
-    const auto deadline = Clock::now() + kLimit;
+    const auto deadline = Clock::now() + kConsoleLimit;
     while (output_.find(text) == std::string::npos) {
       if (Clock::now() >= deadline) return false;
       pollfd p{master_, POLLIN, 0};
@@ -119,7 +119,7 @@ class ConsoleProgram {
   }
   // The program's wait status once it has ended or stopped; -1 when it does not within the limit.
   int wait_status(int options = 0) {
-    const auto deadline = Clock::now() + kLimit;
+    const auto deadline = Clock::now() + kConsoleLimit;
     while (Clock::now() < deadline) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG | options) == pid_) {
@@ -139,7 +139,7 @@ class ConsoleProgram {
 };
 
 bool wait_for(const std::function<bool()>& done) {
-  const auto deadline = Clock::now() + kLimit;
+  const auto deadline = Clock::now() + kConsoleLimit;
   while (!done()) {
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

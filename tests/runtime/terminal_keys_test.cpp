@@ -71,7 +71,7 @@ TEST(TerminalKeys, SequencesOfTheSpecialKeys) {
       {"\x1b[200~", {}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(keys_of(c.bytes), c.keys) << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(keys_of(c.bytes), c.keys) << ::testing::PrintToString(std::string(c.bytes));
 }
 
 TEST(TerminalKeys, CharactersAndControlKeys) {
@@ -98,7 +98,7 @@ TEST(TerminalKeys, CharactersAndControlKeys) {
       {"ab\x1b[Acd", {'a', 'b', 0, 72, 'c', 'd'}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(keys_of(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(keys_of(c.bytes), c.keys) << ::testing::PrintToString(c.bytes);
 }
 
 TEST(TerminalKeys, AnEscapeWaitsForTheRestOfItsSequence) {

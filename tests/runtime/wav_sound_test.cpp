@@ -197,7 +197,7 @@ TEST(SoundMixer, BeepLastsItsFramesAndTonesAdd) {
   voices.beep_frames = 100;
   voices.tone.frequency = 1000;
   const std::vector<std::int16_t> out = mixed(voices, 150);
-  EXPECT_EQ(out[0], 2 * kToneAmplitude);    // both tones in phase
+  EXPECT_EQ(out[0], 2 * kToneAmplitude);              // both tones in phase
   EXPECT_EQ(std::abs(out[2 * 120]), kToneAmplitude);  // the beep is over: one tone
   EXPECT_EQ(voices.beep_frames, 0);
   EXPECT_TRUE(voices.any());

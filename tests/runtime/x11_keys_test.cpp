@@ -18,7 +18,7 @@ namespace rastelle::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds kLimit{5000};
+constexpr std::chrono::milliseconds kHeldKeyLimit{5000};
 
 bool held(int key) {
   return (GetAsyncKeyState(key) & 0x8000) != 0;
@@ -52,7 +52,7 @@ class X11KeysTest : public X11SessionTest {
 
 TEST_F(X11KeysTest, AKeyHeldStaysDownThroughItsRepetitionsUntilLetGo) {
   ASSERT_EQ(xdotool({"keydown", "Left"}), 0);
-  ASSERT_TRUE(wait_until([] { return held(VK_LEFT); }, kLimit));
+  ASSERT_TRUE(wait_until([] { return held(VK_LEFT); }, kHeldKeyLimit));
   // Longer than the server's delay before a held key repeats (660 ms): the repetitions come as
   // presses alone, so the key never looks let go meanwhile.
   const auto until = Clock::now() + std::chrono::milliseconds(1200);
@@ -63,7 +63,7 @@ TEST_F(X11KeysTest, AKeyHeldStaysDownThroughItsRepetitionsUntilLetGo) {
   }
   EXPECT_EQ(looked_up, 0);
   ASSERT_EQ(xdotool({"keyup", "Left"}), 0);
-  EXPECT_TRUE(wait_until([] { return !held(VK_LEFT); }, kLimit));
+  EXPECT_TRUE(wait_until([] { return !held(VK_LEFT); }, kHeldKeyLimit));
   // The repetitions typed the arrow again and again, as a held key does.
   int arrows = 0;
   while (kbhit())
@@ -73,38 +73,38 @@ TEST_F(X11KeysTest, AKeyHeldStaysDownThroughItsRepetitionsUntilLetGo) {
 
 TEST_F(X11KeysTest, KeysOfAChordAreLetGoInAnyOrder) {
   ASSERT_EQ(xdotool({"keydown", "shift", "keydown", "a", "keydown", "Right"}), 0);
-  ASSERT_TRUE(wait_until([] { return held('A') && held(VK_RIGHT); }, kLimit));
+  ASSERT_TRUE(wait_until([] { return held('A') && held(VK_RIGHT); }, kHeldKeyLimit));
   EXPECT_TRUE(held(VK_SHIFT));
   EXPECT_TRUE(held(VK_LSHIFT));
   // Shift goes first: the letter key, which went down as "A", is still held.
   ASSERT_EQ(xdotool({"keyup", "shift"}), 0);
-  ASSERT_TRUE(wait_until([] { return !held(VK_SHIFT); }, kLimit));
+  ASSERT_TRUE(wait_until([] { return !held(VK_SHIFT); }, kHeldKeyLimit));
   EXPECT_TRUE(held('A'));
   ASSERT_EQ(xdotool({"keyup", "a"}), 0);
-  EXPECT_TRUE(wait_until([] { return !held('A'); }, kLimit));
+  EXPECT_TRUE(wait_until([] { return !held('A'); }, kHeldKeyLimit));
   EXPECT_TRUE(held(VK_RIGHT));
   ASSERT_EQ(xdotool({"keyup", "Right"}), 0);
-  EXPECT_TRUE(wait_until([] { return !held(VK_RIGHT); }, kLimit));
+  EXPECT_TRUE(wait_until([] { return !held(VK_RIGHT); }, kHeldKeyLimit));
 }
 
 TEST_F(X11KeysTest, KeysHeldWhenTheWindowLosesTheKeyboardAreLetGo) {
   ASSERT_EQ(xdotool({"keydown", "Right"}), 0);
-  ASSERT_TRUE(wait_until([] { return held(VK_RIGHT); }, kLimit));
+  ASSERT_TRUE(wait_until([] { return held(VK_RIGHT); }, kHeldKeyLimit));
   const int first = getcurrentwindow();
   ASSERT_GE(initwindow(60, 40, "other window", 200, 0), 0);
   const ::Window other = window_titled(display_, "other window");
   ASSERT_NE(other, 0u);
   ASSERT_EQ(xdotool({"windowfocus", "--sync", std::to_string(other)}), 0);
   setcurrentwindow(first);
-  EXPECT_TRUE(wait_until([] { return !held(VK_RIGHT); }, kLimit));
+  EXPECT_TRUE(wait_until([] { return !held(VK_RIGHT); }, kHeldKeyLimit));
 }
 
 TEST_F(X11KeysTest, MouseButtonsHeldAndLetGo) {
   ASSERT_EQ(xdotool({"mousemove", "--window", id(), "--sync", "10", "10", "mousedown", "1"}), 0);
-  ASSERT_TRUE(wait_until([] { return held(VK_LBUTTON); }, kLimit));
+  ASSERT_TRUE(wait_until([] { return held(VK_LBUTTON); }, kHeldKeyLimit));
   EXPECT_FALSE(held(VK_RBUTTON));
   ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
-  EXPECT_TRUE(wait_until([] { return !held(VK_LBUTTON); }, kLimit));
+  EXPECT_TRUE(wait_until([] { return !held(VK_LBUTTON); }, kHeldKeyLimit));
 }
 
 // A server without detectable automatic repetition sends each repetition as a release and a
