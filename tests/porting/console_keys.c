@@ -2,8 +2,11 @@
    typed into its terminal come from getch, getche and kbhit. Driven by the console tests:
      console_keys keys N   says "ready" once the terminal is its own, then prints N key bytes
      console_keys echo     the same, then reads one key with getche
-     console_keys input    reads standard input to its end, printing each byte and then EOF */
+     console_keys input    reads standard input to its end, printing each byte and then EOF
+     console_keys window   the same as keys 1, with a window opened and closed first (headless):
+                           "opened" while the window is there, then the terminal's key */
 #include <conio.h>
+#include <graphics.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -25,6 +28,16 @@ int main(int argc, char** argv) {
   kbhit(); /* the terminal is now the program's: raw, no echo */
   printf("ready\n");
   fflush(stdout);
+  if (strcmp(mode, "window") == 0) {
+    char line[8];
+    initwindow(20, 20, "console window");
+    printf("opened\n");
+    fflush(stdout);
+    if (fgets(line, sizeof line, stdin) == NULL) return 1; /* the terminal is cooked: a line */
+    closegraph();
+    printf("closed\n");
+    fflush(stdout);
+  }
   if (strcmp(mode, "echo") == 0) {
     i = getche();
     printf("\n%d\n", i);

@@ -219,6 +219,20 @@ TEST(ConsoleProgram, StoppedTheTerminalIsTheShellsGoingOnItIsTheProgramsAgain) {
   EXPECT_TRUE(program.cooked());
 }
 
+TEST(ConsoleProgram, AWindowTakesTheKeysAndTheTerminalIsTheUsersMeanwhile) {
+  ConsoleProgram program({"console_keys", "window"});
+  ASSERT_TRUE(program.read_until("ready\r\n"));
+  EXPECT_TRUE(program.raw());
+  ASSERT_TRUE(program.read_until("opened\r\n"));
+  EXPECT_TRUE(program.cooked());
+  program.type("go on\n");
+  ASSERT_TRUE(program.read_until("closed\r\n"));
+  EXPECT_TRUE(wait_for([&] { return program.raw(); }));  // the window gone, getch reads again
+  program.type("k");
+  ASSERT_TRUE(program.read_until("107\r\n"));
+  EXPECT_TRUE(WIFEXITED(program.wait_status()));
+}
+
 // Runs the program with standard input from a pipe holding `input`; what it prints.
 std::string run_with_input(const std::string& input) {
   int in[2], out[2];

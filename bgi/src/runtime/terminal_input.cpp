@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +22,11 @@ namespace rastelle {
 namespace {
 
 // The terminal's settings before raw mode, for the signal handlers too (which may read them
-// only while `raw_mode` is set, and never take a lock).
+// only while `raw_mode` is set, and never take a lock). raw_mode is lock-free, so that signal
+// handlers and any thread may give the terminal back without the terminal's lock.
 termios saved_settings{};
-volatile sig_atomic_t raw_mode = 0;
+std::atomic<int> raw_mode{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // The signals whose default action ends or stops the program: their handlers give the terminal
 // its settings back first. Only signals the program leaves at their default get one.
@@ -31,10 +34,7 @@ constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
                                   SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGPIPE};
 
 void restore_now() {
-  if (raw_mode != 0) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
-    raw_mode = 0;
-  }
+  if (raw_mode.exchange(0) != 0) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
 }
 
 termios raw_settings() {
@@ -64,7 +64,7 @@ void on_ending_signal(int sig) {
 // Stopped (Ctrl+Z): the shell gets its terminal as it was; raw again when the program goes on.
 void on_stop(int) {
   const int saved_errno = errno;
-  const bool was_raw = raw_mode != 0;
+  const bool was_raw = raw_mode.load() != 0;
   restore_now();
   signal(SIGTSTP, SIG_DFL);
   unblock(SIGTSTP);
@@ -74,7 +74,7 @@ void on_stop(int) {
   if (was_raw) {
     const termios raw = raw_settings();
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    raw_mode = 1;
+    raw_mode.store(1);
   }
   errno = saved_errno;
 }
@@ -106,7 +106,7 @@ Terminal& terminal() {
 
 // Puts the terminal into raw mode (once the settings are known); the caller holds the lock.
 void enter_raw_mode(Terminal& t) {
-  if (raw_mode != 0) return;
+  if (raw_mode.load() != 0) return;
   if (tcgetattr(STDIN_FILENO, &saved_settings) != 0) {
     t.is_terminal = false;
     return;
@@ -119,7 +119,7 @@ void enter_raw_mode(Terminal& t) {
     install_handler(SIGTSTP, on_stop);
   }
   const termios raw = raw_settings();
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) raw_mode = 1;  // keys typed ahead are kept
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) raw_mode.store(1);  // keys typed ahead are kept
 }
 
 // Reads what the terminal has, waiting up to timeout_ms (-1: without limit); false at the end
@@ -200,8 +200,7 @@ int terminal_kbhit() {
 }
 
 void restore_terminal() {
-  Terminal& t = terminal();
-  std::lock_guard lock(t.mutex);
+  // Without the terminal's lock, which a getch waiting for a key on another thread holds.
   restore_now();
 }
 
