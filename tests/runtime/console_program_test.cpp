@@ -237,11 +237,14 @@ TEST(ConsoleProgram, AWindowTakesTheKeysAndTheTerminalIsTheUsersMeanwhile) {
 std::string run_with_input(const std::string& input) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) return "pipes";
+  // All of it is in the pipe before the program starts (a pipe holds far more), so that what
+  // kbhit says does not depend on who runs first.
+  if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return "w";
+  close(in[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, in[1]);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   char name[] = "console_keys", mode[] = "input";
   char* argv[] = {name, mode, nullptr};
@@ -251,8 +254,6 @@ std::string run_with_input(const std::string& input) {
   close(in[0]);
   close(out[1]);
   if (spawned != 0) return "spawn";
-  if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return "w";
-  close(in[1]);
   std::string printed;
   char buffer[256];
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)

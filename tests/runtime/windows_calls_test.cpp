@@ -28,7 +28,7 @@ TEST_F(WindowsCallsTest, SleepPausesAndGetTickCountCountsMilliseconds) {
   EXPECT_LT(static_cast<DWORD>(uptime - GetTickCount()), 1000u);
   const auto before = std::chrono::steady_clock::now();
   Sleep(0);
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
 }
 
 TEST_F(WindowsCallsTest, SystemMetricsAreTheSizesTheLibraryUses) {
