@@ -233,13 +233,16 @@ RASTELLE_WINDOWS_API int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UI
    sound server it is silent (one line on stderr, once) but takes as long.
    Example: Beep(880, 100); */
 RASTELLE_WINDOWS_API BOOL Beep(DWORD frequency, DWORD duration);
-/* Plays a WAV file (PCM of 8 to 32 bits, float, A-law or mu-law; mono or stereo; any rate):
-   flags SND_SYNC (the default) returns when it has ended, SND_ASYNC at once, SND_LOOP (with
-   SND_ASYNC) plays it again and again; SND_NOSTOP plays nothing and returns FALSE while a sound
-   plays. A sound started replaces the one playing. A null name, or SND_PURGE, stops the sound.
-   The name is a file name, with or without SND_FILENAME. FALSE, with a line on stderr, when the
-   file cannot be read or is no WAV file of those kinds; module is ignored. Without a sound
-   server it is silent (one line on stderr, once); SND_SYNC then takes as long as the sound.
+/* Plays a WAV file (PCM of 8 to 32 bits, float, A-law or mu-law; mono or stereo; any rate; at
+   most 256 MiB): flags SND_SYNC (the default) returns once the sound has gone to the sound
+   server (up to 50 ms before the last of it is heard; at most a second after its length when
+   the server stalls), SND_ASYNC at once, SND_LOOP plays it again and again (and at once,
+   whatever the other flags say); SND_NOSTOP plays nothing and returns FALSE while a sound plays.
+   A sound started replaces the one playing. A null name, or SND_PURGE, stops the sound. The name
+   is a file name, with or without SND_FILENAME (SND_NODEFAULT is accepted: no default sound is
+   ever played). FALSE, with a line on stderr, when the file cannot be read or is no WAV file of
+   those kinds; module is ignored. Without a sound server it is silent (one line on stderr,
+   once); SND_SYNC then takes as long as the sound.
    Example: PlaySound("hit.wav", NULL, SND_FILENAME | SND_ASYNC); */
 RASTELLE_WINDOWS_API BOOL PlaySound(LPCSTR sound, HMODULE module, DWORD flags);
 RASTELLE_WINDOWS_API BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
