@@ -11,9 +11,11 @@
 
 namespace rastelle::fuzz {
 
-// Pictures up to 2^22 pixels (16 MiB) are decoded; the library's own cap is 2^28, which only
-// makes each run slower without reaching other code.
-inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 22;
+// Pictures up to 2^16 pixels (256 KiB) are decoded; the library's own cap is 2^28. Larger
+// pictures reach no other code and only make each run slower: mutations of the seeds claim
+// large sizes all the time, and at 2^22 pixels the BMP and JPEG fuzzers ran 7 to 20 times
+// slower for less coverage.
+inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 16;
 
 inline void draw(std::optional<image::Picture> picture) {
   if (!picture) return;
@@ -28,7 +30,7 @@ inline void draw(std::optional<image::Picture> picture) {
   for (int y = 0; y < p.pixels.height(); ++y)
     for (int x = 0; x < p.pixels.width(); ++x)
       sum += p.pixels.row(y)[x];
-  static volatile std::uint32_t sink;
+  [[maybe_unused]] static volatile std::uint32_t sink;
   sink = sum;
   // At its natural size from just outside the corner, then squeezed into a few pixels.
   image::draw_picture(dc, -1, -1, p.pixels.width(), p.pixels.height(), loaded);

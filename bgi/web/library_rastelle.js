@@ -18,7 +18,8 @@ mergeInto(LibraryManager.library, {
     kEventWords: 10,
     kPictureFree: 0,
     kPictureReading: 2,
-    Event: {key: 1, press: 2, release: 3, motion: 4, wheel: 5, close: 6},
+    Event: {key: 1, keyRelease: 2, focusOut: 3, press: 4, release: 5, motion: 6, wheel: 7,
+            close: 8},
     Modifier: {shift: 1, control: 4, alt: 8},
     windows: {},
     nextId: 1,
@@ -167,6 +168,17 @@ mergeInto(LibraryManager.library, {
           RastellePage.push(win, RastellePage.Event.key, win.lastX, win.lastY, 0, 0, 0, 0, keysym,
                             RastellePage.modifiers(e));
         if (!RastellePage.browserKey(e)) e.preventDefault();
+      });
+      // Releases, for the calls that ask which keys are held; a canvas that loses the keyboard
+      // has every key let go.
+      canvas.addEventListener('keyup', (e) => {
+        const keysym = RastellePage.keysym(e);
+        if (keysym !== 0)
+          RastellePage.push(win, RastellePage.Event.keyRelease, win.lastX, win.lastY, 0, 0, 0, 0,
+                            keysym, RastellePage.modifiers(e));
+      });
+      canvas.addEventListener('blur', () => {
+        RastellePage.push(win, RastellePage.Event.focusOut, 0, 0, 0, 0, 0, 0, 0, 0);
       });
       const pointer = (e) => {
         if (e.type === 'pointerdown') {

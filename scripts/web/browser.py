@@ -193,6 +193,14 @@ class Browser:
              "actions": steps}]})
         self._session("DELETE", "/actions")
 
+    def hold_key(self, key, milliseconds):
+        """Holds a key down for that long, then lets it go (to the element with the focus)."""
+        self._session("POST", "/actions", {"actions": [
+            {"type": "key", "id": "keyboard", "actions": [
+                {"type": "keyDown", "value": key}, {"type": "pause", "duration": milliseconds},
+                {"type": "keyUp", "value": key}]}]})
+        self._session("DELETE", "/actions")
+
     def wheel_at(self, element, x, y, delta_y):
         """Turns the wheel over pixel (x, y) of a canvas: delta_y pixels, negative away from the
         user."""

@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(ROOT, "scripts", "web"))
 import browser  # noqa: E402
 
 PROGRAMS = ["draw_scene.c", "input_echo.c", "two_windows.c", "page_flips.c", "console_output.cpp",
-            "files_and_text.cpp", "aborts.c"]
+            "files_and_text.cpp", "aborts.c", "held_keys.c"]
 # Packed with files_and_text (made by write_pictures).
 PICTURES = "pictures"
 OPTIONS = {}
@@ -203,6 +203,15 @@ class BrowserTest(PageTest):
         self.wait_console("right 50 60\n")
         self.browser.wheel_at(canvas, 70, 80, -100)
         self.wait_console("wheel\n")
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_held_keys_are_seen_down_and_up(self):
+        self.open("held_keys.html")
+        canvas = self.browser.canvas(0)
+        self.browser.click_at(canvas, 5, 5)  # the keyboard goes to the canvas
+        self.browser.hold_key(browser.KEYS["Left"], 300)
+        self.wait_console("left down\nleft up\n")
         self.browser.send_keys(canvas, browser.KEYS["Escape"])
         self.assertEqual(self.browser.exit_status(20), 0)
 

@@ -162,7 +162,7 @@ void write_window_image(const char* filename, int left, int top, int right, int 
     if (!chosen) return;
     name = complete_save_name(*chosen);
   }
-  WindowData* record = BGI__GetWindowDataPtr(window);
+  WindowData* record = BGI__GetWindowDataPtr(window, "writeimagefile");
   if (record == nullptr) return;
   // The lock is held for the copy of the pixels only, never while the file is written.
   auto capture = capture_window(*record, left, top, right, bottom, active, origin);

@@ -13,6 +13,7 @@
 #include "runtime/default_state.h"
 #include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
+#include "runtime/terminal_input.h"
 #include "runtime/window_host.h"
 #include "runtime/window_open.h"
 #include "runtime/window_table.h"
@@ -117,6 +118,8 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   }
   wake_window_thread(*host);  // a backend that shows the window's number looks at it again
   start_input_playback();
+  // Keys go to the window now: a terminal that console input made raw gets its settings back.
+  restore_terminal();
   return number;
 }
 

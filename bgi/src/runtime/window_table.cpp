@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <string>
 
 #include "runtime/drawing_frame.h"
 #include "runtime/program_end.h"
@@ -99,6 +100,13 @@ WindowHost* WindowRegistry::look_up_current() {
   return cached_reference.get();
 }
 
+bool WindowRegistry::any_open() {
+  std::lock_guard lock(mutex_);
+  for (const std::shared_ptr<WindowHost>& host : hosts_)
+    if (host != nullptr) return true;
+  return false;
+}
+
 void WindowRegistry::forget(int n) {
   ThreadWindow& t = this_thread_window;
   if (t.cached_number != n || t.pinned != nullptr) return;
@@ -117,17 +125,17 @@ WindowPin::WindowPin(WindowHost& host) : previous_(this_thread_window.pinned) {
   this_thread_window.pinned = &host.record;
 }
 
-WindowPin::WindowPin() : previous_(this_thread_window.pinned) {
-  this_thread_window.pinned = &current_window();
+WindowPin::WindowPin(const char* call) : previous_(this_thread_window.pinned) {
+  this_thread_window.pinned = &current_window(call);
 }
 
 WindowPin::~WindowPin() {
   this_thread_window.pinned = previous_;
 }
 
-WindowData& current_window_slowly() {
+WindowData& current_window_slowly(const char* call) {
   WindowHost* host = host_registry().look_up_current();
-  if (host == nullptr) exit_without_current_window();
+  if (host == nullptr) exit_without_current_window(call);
   return host->record;
 }
 
@@ -139,8 +147,10 @@ void note_window_open_result(bool opened) {
   last_open_failed.store(!opened, std::memory_order_relaxed);
 }
 
-void exit_without_current_window() {
-  showerrorbox("Drawing operation was attempted when there was no current window.");
+void exit_without_current_window(const char* call) {
+  std::string message = "Drawing operation was attempted when there was no current window.";
+  if (call != nullptr && *call != '\0') message = std::string(call) + ": " + message;
+  showerrorbox(message.c_str());
   std::exit(last_open_failed.load(std::memory_order_relaxed) ? 1 : 0);
 }
 
@@ -149,9 +159,9 @@ void exit_without_current_window() {
 using rastelle::WindowData;
 using rastelle::WindowHandle;
 
-WindowData* BGI__GetWindowDataPtr(WindowHandle hwnd) {
+WindowData* BGI__GetWindowDataPtr(WindowHandle hwnd, const char* call) {
   if (hwnd != nullptr) return hwnd->data.load(std::memory_order_acquire);
-  return &rastelle::current_window();
+  return &rastelle::current_window(call);
 }
 
 int getcurrentwindow(void) {

@@ -1,7 +1,8 @@
-// The desktop services in the browser, for now: there is no X display to put our own dialogs on
-// and no print system. Dialogs answer as a run without a display does (RASTELLE_OPEN_PATH and
-// RASTELLE_SAVE_PATH still answer the file dialogs, anything else cancels), message boxes go to
-// stderr only (the page's console pane), and printing says on stderr that it is not available.
+// The desktop services in the browser, for now: there is no X display to put our own dialogs on,
+// no print system and no sound server. Dialogs answer as a run without a display does
+// (RASTELLE_OPEN_PATH and RASTELLE_SAVE_PATH still answer the file dialogs, anything else cancels),
+// message boxes go to stderr only (the page's console pane), and printing says on stderr that it is
+// not available.
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/desktop/print_dialog.h"
 #include "platform/desktop/print_page.h"
 #include "platform/desktop/printers.h"
+#include "platform/desktop/sound_output.h"
 #include "platform/desktop/x11_file_dialog.h"
 
 namespace rastelle::desktop {
@@ -79,6 +81,25 @@ PrinterLookup printer_traits(const PrinterChoice&, PrinterTraits& traits, std::s
 PrinterLookup send_print_job(const PrinterChoice&, const std::string&, std::string& why) {
   why = kNoPrinting;
   return PrinterLookup::kNotFound;
+}
+
+// No sound server to write to: sound calls are silent (their thread finds no stream to open).
+const SoundOutput kSilentSoundOutput = {
+    .name = "none",
+    .open = [](std::string& error) -> SoundStream* {
+      error = "sound is not available in the browser";
+      return nullptr;
+    },
+    .write =
+        [](SoundStream*, const std::int16_t*, std::size_t, std::string& error) {
+          error = "sound is not available in the browser";
+          return false;
+        },
+    .close = [](SoundStream*) {},
+};
+
+const SoundOutput& platform_sound_output() {
+  return kSilentSoundOutput;
 }
 
 PrinterSettings& printer_settings() {

@@ -59,9 +59,11 @@ static_assert(kOffsetHolder == 0 && kOffsetDamage == 4 && kOffsetPresented == 20
               kOffsetEventTail == 52 && kOffsetEvents == 56);
 // The event types the page sends, by number.
 static_assert(static_cast<int>(EventType::kKey) == 1 &&
-              static_cast<int>(EventType::kButtonPress) == 2 &&
-              static_cast<int>(EventType::kButtonRelease) == 3 &&
-              static_cast<int>(EventType::kMotion) == 4 &&
-              static_cast<int>(EventType::kWheel) == 5 && static_cast<int>(EventType::kClose) == 6);
+              static_cast<int>(EventType::kKeyRelease) == 2 &&
+              static_cast<int>(EventType::kFocusOut) == 3 &&
+              static_cast<int>(EventType::kButtonPress) == 4 &&
+              static_cast<int>(EventType::kButtonRelease) == 5 &&
+              static_cast<int>(EventType::kMotion) == 6 &&
+              static_cast<int>(EventType::kWheel) == 7 && static_cast<int>(EventType::kClose) == 8);
 
 }  // namespace rastelle::display::web

@@ -200,6 +200,8 @@ bool next_event(BackendWindow* window, Event& event) {
   shared.event_tail.store(tail + 1, std::memory_order_release);
   switch (event.type) {
     case EventType::kKey:
+    case EventType::kKeyRelease:
+    case EventType::kFocusOut:
     case EventType::kButtonPress:
     case EventType::kButtonRelease:
     case EventType::kMotion:

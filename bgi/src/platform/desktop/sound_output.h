@@ -1,0 +1,38 @@
+// Sound to the desktop's sound server: a stream of PCM that the library's sound thread writes
+// (runtime/sound), behind a small table that each platform fills. The stream is 16-bit signed
+// stereo, interleaved, at kSoundRate frames a second.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rastelle::desktop {
+
+inline constexpr int kSoundRate = 48000;
+inline constexpr int kSoundChannels = 2;
+
+// What an output knows of one open stream; each output derives its own record from it.
+struct SoundStream {};
+
+struct SoundOutput {
+  const char* name;
+  // Opens a stream; null with the reason in `error` when there is nothing to play to (no
+  // library, no server). May take as long as the server takes to answer.
+  SoundStream* (*open)(std::string& error);
+  // Writes `frames` frames (kSoundChannels samples each), waiting while the server's buffer is
+  // full; false with the reason in `error` when the stream broke (the server went away).
+  bool (*write)(SoundStream* stream, const std::int16_t* samples, std::size_t frames,
+                std::string& error);
+  void (*close)(SoundStream* stream);
+};
+
+// PulseAudio's simple API, loaded at run time (libpulse-simple.so.0), so that programs linked
+// statically and machines without it still run: silent then. It serves PipeWire's PulseAudio
+// server too, and honours PULSE_SERVER.
+extern const SoundOutput kPulseSoundOutput;
+
+// The output of the platform that RASTELLE_BACKEND chooses (PulseAudio for x11 and headless).
+const SoundOutput& platform_sound_output();
+
+}  // namespace rastelle::desktop
