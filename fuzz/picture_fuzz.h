@@ -1,9 +1,11 @@
 // What the picture decoder fuzzers share: a pixel cap that keeps each run fast, and what is
-// done with a decoded picture: every pixel read, and the picture drawn into a small page.
+// done with the input: decoded whole, every pixel read and the picture drawn into a small page;
+// and decoded straight into parts of that page, as readimagefile decodes, then drawn.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "image/picture.h"
 #include "image/picture_file.h"
@@ -15,12 +17,16 @@ namespace rastelle::fuzz {
 // makes each run slower without reaching other code.
 inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 22;
 
+inline raster::Surface& page() {
+  static raster::Surface surface;
+  if (surface.width() == 0) surface.allocate(48, 32);
+  return surface;
+}
+
 inline void draw(std::optional<image::Picture> picture) {
   if (!picture) return;
-  static raster::Surface page;
-  if (page.width() == 0) page.allocate(48, 32);
   raster::DeviceContext dc;
-  dc.surface = &page;
+  dc.surface = &page();
   image::LoadedPicture loaded;
   loaded.pixels = std::move(picture);
   const image::Picture& p = *loaded.pixels;
@@ -31,8 +37,25 @@ inline void draw(std::optional<image::Picture> picture) {
   static volatile std::uint32_t sink;
   sink = sum;
   // At its natural size from just outside the corner, then squeezed into a few pixels.
-  image::draw_picture(dc, -1, -1, p.pixels.width(), p.pixels.height(), loaded);
-  image::draw_picture(dc, 3, 2, 5, 3, loaded);
+  image::draw_picture(dc, {-1, -1, p.pixels.width(), p.pixels.height()}, loaded);
+  image::draw_picture(dc, {3, 2, 5, 3}, loaded);
+}
+
+// The picture decoded straight into the visible part of a large target and of a small one,
+// on a page with an origin and a clip, as readimagefile decodes it, then drawn.
+using RowDecoder = bool (*)(std::span<const std::uint8_t>, std::int64_t, image::RowSink&);
+inline void draw_staged(std::span<const std::uint8_t> bytes, RowDecoder decoder) {
+  const image::PictureFormat format{"fuzzed", nullptr, decoder};
+  raster::DeviceContext dc;
+  dc.surface = &page();
+  dc.origin = raster::Point{3, 2};
+  dc.has_clip = true;
+  dc.clip = raster::Rect{1, 1, 40, 30};
+  for (const image::PictureTarget& target :
+       {image::PictureTarget{-7, -5, 300, 200}, image::PictureTarget{10, 4, 7, 3}}) {
+    image::StagedPicture staged(dc, target);
+    if (staged.decode(format, bytes, kMaxPixels)) staged.draw_onto(dc);
+  }
 }
 
 }  // namespace rastelle::fuzz

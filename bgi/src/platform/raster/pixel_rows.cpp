@@ -34,6 +34,12 @@ struct NotSourceRow {
       dst[i] = ~src[i] & kColourMask;
   }
 };
+struct AlphaOverRow {
+  static void run(Pixel* dst, const Pixel* src, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      dst[i] = alpha_over(dst[i], src[i]);
+  }
+};
 struct CopyRow {
   static void run(Pixel* dst, const Pixel* src, std::size_t n) {
     if (dst != src) std::memcpy(dst, src, n * sizeof(Pixel));
@@ -102,6 +108,9 @@ void combine_rows(Pixel* dst, std::ptrdiff_t dst_stride, const Pixel* src,
       return;
     case BlitOp::kNotSource:
       each_row(NotSourceRow::run, dst, dst_stride, src, src_stride, width, height);
+      return;
+    case BlitOp::kAlphaOver:
+      each_row(AlphaOverRow::run, dst, dst_stride, src, src_stride, width, height);
       return;
   }
 }
