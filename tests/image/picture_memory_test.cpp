@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,6 @@ using rastelle::testing::limit_address_space;
 using rastelle::testing::page_pixel;
 
 constexpr int kSide = 16384;
-constexpr raster::Pixel kRed = 0xFF0000;
 
 // A 1-bit palette PNG, every pixel red.
 Bytes red_png() {
@@ -129,6 +129,7 @@ void read_under_a_limit(const std::string& file) {
 struct LargePicture {
   const char* name;
   Bytes (*make)();
+  friend void PrintTo(const LargePicture& p, std::ostream* out) { *out << p.name; }
 };
 
 class PictureMemoryTest : public rastelle::testing::HeadlessTest,
