@@ -33,15 +33,22 @@ void animate_for(std::chrono::seconds length) {
 }
 
 void run_and_close(benchmark::State& state, bool recorded) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("rastelle-bench-rec-" + std::to_string(getpid()) + ".gif"))
-                               .string();
+  // A path of its own for each window: a path is one window's recording for the whole run.
+  static int run = 0;
+  auto next_path = [] {
+    return (std::filesystem::temp_directory_path() /
+            ("rastelle-bench-rec-" + std::to_string(getpid()) + "-" + std::to_string(run++) +
+             ".gif"))
+        .string();
+  };
+  bool written = true;
   const char* backend = std::getenv("RASTELLE_BACKEND");
   const std::string saved_backend = backend != nullptr ? backend : "";
   setenv("RASTELLE_BACKEND", "headless", 1);
   setenv("RASTELLE_RECORD_SECONDS", "60", 1);
   for (auto _ : state) {
     state.PauseTiming();
+    const std::string path = next_path();
     if (recorded)
       setenv("RASTELLE_RECORD", path.c_str(), 1);
     else
@@ -55,10 +62,11 @@ void run_and_close(benchmark::State& state, bool recorded) {
     state.ResumeTiming();
     closegraph(window);
     state.PauseTiming();
-    if (recorded && !std::filesystem::exists(path)) state.SkipWithError("no recording written");
+    written = written && (!recorded || std::filesystem::exists(path));
     std::remove(path.c_str());
     state.ResumeTiming();
   }
+  if (!written) state.SkipWithError("no recording written");
   unsetenv("RASTELLE_RECORD");
   unsetenv("RASTELLE_RECORD_SECONDS");
   if (backend != nullptr)

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "image/file_replace.h"
+#include "runtime/file_replace.h"
 #include "image/picture_file.h"
 #include "image/png_encode.h"
 #include "image/save_name.h"
@@ -77,7 +77,7 @@ bool save_capture(const std::string& name, rastelle::raster::Surface& capture,
       return false;
     }
     errno = 0;
-    if (!image::replace_file(name.c_str(), {std::span<const std::uint8_t>(*bytes)})) {
+    if (!rastelle::replace_file(name.c_str(), {std::span<const std::uint8_t>(*bytes)})) {
       reason = errno_text(errno, "the file could not be written");
       return false;
     }

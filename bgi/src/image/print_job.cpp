@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "image/file_replace.h"
+#include "runtime/file_replace.h"
 #include "platform/desktop/print_dialog.h"
 #include "platform/desktop/print_page.h"
 
