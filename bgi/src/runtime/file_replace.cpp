@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "runtime/temporary_files.h"
+#include <utility>
 
 namespace rastelle {
 namespace {
@@ -111,28 +110,24 @@ bool FileReplacement::open(const char* path) {
     if (access(target.c_str(), W_OK) != 0) return false;
   }
 
-  std::string temporary;
-  const int fd = create_temporary_file(target, temporary);
-  if (fd < 0) return false;
+  if (!create_temporary_file(target, temporary_)) return false;
   if (exists) {
     // The replacement keeps the owner where the caller may give it, and the permission bits.
-    (void)fchown(fd, existing.st_uid, existing.st_gid);
-    (void)fchmod(fd, existing.st_mode & 07777);
+    (void)fchown(temporary_.fd, existing.st_uid, existing.st_gid);
+    (void)fchmod(temporary_.fd, existing.st_mode & 07777);
   }
-  fd_ = fd;
   failed_ = false;
   size_ = 0;
   target_ = std::move(target);
-  temporary_ = std::move(temporary);
   return true;
 }
 
 bool FileReplacement::write(std::span<const std::uint8_t> bytes) {
-  if (fd_ < 0 || failed_) {
-    errno = fd_ < 0 ? EBADF : EIO;
+  if (temporary_.fd < 0 || failed_) {
+    errno = temporary_.fd < 0 ? EBADF : EIO;
     return false;
   }
-  if (!write_all(fd_, bytes)) {
+  if (!write_all(temporary_.fd, bytes)) {
     failed_ = true;
     return false;
   }
@@ -141,14 +136,14 @@ bool FileReplacement::write(std::span<const std::uint8_t> bytes) {
 }
 
 bool FileReplacement::write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  if (fd_ < 0 || failed_ || offset > size_ || bytes.size() > size_ - offset) {
-    errno = fd_ < 0 ? EBADF : EIO;
+  if (temporary_.fd < 0 || failed_ || offset > size_ || bytes.size() > size_ - offset) {
+    errno = temporary_.fd < 0 ? EBADF : EIO;
     return false;
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n =
-        pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    const ssize_t n = pwrite(temporary_.fd, bytes.data() + done, bytes.size() - done,
+                             static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
@@ -161,50 +156,42 @@ bool FileReplacement::write_at(std::uint64_t offset, std::span<const std::uint8_
 }
 
 void FileReplacement::start_flush() {
-  if (fd_ >= 0) (void)sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (temporary_.fd >= 0) (void)sync_file_range(temporary_.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool FileReplacement::commit() {
-  if (fd_ < 0 || failed_) {
-    const int reason = fd_ < 0 ? EBADF : EIO;
+  if (temporary_.fd < 0 || failed_) {
+    const int reason = temporary_.fd < 0 ? EBADF : EIO;
     discard();
     errno = reason;
     return false;
   }
-  const int fd = fd_;
-  fd_ = -1;
-  if (fsync(fd) != 0) {
-    const int reason = errno;
-    close(fd);
-    unlink(temporary_.c_str());
-    forget_temporary_file(temporary_);
-    temporary_.clear();
-    errno = reason;
-    return false;
-  }
-  if (close(fd) != 0 || rename(temporary_.c_str(), target_.c_str()) != 0) {
-    const int reason = errno;
-    unlink(temporary_.c_str());
-    forget_temporary_file(temporary_);
-    temporary_.clear();
+  const int fd = temporary_.fd;
+  temporary_.fd = -1;
+  const bool synced = fsync(fd) == 0;
+  int reason = errno;
+  const bool closed = close(fd) == 0;
+  if (synced && !closed) reason = errno;
+  if (!synced || !closed || rename(temporary_.name.c_str(), target_.c_str()) != 0) {
+    if (synced && closed) reason = errno;
+    discard();
     errno = reason;
     return false;
   }
   forget_temporary_file(temporary_);
-  temporary_.clear();
+  temporary_ = TemporaryFile{};
   sync_folder(target_);
   return true;
 }
 
 void FileReplacement::discard() {
   const int reason = errno;  // why a write failed, for the caller
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty()) {
-    unlink(temporary_.c_str());
+  if (temporary_.fd >= 0) close(temporary_.fd);
+  if (!temporary_.name.empty()) {
+    unlink(temporary_.name.c_str());
     forget_temporary_file(temporary_);
-    temporary_.clear();
   }
+  temporary_ = TemporaryFile{};
   errno = reason;
 }
 

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "runtime/temporary_files.h"
+
 namespace rastelle {
 
 // A file written into a new temporary file in the folder of the file it replaces, then flushed
@@ -28,7 +30,7 @@ class FileReplacement {
 
   // Checks the path and makes the temporary file; false with errno set, nothing made.
   bool open(const char* path);
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return temporary_.fd >= 0; }
   // The file that commit replaces: the path with its links followed.
   const std::string& target() const { return target_; }
   // Bytes written so far.
@@ -47,10 +49,9 @@ class FileReplacement {
   void discard();
 
  private:
-  int fd_ = -1;
+  TemporaryFile temporary_;
   bool failed_ = false;
   std::string target_;
-  std::string temporary_;
   std::uint64_t size_ = 0;
 };
 

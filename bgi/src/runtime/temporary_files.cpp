@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace rastelle {
 namespace {
@@ -68,16 +69,19 @@ void split_target(const std::string& target, std::string& folder, std::string& b
   base = slash == std::string::npos ? target : target.substr(slash + 1);
 }
 
-bool remember(const std::string& name) {
-  if (name.size() >= PATH_MAX) return false;
-  for (Slot& slot : slots) {
+// The slot that now holds the name, or -1 when all are taken (the file is still written, only
+// not removed by a signal).
+int remember(const std::string& name) {
+  if (name.size() >= PATH_MAX) return -1;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    Slot& slot = slots[i];
     int expected = kFree;
     if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
     std::memcpy(slot.name, name.c_str(), name.size() + 1);
     slot.state.store(kLive, std::memory_order_release);
-    return true;
+    return static_cast<int>(i);
   }
-  return false;  // all taken: the file is still written, only not removed by a signal
+  return -1;
 }
 
 void install_signal_cleanup() {
@@ -146,35 +150,38 @@ std::string temporary_file_name(const std::string& target, pid_t pid, unsigned s
          std::to_string(serial) + kSuffix;
 }
 
-int create_temporary_file(const std::string& target, std::string& name) {
+bool create_temporary_file(const std::string& target, TemporaryFile& file) {
   static std::atomic<unsigned> serial{0};
   install_signal_cleanup();
   std::string folder, base;
   split_target(target, folder, base);
   remove_leftovers(folder);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = temporary_file_name(target, getpid(), serial.fetch_add(1));
+    TemporaryFile made;
+    made.name = temporary_file_name(target, getpid(), serial.fetch_add(1));
     // Known before it exists: a signal between the two removes a file that is not there yet,
     // never leaves one that is.
-    const bool remembered = remember(name);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
+    made.slot = remember(made.name);
+    made.fd = open(made.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (made.fd >= 0) {
+      file = std::move(made);
+      return true;
+    }
     const int reason = errno;
-    if (remembered) forget_temporary_file(name);
+    forget_temporary_file(made);
     errno = reason;
-    if (errno != EEXIST && errno != EINTR) return -1;
+    if (errno != EEXIST && errno != EINTR) return false;
   }
   errno = EEXIST;
-  return -1;
+  return false;
 }
 
-void forget_temporary_file(const std::string& name) {
-  for (Slot& slot : slots) {
-    if (slot.state.load(std::memory_order_acquire) != kLive || name != slot.name) continue;
+void forget_temporary_file(TemporaryFile& file) {
+  if (file.slot >= 0) {
     int expected = kLive;
-    slot.state.compare_exchange_strong(expected, kFree);
-    return;
+    slots[static_cast<std::size_t>(file.slot)].state.compare_exchange_strong(expected, kFree);
   }
+  file.slot = -1;
 }
 
 void remove_temporary_files_now() {

@@ -12,13 +12,21 @@
 
 namespace rastelle {
 
+// A temporary file being written: its descriptor and name, and where the signal handler keeps
+// its name (-1 when all places were taken; it is then only not removed by a signal).
+struct TemporaryFile {
+  int fd = -1;
+  std::string name;
+  int slot = -1;
+};
+
 // Makes a new, empty temporary file in the folder of `target`, named for this process, and
-// keeps its name for removal should a signal end the program; the descriptor, or -1 with errno
-// set. Leftovers of ended processes in that folder are removed first.
-int create_temporary_file(const std::string& target, std::string& name);
+// keeps its name for removal should a signal end the program; false with errno set. Leftovers
+// of ended processes in that folder are removed first.
+bool create_temporary_file(const std::string& target, TemporaryFile& file);
 
 // The temporary file was renamed or removed: it is no longer this process's to remove.
-void forget_temporary_file(const std::string& name);
+void forget_temporary_file(TemporaryFile& file);
 
 // Removes every temporary file this process is writing now. Safe in a signal handler.
 void remove_temporary_files_now();
