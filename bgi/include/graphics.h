@@ -8,11 +8,26 @@
  * was attempted when there was no current window." and ends the program: with status 1 when the
  * last initwindow (or initgraph) could not open its window, else with status 0.
  *
- * Valid C99/C11 and C++. In C, closegraph() and initwindow(width, height, ...) may be called
- * with fewer arguments, as in C++; the link names stay the plain ones.
+ * Valid C99/C11 and C++, and C89/C90 with GCC or Clang. In C, closegraph() and
+ * initwindow(width, height, ...) may be called with fewer arguments, as in C++; the link names
+ * stay the plain ones.
  */
 #ifndef RASTELLE_GRAPHICS_H
 #define RASTELLE_GRAPHICS_H
+
+/* In C89/C90 the header relies on two things of C99 that GCC and Clang take there too: bool
+   (_Bool, the library's own type for its flags) and the variadic macros below; it says so to
+   the compiler, so that -std=c89 -pedantic stays quiet. An empty macro argument is C99 alone:
+   a C89 program writes closegraph(ALL_WINDOWS) where C99 takes closegraph(). */
+#if defined(__GNUC__) && !defined(__cplusplus) && \
+    (!defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L)
+#define BGI__C89 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wvariadic-macros"
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wc99-extensions"
+#endif
+#endif
 
 #include "rastelle_stdlib.h" /* itoa, random(n), randomize: the classic stdlib.h calls */
 
@@ -35,6 +50,8 @@
 #endif
 
 /* ---- Numbers ------------------------------------------------------------------------------ */
+/* The tables of numbers and records read best as they are laid out here. */
+/* clang-format off */
 
 /* Colour numbers of the default palette (conio.h names the same ones for its text colours). */
 #ifndef RASTELLE_COLOR_NAMES
@@ -161,6 +178,7 @@ struct fillsettingstype { int pattern; int color; };
 struct viewporttype { int left, top, right, bottom; int clip; };
 struct textsettingstype { int font, direction, charsize, horiz, vert; };
 struct palettetype { unsigned char size; signed char colors[MAXCOLORS + 1]; };
+/* clang-format on */
 
 #ifndef __cplusplus
 typedef struct arccoordstype arccoordstype;
@@ -576,10 +594,14 @@ BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DE
 /* Prints a rectangle of the window's active page (active true) or visual page, limited as for
    writeimagefile: the title (the window's caption when NULL, none when empty) at left_margin,
    top_margin inches from the printable area's corner, then the picture `width` inches wide with
-   its proportions, a quarter inch lower under a title. The printer is the one chosen last in the
-   print dialog (the default printer at first, fetched silently; with none, one line on stderr and
-   nothing printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The
-   page goes out as a one-page PDF at the printer's resolution in a job named "Rastelle".
+   its proportions, a quarter inch lower under a title; a picture that would reach past the
+   paper's printable area is scaled down to fit, with one line on stderr. The printer is the one
+   chosen last in the print dialog (the default printer at first, fetched silently; with none the
+   dialog starts on "Save as PDF file...", and without a screen one line on stderr and nothing
+   printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The page goes
+   out as a one-page PDF at the printer's resolution, on the paper it prints on (a PDF file on the
+   locale's paper, Letter or A4), in a job named "Rastelle". A print system that does not answer
+   is given up after a few seconds, with one line on stderr.
    Example: printimage("My drawing", 4.5); */
 BGI_API void printimage(const char* title BGI_DEFAULT(0), double width BGI_DEFAULT(7),
                         double left_margin BGI_DEFAULT(0.75), double top_margin BGI_DEFAULT(0.75),
@@ -621,7 +643,9 @@ BGI_EXTERN_C_END
 
 #ifdef __cplusplus
 /* C++: the mouse position by reference, and the text stream. */
-inline void getmouseclick(int kind, int& x, int& y) { getmouseclick(kind, &x, &y); }
+inline void getmouseclick(int kind, int& x, int& y) {
+  getmouseclick(kind, &x, &y);
+}
 
 /* The text stream: write formatted text into bgiout with <<, then outstreamxy draws it all at
    (x, y), or outstream at the current position, and empties the stream. Each newline starts a
@@ -635,9 +659,9 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 /* C: the forms with fewer arguments that C++ gets from default arguments. */
 #define closegraph(...) (closegraph)(sizeof(#__VA_ARGS__) == 1 ? ALL_WINDOWS : (__VA_ARGS__ + 0))
 #define BGI__PICK8(a, b, c, d, e, f, g, h, ...) h
-#define initwindow(...)                                                                       \
-  BGI__PICK8(__VA_ARGS__, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5,               \
-             BGI__INITWINDOW4, BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, ) \
+#define initwindow(...)                                                                            \
+  BGI__PICK8(__VA_ARGS__, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5, BGI__INITWINDOW4,  \
+             BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, BGI__INITWINDOW_TOO_FEW) \
   (__VA_ARGS__)
 #define BGI__INITWINDOW2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
 #define BGI__INITWINDOW3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
@@ -645,9 +669,17 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #define BGI__INITWINDOW5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
 #define BGI__INITWINDOW6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
 #define BGI__INITWINDOW7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
-#define setmousequeuestatus(...) BGI__PICK8(__VA_ARGS__, , , , , , BGI__MQS2, BGI__MQS1, )(__VA_ARGS__)
+#define setmousequeuestatus(...)                                                            \
+  BGI__PICK8(__VA_ARGS__, BGI__MQS_TOO_MANY, BGI__MQS_TOO_MANY, BGI__MQS_TOO_MANY,          \
+             BGI__MQS_TOO_MANY, BGI__MQS_TOO_MANY, BGI__MQS2, BGI__MQS1, BGI__MQS_TOO_MANY) \
+  (__VA_ARGS__)
 #define BGI__MQS1(kind) (setmousequeuestatus)(kind, true)
 #define BGI__MQS2(kind, keep) (setmousequeuestatus)(kind, keep)
+#endif
+
+#ifdef BGI__C89
+#pragma GCC diagnostic pop
+#undef BGI__C89
 #endif
 
 #endif /* RASTELLE_GRAPHICS_H */

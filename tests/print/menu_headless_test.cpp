@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/display/keysyms.h"
+#include "print/menu_commands.h"
 #include "runtime/window_host.h"
 #include "runtime/window_menu.h"
 #include "support/headless_window.h"
@@ -19,15 +20,9 @@ namespace ks = display::keysym;
 using display::Event;
 using display::EventType;
 
-std::atomic<int> commands_run{0};
-std::atomic<MenuCommand> last_command{MenuCommand::kNone};
-std::atomic<bool> ran_on_window_thread{false};
-
-void record_command(WindowHost& host, MenuCommand command) {
-  last_command.store(command);
-  ran_on_window_thread.store(host.thread_id.load() == std::this_thread::get_id());
-  commands_run.fetch_add(1);
-}
+using menu_commands::commands_run;
+using menu_commands::last_command;
+using menu_commands::ran_on_window_thread;
 
 Event key(std::uint32_t keysym, unsigned modifiers = 0) {
   Event e;
@@ -51,9 +46,7 @@ class MenuHeadless : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     ASSERT_GE(initwindow(320, 200, "Menu"), 0);
-    commands_run.store(0);
-    last_command.store(MenuCommand::kNone);
-    install_menu_command_runner(record_command);
+    menu_commands::start_recording();
   }
   void TearDown() override {
     HeadlessTest::TearDown();

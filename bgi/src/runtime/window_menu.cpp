@@ -133,7 +133,7 @@ raster::Surface render_menu(int selected) {
     const bool lit = i == selected;
     if (lit) fill(s, r, kHighlight);
     painter.draw(s, r.left + kItemPadX, r.top + kItemPadY, kMenuItems[i].text,
-                    lit ? kHighlightText : kText, lit ? kHighlight : kFace);
+                 lit ? kHighlightText : kText, lit ? kHighlight : kFace);
   }
   return s;
 }

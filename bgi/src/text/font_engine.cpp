@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+
+#include "text/console_font_data.h"
 
 namespace rastelle::text {
 namespace {
@@ -14,15 +17,7 @@ namespace {
 // that much room; the text calls then use the console font.
 constexpr std::size_t kFontconfigRoom = std::size_t{16} << 20;
 
-// 8 x 8 console fonts with a Unicode table, best match for Windows-1252 first.
-constexpr std::array<const char*, 4> kConsoleFontFiles = {
-    "/usr/share/consolefonts/Lat15-VGA8.psf.gz",
-    "/usr/share/consolefonts/Uni2-VGA8.psf.gz",
-    "/usr/share/consolefonts/Uni1-VGA8.psf.gz",
-    "/usr/share/consolefonts/Lat15-VGA8.psf",
-};
-
-// Characters of Windows-1252 that the console fonts lack, drawn for this library in the same
+// Characters of Windows-1252 that the console font lacks, drawn for this library in the same
 // heavy 8 x 8 style: ellipsis, dagger, double dagger, circumflex accent, per mille sign.
 struct ExtraGlyph {
   char32_t character;
@@ -78,13 +73,10 @@ bool fontconfig_ready() {
 
 const BitmapFontData* console_font() {
   static const BitmapFontData* const font = []() -> const BitmapFontData* {
-    for (const char* path : kConsoleFontFiles) {
-      auto loaded = load_psf_file(path);
-      if (!loaded) continue;
-      add_extra_glyphs(*loaded);
-      return new BitmapFontData(std::move(*loaded));
-    }
-    return nullptr;
+    auto parsed = parse_psf(std::span(kConsoleFontFile, kConsoleFontFileSize));
+    if (!parsed) return nullptr;
+    add_extra_glyphs(*parsed);
+    return new BitmapFontData(std::move(*parsed));
   }();
   return font;
 }
@@ -92,8 +84,10 @@ const BitmapFontData* console_font() {
 }  // namespace rastelle::text
 
 // fontconfig 2.14 loses a few hundred bytes while it parses its configuration files, once per
-// process. Leak checking in sanitizer builds is told to expect that; every other leak still
-// fails the run. This file is linked whenever text is drawn, so the hook comes with it.
+// process; glibc's newlocale loses its list of LOCPATH's folders (some 40 bytes) on each call
+// while LOCPATH is set, which the paper of a print asks for. Leak checking in sanitizer builds
+// is told to expect those; every other leak still fails the run. This file is linked whenever
+// text is drawn, so the hook comes with it.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define RASTELLE_LEAK_CHECKED 1
@@ -103,6 +97,6 @@ const BitmapFontData* console_font() {
 #endif
 #ifdef RASTELLE_LEAK_CHECKED
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:argz_add_sep\n";
 }
 #endif

@@ -25,8 +25,8 @@ bool fontconfig_ready();
 // Whether there is room in memory for one call into fontconfig (see fontconfig_ready).
 bool fontconfig_room();
 
-// The bitmap console font behind the "Console" face, read once from the system's console fonts;
-// null when none is installed.
+// The bitmap console font behind the "Console" face, the 8 x 8 font kept in the library
+// (console_font_data.h), parsed once.
 const BitmapFontData* console_font();
 
 }  // namespace rastelle::text

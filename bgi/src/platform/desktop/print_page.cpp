@@ -42,7 +42,7 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 
 PrintGeometry layout_print_page(bool has_title, double width, double left_margin, double top_margin,
                                 int capture_width, int capture_height, int dpi_x, int dpi_y,
-                                bool takes_images) {
+                                bool takes_images, const PrintableArea& area) {
   PrintGeometry g;
   const double dx = usable_dpi(dpi_x), dy = usable_dpi(dpi_y);
   if (has_title) {
@@ -51,11 +51,26 @@ PrintGeometry layout_print_page(bool has_title, double width, double left_margin
   }
   if (!takes_images || capture_width <= 0 || capture_height <= 0 || !(width > 0)) return g;
   const double cx = capture_width, cy = capture_height;
+  // On the paper the picture is width x (width * cy / cx) inches from the margins.
+  const double room = std::min(area.width - left_margin, (area.height - top_margin) * cx / cy);
+  if (width > room) {
+    if (!(room > 0)) {
+      g.no_room = true;
+      return g;
+    }
+    width = room;
+    g.scaled_to_fit = true;
+  }
+  g.printed_width = width;
   const double s = (width * dx) / cx;
   g.image = to_int(left_margin * dx, g.image_x) && to_int(top_margin * dy, g.image_y) &&
             to_int(cx * s, g.image_width) && to_int(((s * dy) / dx) * cy, g.image_height) &&
             g.image_width > 0 && g.image_height > 0;
-  if (!g.image) g.image_x = g.image_y = g.image_width = g.image_height = 0;
+  if (!g.image) {
+    g.image_x = g.image_y = g.image_width = g.image_height = 0;
+    g.scaled_to_fit = false;
+    g.printed_width = 0;
+  }
   return g;
 }
 
@@ -102,15 +117,14 @@ std::string render_print_page(const PrintGeometry& geometry, std::string_view ti
                               const PageSize& page) {
   std::string pdf;
   const double dx = usable_dpi(dpi_x), dy = usable_dpi(dpi_y);
-  // The paper is made a whole number of printer pixels (A4 is 7015.75 pixels high at 600 dpi):
-  // a printer that rasterises the page from either edge then puts every part on the pixels
-  // that the geometry says.
-  const auto whole = [](double points, double dpi) {
-    const double v = std::isfinite(points) && points > 0 ? points : 0;
-    return std::ceil(v * dpi / 72.0 - 1e-9) * 72.0 / dpi;
+  // The paper is the printer's own to the point: a print system fits a page of any other size
+  // onto its paper, scaling it (a page rounded up to whole printer pixels, 595.32 points wide
+  // on A4's 595.28, would come out 0.007 % small, a pixel short over 7 inches).
+  const auto paper = [](double points) {
+    return std::isfinite(points) && points > 72.0 ? points : 72.0;
   };
-  const double paper_w = std::max(whole(page.width, dx), 72.0);
-  const double paper_h = std::max(whole(page.height, dy), 72.0);
+  const double paper_w = paper(page.width);
+  const double paper_h = paper(page.height);
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(append_bytes, &pdf, paper_w, paper_h);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Rastelle");

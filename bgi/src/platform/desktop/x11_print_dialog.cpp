@@ -1,6 +1,7 @@
-// Our own print dialog for X11: the printers in a list, the PDF entry with its file path, OK and
-// Cancel. Keyboard: Up/Down/Home/End choose, typing edits the path of the PDF entry, Return
-// confirms, Escape cancels. Mouse: a click chooses, a double click confirms. Drawn with cairo.
+// Our own print dialog for X11: the printers in a list, the PDF entry with its file path, a line
+// for a question about that file, OK and Cancel. Keyboard: Up/Down/Home/End choose, typing edits
+// the path of the PDF entry, Return confirms, Escape cancels. Mouse: a click chooses, a double
+// click confirms. Drawn with cairo.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,6 +18,17 @@
 #include "platform/display/x11_properties.h"
 #include "platform/display/x11_threads.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RASTELLE_LEAK_CHECKED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define RASTELLE_LEAK_CHECKED 1
+#endif
+#ifdef RASTELLE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace rastelle::desktop {
 namespace {
 
@@ -30,7 +42,9 @@ constexpr int kListTop = 40;
 constexpr int kListHeight = kVisibleRows * kRowHeight;
 constexpr int kFieldTop = kListTop + kListHeight + 14;
 constexpr int kFieldHeight = 26;
-constexpr int kButtonTop = kFieldTop + kFieldHeight + 18;
+constexpr int kStatusTop = kFieldTop + kFieldHeight + 6;  // a question about the PDF file
+constexpr int kStatusHeight = 18;
+constexpr int kButtonTop = kStatusTop + kStatusHeight + 6;
 constexpr int kHeight = kButtonTop + kButtonHeight + kMargin;
 constexpr int kOkLeft = kWidth - kMargin - 2 * kButtonWidth - 10;
 constexpr int kCancelLeft = kWidth - kMargin - kButtonWidth;
@@ -47,6 +61,8 @@ struct Dialog {
   int pressed = 0;    // 1 OK, 2 Cancel while the button is held
   std::chrono::steady_clock::time_point last_click{};
   int last_click_row = -1;
+  std::string status;     // the question or refusal about the PDF file's path
+  std::string confirmed;  // the path whose replacement was asked about
 };
 
 int entry_count(const Dialog& d) {
@@ -63,7 +79,7 @@ std::string entry_text(const Dialog& d, int i) {
   std::string text = dests[i].name;
   if (!dests[i].description.empty() && dests[i].description != dests[i].name)
     text += "  (" + dests[i].description + ")";
-  if (i == 0) text += "  \u2014 default";
+  if (dests[i].is_default) text += "  \u2014 default";
   return text;
 }
 
@@ -156,7 +172,14 @@ void draw(Dialog& d) {
   }
   cairo_restore(cr);
 
-  button(cr, kOkLeft, "OK", d.pressed == 1);
+  cairo_set_source_rgb(cr, 0.6, 0, 0);
+  cairo_save(cr);
+  cairo_rectangle(cr, kMargin, kStatusTop, kWidth - 2 * kMargin, kStatusHeight);
+  cairo_clip(cr);
+  text_at(cr, kMargin, kStatusTop + 14, d.status);
+  cairo_restore(cr);
+
+  button(cr, kOkLeft, kPrintButtonText, d.pressed == 1);
   button(cr, kCancelLeft, "Cancel", d.pressed == 2);
   cairo_destroy(cr);
   cairo_surface_flush(d.surface);
@@ -190,12 +213,32 @@ void ignore_lost_connection(Display*, void* lost) {
   *static_cast<bool*>(lost) = true;
 }
 
+// cairo 1.16 never frees the record of the X screen that a connection's first surface makes
+// (some 3 KB a dialog, whether its device is finished or not); leak checking is told not to
+// count it.
+cairo_surface_t* dialog_surface(Display* display, ::Window window, int screen) {
+#ifdef RASTELLE_LEAK_CHECKED
+  __lsan::ScopedDisabler not_counted;
+#endif
+  return cairo_xlib_surface_create(display, window, DefaultVisual(display, screen), kWidth,
+                                   kHeight);
+}
+
 enum class Outcome { kOpen, kConfirmed, kCancelled };
+
+// A confirmation with the PDF file chosen goes through only when its path can be written now;
+// otherwise the dialog stays open with the question.
+Outcome checked(Dialog& d, Outcome outcome) {
+  if (outcome != Outcome::kConfirmed || !pdf_selected(d)) return outcome;
+  d.status = pdf_path_question(d.model->pdf_path, d.confirmed);
+  return d.status.empty() ? outcome : Outcome::kOpen;
+}
 
 Outcome on_key(Dialog& d, XKeyEvent& key) {
   char text[16];
   KeySym sym = NoSymbol;
   const int n = XLookupString(&key, text, sizeof text, &sym, nullptr);
+  if (sym != XK_Return && sym != XK_KP_Enter) d.status.clear();
   const int last = entry_count(d) - 1;
   switch (sym) {
     case XK_Return:
@@ -275,8 +318,7 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
   XSelectInput(
       display, d.window,
       ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
-  d.surface =
-      cairo_xlib_surface_create(display, d.window, DefaultVisual(display, screen), kWidth, kHeight);
+  d.surface = dialog_surface(display, d.window, screen);
   XMapRaised(display, d.window);
   XFlush(display);
 
@@ -291,6 +333,10 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
     XEvent e;
     XNextEvent(display, &e);
     if (lost) break;
+    const auto draw_checked = [&] {
+      outcome = checked(d, outcome);
+      draw(d);
+    };
     switch (e.type) {
       case Expose:
         if (e.xexpose.count == 0) draw(d);
@@ -300,7 +346,7 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
         break;
       case KeyPress:
         outcome = on_key(d, e.xkey);
-        draw(d);
+        draw_checked();
         break;
       case ButtonPress:
         if (e.xbutton.button == Button1) {
@@ -319,14 +365,14 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
           d.first_row =
               std::clamp(d.first_row + step, 0, std::max(0, entry_count(d) - kVisibleRows));
         }
-        draw(d);
+        draw_checked();
         break;
       case ButtonRelease:
         if (e.xbutton.button == Button1 && d.pressed != 0) {
           if (button_at(e.xbutton.x, e.xbutton.y) == d.pressed)
             outcome = d.pressed == 1 ? Outcome::kConfirmed : Outcome::kCancelled;
           d.pressed = 0;
-          draw(d);
+          draw_checked();
         }
         break;
       case ClientMessage:
