@@ -1,6 +1,6 @@
 // What the picture decoder fuzzers share: a pixel cap that keeps each run fast, and what is
 // done with the input: decoded whole, every pixel read and the picture drawn into a small page;
-// and decoded straight into parts of that page, as readimagefile decodes, then drawn.
+// and decoded straight into part of that page, as readimagefile decodes, then drawn.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +41,9 @@ inline void draw(std::optional<image::Picture> picture) {
   image::draw_picture(dc, {3, 2, 5, 3}, loaded);
 }
 
-// The picture decoded straight into the visible part of a large target and of a small one,
-// on a page with an origin and a clip, as readimagefile decodes it, then drawn.
+// The picture decoded straight into the visible part of a target, on a page with an origin and
+// a clip, as readimagefile decodes it, then drawn. The target runs off the page on two sides;
+// pictures larger than it are squeezed, smaller ones stretched.
 using RowDecoder = bool (*)(std::span<const std::uint8_t>, std::int64_t, image::RowSink&);
 inline void draw_staged(std::span<const std::uint8_t> bytes, RowDecoder decoder) {
   const image::PictureFormat format{"fuzzed", nullptr, decoder};
@@ -51,11 +52,8 @@ inline void draw_staged(std::span<const std::uint8_t> bytes, RowDecoder decoder)
   dc.origin = raster::Point{3, 2};
   dc.has_clip = true;
   dc.clip = raster::Rect{1, 1, 40, 30};
-  for (const image::PictureTarget& target :
-       {image::PictureTarget{-7, -5, 300, 200}, image::PictureTarget{10, 4, 7, 3}}) {
-    image::StagedPicture staged(dc, target);
-    if (staged.decode(format, bytes, kMaxPixels)) staged.draw_onto(dc);
-  }
+  image::StagedPicture staged(dc, image::PictureTarget{-6, -4, 41, 27});
+  if (staged.decode(format, bytes, kMaxPixels)) staged.draw_onto(dc);
 }
 
 }  // namespace rastelle::fuzz

@@ -5,8 +5,8 @@
 
 #include "image/bmp_file_header.h"
 #include "image/dib_header.h"
-#include "runtime/file_replace.h"
 #include "image/handles.h"
+#include "runtime/file_replace.h"
 
 namespace rastelle::image {
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/file_replace.h"
 #include "image/picture_file.h"
 #include "image/png_encode.h"
 #include "image/save_name.h"
 #include "image/window_capture.h"
 #include "platform/desktop/file_dialog.h"
 #include "runtime/drawing_call.h"
+#include "runtime/file_replace.h"
 
 namespace rastelle::image {
 
