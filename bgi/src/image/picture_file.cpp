@@ -137,12 +137,14 @@ StagedPicture::StagedPicture(const raster::DeviceContext& page, const PictureTar
   if (page.surface == nullptr || target.width <= 0 || target.height <= 0) return;
   const raster::Rect area = page.drawable();
   const std::int64_t left = target.left + page.origin.x, top = target.top + page.origin.y;
-  visible_ =
-      raster::Rect{static_cast<int>(std::max<std::int64_t>(left, area.left)),
-                   static_cast<int>(std::max<std::int64_t>(top, area.top)),
-                   static_cast<int>(std::min<std::int64_t>(left + target.width, area.right)),
-                   static_cast<int>(std::min<std::int64_t>(top + target.height, area.bottom))};
-  if (visible_.empty()) visible_ = raster::Rect{};
+  const std::int64_t x0 = std::max<std::int64_t>(left, area.left);
+  const std::int64_t y0 = std::max<std::int64_t>(top, area.top);
+  const std::int64_t x1 = std::min<std::int64_t>(left + target.width, area.right);
+  const std::int64_t y1 = std::min<std::int64_t>(top + target.height, area.bottom);
+  // Within the page when not empty, so the corners fit in int.
+  if (x0 < x1 && y0 < y1)
+    visible_ = raster::Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                            static_cast<int>(y1)};
 }
 
 bool StagedPicture::decode(const PictureFormat& format, std::span<const std::uint8_t> bytes,
