@@ -1,6 +1,6 @@
 // What the picture decoder fuzzers share: a pixel cap that keeps each run fast, and what is
-// done with the input: decoded whole, every pixel read and the picture drawn into a small page;
-// and decoded straight into part of that page, as readimagefile decodes, then drawn.
+// done with the input: decoded whole, every pixel read; and decoded straight into part of a
+// small page, as readimagefile decodes, then drawn onto it.
 #pragma once
 
 #include <cstdint>
@@ -23,22 +23,15 @@ inline raster::Surface& page() {
   return surface;
 }
 
+// Every pixel of a picture decoded whole is read.
 inline void draw(std::optional<image::Picture> picture) {
   if (!picture) return;
-  raster::DeviceContext dc;
-  dc.surface = &page();
-  image::LoadedPicture loaded;
-  loaded.pixels = std::move(picture);
-  const image::Picture& p = *loaded.pixels;
   std::uint32_t sum = 0;
-  for (int y = 0; y < p.pixels.height(); ++y)
-    for (int x = 0; x < p.pixels.width(); ++x)
-      sum += p.pixels.row(y)[x];
+  for (int y = 0; y < picture->pixels.height(); ++y)
+    for (int x = 0; x < picture->pixels.width(); ++x)
+      sum += picture->pixels.row(y)[x];
   static volatile std::uint32_t sink;
   sink = sum;
-  // At its natural size from just outside the corner, then squeezed into a few pixels.
-  image::draw_picture(dc, {-1, -1, p.pixels.width(), p.pixels.height()}, loaded);
-  image::draw_picture(dc, {3, 2, 5, 3}, loaded);
 }
 
 // The picture decoded straight into the visible part of a target, on a page with an origin and

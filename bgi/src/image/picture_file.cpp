@@ -168,20 +168,4 @@ void StagedPicture::draw_onto(raster::DeviceContext& page) const {
   raster::bit_blt(page, at, pixels_.view(), raster::BlitOp::kAlphaOver);
 }
 
-void draw_picture(raster::DeviceContext& page, const PictureTarget& target,
-                  const LoadedPicture& picture) {
-  if (target.width <= 0 || target.height <= 0) return;
-  if (picture.metafile) {
-    play_metafile(*picture.metafile, page, target.left, target.top, target.width, target.height);
-    return;
-  }
-  if (!picture.pixels) return;
-  const raster::Surface& source = picture.pixels->pixels;
-  raster::RowStretch stretch(page, stretch_target(target), source.width(), source.height(),
-                             raster::BlitOp::kAlphaOver);
-  if (!stretch.active()) return;
-  for (int y = stretch.first_row(); y <= stretch.last_row(); ++y)
-    if (stretch.wants(y)) stretch.put(y, source.row(y));
-}
-
 }  // namespace rastelle::image

@@ -94,9 +94,4 @@ class StagedPicture {
   bool decoded_ = false;
 };
 
-// Draws a whole picture stretched to fill the target, as a staged picture draws it; a metafile
-// is played so that its frame fills the target.
-void draw_picture(raster::DeviceContext& page, const PictureTarget& target,
-                  const LoadedPicture& picture);
-
 }  // namespace rastelle::image
