@@ -34,9 +34,25 @@ struct NotSourceRow {
       dst[i] = ~src[i] & kColourMask;
   }
 };
+// Pictures are mostly opaque: eight opaque pixels in a row are their colours, in a loop the
+// compiler vectorises; the others are blended one by one.
 struct AlphaOverRow {
   static void run(Pixel* dst, const Pixel* src, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
+    constexpr std::size_t kBlock = 8;
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+      Pixel all = kTagMask;
+      for (std::size_t k = 0; k < kBlock; ++k)
+        all &= src[i + k];
+      if (all == kTagMask) {
+        for (std::size_t k = 0; k < kBlock; ++k)
+          dst[i + k] = src[i + k] & kColourMask;
+        continue;
+      }
+      for (std::size_t k = 0; k < kBlock; ++k)
+        dst[i + k] = alpha_over(dst[i + k], src[i + k]);
+    }
+    for (; i < n; ++i)
       dst[i] = alpha_over(dst[i], src[i]);
   }
 };
