@@ -589,7 +589,10 @@ typedef struct RastelleWindow* HWND;
    name) into the active page, stretched to the rectangle from (left, top) that is
    |right - left| + 1 by |bottom - top| + 1 pixels; transparent parts leave the page as it was.
    A NULL name asks for the file in an open dialog. A file that cannot be read changes nothing.
-   Arguments may be left out from the end, in C too.
+   Pictures of up to 2^28 pixels are read, row by row into the part of the rectangle that the
+   page shows: that part and a few of the picture's rows are what one costs in memory, whatever
+   its size (a progressive JPEG aside, which its decoder holds whole). Arguments may be left out
+   from the end, in C too.
    Example: readimagefile("sprite.png", 10, 10, 73, 73); */
 BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
                            int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bmp_fixtures.h"
 #include "image/dib_header.h"
@@ -200,9 +205,9 @@ TEST(PngPicture, EveryColourTypeDepthAndInterlacingGivesTheSamePixels) {
   }
 }
 
-// Disabled while it fails: interlaced pictures of 16 bits per sample come out with their pixels
-// misplaced (the decoder reads every layout through libpng's simplified reader).
-TEST(PngPicture, DISABLED_SixteenBitInterlacedPicturesKeepTheirPixels) {
+// Interlaced pictures of 16 bits per sample keep their pixels in place (libpng's simplified
+// reader, which the decoder once used, misplaces them).
+TEST(PngPicture, SixteenBitInterlacedPicturesKeepTheirPixels) {
   const Rgba q = quadrants(9, 9);
   for (int type : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
     SCOPED_TRACE(type);
@@ -272,6 +277,74 @@ void expect_quadrants(const Picture& p, int size, bool grey, const std::string& 
         EXPECT_NEAR(int(got >> shift & 0xFF), int(w >> shift & 0xFF), 12)
             << label << " at " << qx << "," << qy << " channel " << shift;
     }
+}
+
+// What libpng's simplified reader makes of a file: 8-bit blue, green, red, alpha words.
+std::vector<std::uint32_t> simplified_reader_pixels(const Bytes& file, int& width, int& height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+  image.format = PNG_FORMAT_BGRA;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  std::vector<std::uint32_t> pixels(std::size_t(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  return pixels;
+}
+
+// Every colour type and depth, interlaced or not, with and without transparency, gamma and
+// sRGB chunks: each pixel comes out of the row decoder as libpng's simplified reader gives it
+// for the picture stored without interlacing. (For interlaced 16-bit pictures that reader
+// itself gives other pixels than for the same picture stored plain: its gathering of the passes
+// goes wrong there, and those pictures were drawn damaged while it decoded them.)
+TEST(PngPicture, EveryVariantGivesWhatTheSimplifiedReaderGives) {
+  struct Kind {
+    int colour_type;
+    std::initializer_list<int> depths;
+  } kinds[] = {{PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}},
+               {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+               {PNG_COLOR_TYPE_RGB, {8, 16}},
+               {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
+               {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}}};
+  for (const Kind& kind : kinds) {
+    for (const int depth : kind.depths) {
+      for (const bool interlace : {false, true}) {
+        for (int chunks = 0; chunks < 4; ++chunks) {
+          const bool alpha_channel = (kind.colour_type & PNG_COLOR_MASK_ALPHA) != 0;
+          if (chunks == 1 && alpha_channel) continue;  // tRNS is for pictures without alpha
+          PngVariant v{kind.colour_type, depth, interlace};
+          v.trns = chunks == 1;
+          v.gamma = chunks == 2 ? 0.7 : chunks == 3 ? 1.0 / 2.2 : 0;
+          v.srgb = chunks == 3;
+          const std::string label = "type " + std::to_string(kind.colour_type) + " depth " +
+                                    std::to_string(depth) + (interlace ? " interlaced" : "") +
+                                    " chunks " + std::to_string(chunks);
+          // Sizes that leave some interlace passes without columns or rows.
+          for (const auto& [w, h] : {std::pair{13, 11}, std::pair{3, 2}, std::pair{1, 9}}) {
+            const Bytes file = png_variant_of(w, h, v);
+            PngVariant plain = v;
+            plain.interlace = false;
+            int rw = 0, rh = 0;
+            const std::vector<std::uint32_t> want =
+                simplified_reader_pixels(png_variant_of(w, h, plain), rw, rh);
+            ASSERT_EQ(want.size(), std::size_t(w) * h) << label;
+            const auto got = decode_png_picture(file);
+            ASSERT_TRUE(got.has_value()) << label;
+            ASSERT_EQ(got->pixels.width(), w) << label;
+            ASSERT_EQ(got->pixels.height(), h) << label;
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < w; ++x)
+                ASSERT_EQ(got->pixels.row(y)[x], want[std::size_t(y) * w + x])
+                    << label << " " << w << "x" << h << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(JpegPicture, BaselineProgressiveGreyAndCmykFilesAreRead) {

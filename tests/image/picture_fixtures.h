@@ -209,6 +209,95 @@ inline Bytes png_of(const Rgba& p, const PngLayout& layout) {
 // The colour layouts of jpeg_of: YCbCr (baseline or progressive), greyscale, CMYK as Adobe
 // applications store it (inverted, with their marker), the same as YCCK, CMYK without the
 // marker (not inverted), and RGB planes without the YCbCr transform.
+// A PNG in any colour type, depth and interlace, its samples a fixed pattern of (x, y), written
+// through libpng's own writer with the chunks asked for.
+struct PngVariant {
+  int colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
+  int bit_depth = 8;
+  bool interlace = false;
+  double gamma = 0;   // a gAMA chunk when above 0
+  bool srgb = false;  // an sRGB chunk
+  bool trns = false;  // a tRNS chunk: translucent palette entries, or one transparent sample
+};
+
+inline void png_write_bytes_to(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+inline Bytes png_variant_of(int width, int height, const PngVariant& v) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  Bytes out;
+  std::vector<Bytes> rows(static_cast<std::size_t>(height));
+  std::vector<png_bytep> row_pointers;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("png variant");
+  }
+  png_set_write_fn(png, &out, png_write_bytes_to, nullptr);
+  png_set_IHDR(png, info, width, height, v.bit_depth, v.colour_type,
+               v.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  const int max = (1 << v.bit_depth) - 1;
+  std::vector<png_color> palette;
+  std::vector<png_byte> palette_alpha;
+  if (v.colour_type == PNG_COLOR_TYPE_PALETTE) {
+    for (int i = 0; i <= max; ++i) {
+      palette.push_back(png_color{static_cast<png_byte>(i * 73 + 11),
+                                  static_cast<png_byte>(i * 151),
+                                  static_cast<png_byte>(255 - i * 29)});
+      palette_alpha.push_back(static_cast<png_byte>(i * 97 % 256));
+    }
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (v.trns)
+      png_set_tRNS(png, info, palette_alpha.data(), static_cast<int>(palette_alpha.size()),
+                   nullptr);
+  } else if (v.trns) {
+    png_color_16 transparent{};
+    transparent.red = transparent.green = transparent.blue = transparent.gray =
+        static_cast<png_uint_16>(max / 3);
+    png_set_tRNS(png, info, nullptr, 0, &transparent);
+  }
+  if (v.gamma > 0) png_set_gAMA(png, info, v.gamma);
+  if (v.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_write_info(png, info);
+
+  const int channels = png_get_channels(png, info);
+  auto sample = [&](int x, int y, int c) -> unsigned {
+    if (c == channels - 1 && (v.colour_type & PNG_COLOR_MASK_ALPHA) != 0) {
+      // Opaque, transparent and levels between.
+      if (x % 7 == 0) return static_cast<unsigned>(max);
+      if (x % 7 == 1) return 0;
+      return static_cast<unsigned>((x * 2311 + y * 977) % (max + 1));
+    }
+    if ((x + y) % 5 == 0) return static_cast<unsigned>(max / 3);  // the tRNS sample, often
+    return static_cast<unsigned>(((x * 53 + y * 31 + c * 97) ^ (x * y)) & max);
+  };
+  for (int y = 0; y < height; ++y) {
+    Bytes& row = rows[static_cast<std::size_t>(y)];
+    if (v.bit_depth < 8) {
+      row.assign(static_cast<std::size_t>((width * v.bit_depth + 7) / 8), 0);
+      for (int x = 0; x < width; ++x) {
+        const int bit = x * v.bit_depth;
+        row[bit / 8] |= static_cast<png_byte>(sample(x, y, 0) << (8 - v.bit_depth - bit % 8));
+      }
+    } else {
+      for (int x = 0; x < width; ++x)
+        for (int c = 0; c < channels; ++c) {
+          const unsigned value = sample(x, y, c);
+          if (v.bit_depth == 16) row.push_back(static_cast<png_byte>(value >> 8));
+          row.push_back(static_cast<png_byte>(value));
+        }
+    }
+    row_pointers.push_back(row.data());
+  }
+  png_write_image(png, row_pointers.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
 enum class JpegKind { kBaseline, kProgressive, kGrey, kCmyk, kYcck, kPlainCmyk, kRgb };
 
 // Further choices of how jpeg_of codes the picture.

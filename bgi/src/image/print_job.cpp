@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "image/file_replace.h"
 #include "platform/desktop/print_dialog.h"
 #include "platform/desktop/print_page.h"
+#include "runtime/file_replace.h"
 
 namespace rastelle::image {
 

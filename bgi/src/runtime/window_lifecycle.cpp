@@ -13,6 +13,7 @@
 #include "runtime/default_state.h"
 #include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
+#include "runtime/recording/window_recording.h"
 #include "runtime/terminal_input.h"
 #include "runtime/window_host.h"
 #include "runtime/window_open.h"
@@ -116,6 +117,8 @@ int open_window(int width, int height, const char* title, int left, int top, boo
     showerrorbox("not enough memory to open a window");
     return -1;
   }
+  // The recording's file is named after the window's number, known from here on.
+  start_recording_file(*host);
   wake_window_thread(*host);  // a backend that shows the window's number looks at it again
   start_input_playback();
   // Keys go to the window now: a terminal that console input made raw gets its settings back.
