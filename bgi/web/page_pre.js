@@ -41,11 +41,12 @@
   };
 
   // ?RASTELLE_INPUT=wait:500+key:Escape sets RASTELLE_INPUT for the program. Only the library's
-  // own variables are taken from the address.
+  // own variables are taken from the address, and RASTELLE_BACKEND is not: the page is the only
+  // display there is.
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
     // (No destructuring here: emscripten's minifier does not keep it.)
     new URLSearchParams(location.search).forEach(function (value, name) {
-      if (/^RASTELLE_[A-Z0-9_]+$/.test(name)) ENV[name] = value;
+      if (/^RASTELLE_[A-Z0-9_]+$/.test(name) && name !== 'RASTELLE_BACKEND') ENV[name] = value;
     });
   });
 

@@ -216,7 +216,9 @@ class BrowserTest(PageTest):
         self.assertEqual(self.browser.exit_status(20), 0)
 
     def test_input_comes_from_the_address(self):
-        self.open("input_echo.html?RASTELLE_INPUT=wait:200+text:hi+click:5,6+key:Escape")
+        # RASTELLE_BACKEND has no say: the page is the only display.
+        self.open("input_echo.html?RASTELLE_BACKEND=x11&"
+                  "RASTELLE_INPUT=wait:200+text:hi+click:5,6+key:Escape")
         self.assertEqual(self.browser.exit_status(20), 0)
         self.wait_console("key 27\n")
         lines = self.browser.console_text().splitlines()
