@@ -664,16 +664,25 @@ TEST(Metafile, TransparentTextLeavesTheBackgroundAndAlignmentMovesIt) {
 
 // ---- Bitmaps -----------------------------------------------------------------------------
 
-TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
+// A 4 x 3 bitmap of four colours, as a packed DIB and as the pixels it should give.
+struct FourByThree {
   const std::vector<std::uint32_t> colours{kRed,   kGreen, kBlue,  kWhite,  //
                                            kBlue,  kWhite, kRed,   kGreen,  //
                                            kGreen, kRed,   kWhite, kBlue};
-  const auto dib = testing::packed_dib(4, 3, colours);
+  const std::vector<std::uint8_t> dib = testing::packed_dib(4, 3, colours);
   raster::Surface source;
-  source.allocate(4, 3);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x)
-      source.row(y)[x] = colours[static_cast<std::size_t>(y * 4 + x)];
+  FourByThree() {
+    source.allocate(4, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        source.row(y)[x] = colours[static_cast<std::size_t>(y * 4 + x)];
+  }
+};
+
+TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
+  const FourByThree bitmap;
+  const auto& dib = bitmap.dib;
+  const raster::Surface& source = bitmap.source;
   for (const bool enhanced : {false, true}) {
     SCOPED_TRACE(enhanced);
     Page played, expected;
@@ -697,15 +706,9 @@ TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
 }
 
 TEST(Metafile, SetDibToDeviceRecordsPlaceTheirPartOfTheBitmap) {
-  const std::vector<std::uint32_t> colours{kRed,   kGreen, kBlue,  kWhite,  //
-                                           kBlue,  kWhite, kRed,   kGreen,  //
-                                           kGreen, kRed,   kWhite, kBlue};
-  const auto dib = testing::packed_dib(4, 3, colours);
-  raster::Surface source;
-  source.allocate(4, 3);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x)
-      source.row(y)[x] = colours[static_cast<std::size_t>(y * 4 + x)];
+  const FourByThree bitmap;
+  const auto& dib = bitmap.dib;
+  const raster::Surface& source = bitmap.source;
   Page played, expected;
   // The whole bitmap at (5, 5); then its bottom-right 2 x 2 (source rows counted from the bottom
   // of the bottom-up DIB) at (30, 20); each logical unit is two pixels.
