@@ -664,16 +664,25 @@ TEST(Metafile, TransparentTextLeavesTheBackgroundAndAlignmentMovesIt) {
 
 // ---- Bitmaps -----------------------------------------------------------------------------
 
-TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
+// A 4 x 3 bitmap of four colours, as a packed DIB and as the pixels it should give.
+struct FourByThree {
   const std::vector<std::uint32_t> colours{kRed,   kGreen, kBlue,  kWhite,  //
                                            kBlue,  kWhite, kRed,   kGreen,  //
                                            kGreen, kRed,   kWhite, kBlue};
-  const auto dib = testing::packed_dib(4, 3, colours);
+  const std::vector<std::uint8_t> dib = testing::packed_dib(4, 3, colours);
   raster::Surface source;
-  source.allocate(4, 3);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x)
-      source.row(y)[x] = colours[static_cast<std::size_t>(y * 4 + x)];
+  FourByThree() {
+    source.allocate(4, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        source.row(y)[x] = colours[static_cast<std::size_t>(y * 4 + x)];
+  }
+};
+
+TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
+  const FourByThree bitmap;
+  const auto& dib = bitmap.dib;
+  const raster::Surface& source = bitmap.source;
   for (const bool enhanced : {false, true}) {
     SCOPED_TRACE(enhanced);
     Page played, expected;
@@ -694,6 +703,24 @@ TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
     raster::stretch_blt(r, Rect{70, 50, 90, 70}, corner, raster::BlitOp::kCopy);
     EXPECT_EQ(difference(played, expected), "");
   }
+}
+
+TEST(Metafile, SetDibToDeviceRecordsPlaceTheirPartOfTheBitmap) {
+  const FourByThree bitmap;
+  const auto& dib = bitmap.dib;
+  const raster::Surface& source = bitmap.source;
+  Page played, expected;
+  // The whole bitmap at (5, 5); then its bottom-right 2 x 2 (source rows counted from the bottom
+  // of the bottom-up DIB) at (30, 20); each logical unit is two pixels.
+  play(played, placeable_wmf()
+                   .set_dib_to_dev(5, 5, 4, 3, 0, 0, 3, dib)
+                   .set_dib_to_dev(30, 20, 2, 2, 2, 0, 3, dib)
+                   .bytes());
+  DeviceContext r = expected.reference(kTarget);
+  raster::stretch_blt(r, Rect{20, 20, 28, 26}, source.view(), raster::BlitOp::kCopy);
+  const raster::PixelView corner{source.row(1) + 2, 2, 2, 4};
+  raster::stretch_blt(r, Rect{70, 50, 74, 54}, corner, raster::BlitOp::kCopy);
+  EXPECT_EQ(difference(played, expected), "");
 }
 
 TEST(Metafile, BitmapsWithTheLongHeaderAndPlainBitFieldsArePlayed) {
