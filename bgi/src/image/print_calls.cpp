@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "image/menu_commands.h"
 #include "image/print_job.h"
 #include "image/window_capture.h"
 #include "runtime/window_host.h"
@@ -40,7 +41,7 @@ void print_window(const char* title, double width, double left_margin, double to
 
 // The menu works on what the window shows: the visual page, exactly client_width x
 // client_height pixels (the explicit calls' rule would take one column and one row more).
-void carry_out_menu_command(WindowHost& host, MenuCommand command) {
+void image::carry_out_menu_command(WindowHost& host, MenuCommand command) {
   WindowData* record = host.data.load();
   if (record == nullptr) return;
   const int right = record->client_width - 1, bottom = record->client_height - 1;

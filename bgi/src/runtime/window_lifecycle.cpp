@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "platform/display/backend.h"
-#include "runtime/default_state.h"
 #include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
+#include "runtime/upper_layers.h"
 #include "runtime/window_host.h"
 #include "runtime/window_open.h"
 #include "runtime/window_table.h"
@@ -101,9 +101,9 @@ int open_window(int width, int height, const char* title, int left, int top, boo
       register_exit_files();
       prepare_input_playback();
       // The default state goes into this window, whatever other threads make current meanwhile.
-      {
+      if (const auto put_defaults = upper_layers().put_default_drawing_state) {
         WindowPin pin(*host);
-        put_default_drawing_state(record);
+        put_defaults(record);
       }
       return host_registry().add(host);
     } catch (const std::bad_alloc&) {

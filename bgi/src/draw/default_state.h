@@ -5,8 +5,9 @@
 
 namespace rastelle {
 
-// Called by initwindow on the caller's thread once the window is made, with the window pinned
-// (window_table.h) so that the calls below act on it.
+// Called through the runtime's table of the layers above (runtime/upper_layers.h) on the
+// caller's thread once the window is made, with the window pinned (window_table.h) so that the
+// calls it makes act on it.
 void put_default_drawing_state(WindowData& window);
 
 }  // namespace rastelle

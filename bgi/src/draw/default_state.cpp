@@ -1,4 +1,4 @@
-#include "runtime/default_state.h"
+#include "draw/default_state.h"
 
 #include <graphics.h>
 
