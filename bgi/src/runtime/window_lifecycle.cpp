@@ -16,17 +16,14 @@
 #include "runtime/window_host.h"
 #include "runtime/window_open.h"
 #include "runtime/window_table.h"
+#include "runtime/window_thread.h"
 
 namespace rastelle {
 namespace {
 
 // Takes down a window that was made but never entered in the table, and ends its thread.
 void take_down_unentered(WindowHost& host) {
-  {
-    std::lock_guard lock(host.mutex);
-    host.destroy_requested = true;
-  }
-  wake_window_thread(host);
+  host.messages.request_destroy();
   host.thread.join();
   host.data.store(nullptr);
 }
@@ -51,8 +48,8 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   }
 
   auto host = std::make_shared<WindowHost>();
-  if (host->wake_fd < 0) {
-    showerrorbox(nullptr);  // the system's reason why no eventfd could be made
+  if (!host->messages.make_wake(*backend)) {
+    showerrorbox(nullptr);  // the system's reason why the window thread's wake-up is not there
     return -1;
   }
   host->backend = backend;
@@ -74,7 +71,7 @@ int open_window(int width, int height, const char* title, int left, int top, boo
 
   try {
     // The thread keeps the host alive until it ends, also when a mouse handler closes the window.
-    host->thread = std::thread([keep = host] { BGI__ThreadInitWindow(&keep->record); });
+    host->thread = std::thread([keep = host] { run_window_thread(*keep); });
   } catch (const std::system_error& e) {
     host->data.store(nullptr);
     const std::string message = std::string("cannot start the window thread: ") + e.what();
@@ -82,15 +79,10 @@ int open_window(int width, int height, const char* title, int left, int top, boo
     return -1;
   }
 
-  {
-    std::unique_lock lock(host->mutex);
-    host->changed.wait(lock, [&] { return host->state != WindowState::kStarting; });
-    if (host->state == WindowState::kFailed) {
-      lock.unlock();
-      host->thread.join();
-      host->data.store(nullptr);
-      return -1;  // the thread has said why
-    }
+  if (host->messages.wait_while_starting() == WindowState::kFailed) {
+    host->thread.join();
+    host->data.store(nullptr);
+    return -1;  // the thread has said why
   }
 
   // Everything that may still fail comes before the window is entered in the table, so that a
@@ -122,16 +114,9 @@ int open_window(int width, int height, const char* title, int left, int top, boo
 void close_window(int number) {
   const std::shared_ptr<WindowHost> host = host_registry().find(number);
   if (host == nullptr) return;
-  {
-    std::lock_guard lock(host->mutex);
-    host->destroy_requested = true;
-  }
-  wake_window_thread(*host);
+  host->messages.request_destroy();
   const bool own_thread = host->thread_id.load() == std::this_thread::get_id();
-  if (!own_thread) {
-    std::unique_lock lock(host->mutex);
-    host->changed.wait(lock, [&] { return host->state == WindowState::kDestroyed; });
-  }
+  if (!own_thread) host->messages.wait_until_destroyed();
   // Of two threads closing the same window, the one that empties its entry ends its thread.
   if (host_registry().remove(number) == nullptr) return;
   host_registry().forget(number);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display/thread_wake.h"
 #include "platform/raster/geometry.h"
 #include "platform/raster/pixel.h"
 #include "platform/raster/surface.h"
@@ -75,9 +76,14 @@ struct Backend {
   // False when nothing shows the windows (headless): the runtime's record of what was presented
   // is then the only screen there is.
   bool has_screen;
+  // Makes the window thread's wake-up, of the kind that suits the display (thread_wake.h): with
+  // connection_fd the window thread waits on the display too. Null, with errno set, when none
+  // can be made.
+  std::unique_ptr<ThreadWake> (*make_wake)();
   // Makes a window (not shown yet) on the calling thread; null with a message in `error` when
-  // it cannot.
-  BackendWindow* (*create)(const WindowSpec& spec, std::string& error);
+  // it cannot. A display whose events arrive on another thread (no connection_fd) wakes the
+  // window thread through `wake`, which outlives the window.
+  BackendWindow* (*create)(const WindowSpec& spec, ThreadWake& wake, std::string& error);
   void (*show)(BackendWindow* window);
   // Makes `page` a zero-filled surface of the drawing area's size on memory that `present` shows
   // without copying it, for page number `index` (below kPageSlots). False, `page` untouched,
@@ -99,7 +105,8 @@ struct Backend {
   // waiting for it (a stalled display): presenting a page now could block, so the runtime
   // keeps the damage until this turns false.
   bool (*busy)(BackendWindow* window);
-  // The file descriptor to poll for display events, or -1 when there is none.
+  // The file descriptor to wait on for display events, or -1 when there is none (the backend
+  // then calls the wake given to create when events come).
   int (*connection_fd)(BackendWindow* window);
   // The next event that is already waiting, without blocking; false when there is none.
   bool (*next_event)(BackendWindow* window, Event& event);

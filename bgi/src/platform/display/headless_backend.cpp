@@ -10,7 +10,7 @@ namespace {
 
 struct HeadlessWindow : BackendWindow {};
 
-BackendWindow* create(const WindowSpec&, std::string& error) {
+BackendWindow* create(const WindowSpec&, ThreadWake&, std::string& error) {
   auto* window = new (std::nothrow) HeadlessWindow;
   if (window == nullptr) error = "not enough memory for a window";
   return window;
@@ -54,6 +54,7 @@ int desktop_scale() {
 const Backend kHeadlessBackend = {
     .name = "headless",
     .has_screen = false,
+    .make_wake = make_descriptor_wake,
     .create = create,
     .show = show,
     .make_page = make_page,

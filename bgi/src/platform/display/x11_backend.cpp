@@ -22,7 +22,8 @@ struct Watched<call> {
 const Backend kX11Backend = {
     .name = "x11",
     .has_screen = true,
-    .create = x11::create,  // watches itself once connected
+    .make_wake = make_descriptor_wake,  // polled with the connection
+    .create = x11::create,              // watches itself once connected
     .show = Watched<x11::show>::run,
     .make_page = Watched<x11::make_page>::run,
     .present = Watched<x11::present>::run,

@@ -202,7 +202,8 @@ void draw_frame(X11Window& w) {
   }
 }
 
-BackendWindow* create(const WindowSpec& spec, std::string& error) {
+BackendWindow* create(const WindowSpec& spec, ThreadWake& /*wake: the connection wakes*/,
+                      std::string& error) {
   if (!x11_init_threads()) {
     error = "cannot open display: Xlib cannot serve several threads";
     return nullptr;

@@ -104,7 +104,7 @@ inline X11Window& own(BackendWindow* window) {
 unsigned long visual_pixel(const X11Window& w, raster::Pixel p);
 
 // x11_window.cpp
-BackendWindow* create(const WindowSpec& spec, std::string& error);
+BackendWindow* create(const WindowSpec& spec, ThreadWake& wake, std::string& error);
 void show(BackendWindow* window);
 void destroy(BackendWindow* window);
 bool screen_size(int& width, int& height);
