@@ -30,10 +30,12 @@
 /* Colour numbers, the same as the graphics colours 0-15 of graphics.h. */
 #ifndef RASTELLE_COLOR_NAMES
 #define RASTELLE_COLOR_NAMES
+/* clang-format off */
 enum colors {
   BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
   DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
 };
+/* clang-format on */
 #endif
 /* Added to a text colour: the text blinks (where the terminal can). */
 #define BLINK 128

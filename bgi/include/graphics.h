@@ -35,6 +35,8 @@
 #endif
 
 /* ---- Numbers ------------------------------------------------------------------------------ */
+/* The tables of numbers and records read best as they are laid out here. */
+/* clang-format off */
 
 /* Colour numbers of the default palette (conio.h names the same ones for its text colours). */
 #ifndef RASTELLE_COLOR_NAMES
@@ -161,6 +163,7 @@ struct fillsettingstype { int pattern; int color; };
 struct viewporttype { int left, top, right, bottom; int clip; };
 struct textsettingstype { int font, direction, charsize, horiz, vert; };
 struct palettetype { unsigned char size; signed char colors[MAXCOLORS + 1]; };
+/* clang-format on */
 
 #ifndef __cplusplus
 typedef struct arccoordstype arccoordstype;
@@ -618,7 +621,9 @@ BGI_EXTERN_C_END
 
 #ifdef __cplusplus
 /* C++: the mouse position by reference, and the text stream. */
-inline void getmouseclick(int kind, int& x, int& y) { getmouseclick(kind, &x, &y); }
+inline void getmouseclick(int kind, int& x, int& y) {
+  getmouseclick(kind, &x, &y);
+}
 
 /* The text stream: write formatted text into bgiout with <<, then outstreamxy draws it all at
    (x, y), or outstream at the current position, and empties the stream. Each newline starts a
@@ -632,9 +637,9 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 /* C: the forms with fewer arguments that C++ gets from default arguments. */
 #define closegraph(...) (closegraph)(sizeof(#__VA_ARGS__) == 1 ? ALL_WINDOWS : (__VA_ARGS__ + 0))
 #define BGI__PICK8(a, b, c, d, e, f, g, h, ...) h
-#define initwindow(...)                                                                       \
-  BGI__PICK8(__VA_ARGS__, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5,               \
-             BGI__INITWINDOW4, BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, ) \
+#define initwindow(...)                                                                           \
+  BGI__PICK8(__VA_ARGS__, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5, BGI__INITWINDOW4, \
+             BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, )                       \
   (__VA_ARGS__)
 #define BGI__INITWINDOW2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
 #define BGI__INITWINDOW3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
@@ -642,7 +647,8 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #define BGI__INITWINDOW5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
 #define BGI__INITWINDOW6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
 #define BGI__INITWINDOW7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
-#define setmousequeuestatus(...) BGI__PICK8(__VA_ARGS__, , , , , , BGI__MQS2, BGI__MQS1, )(__VA_ARGS__)
+#define setmousequeuestatus(...) \
+  BGI__PICK8(__VA_ARGS__, , , , , , BGI__MQS2, BGI__MQS1, )(__VA_ARGS__)
 #define BGI__MQS1(kind) (setmousequeuestatus)(kind, true)
 #define BGI__MQS2(kind, keep) (setmousequeuestatus)(kind, keep)
 #endif

@@ -63,10 +63,10 @@ class X11FileDialogTest : public rastelle::testing::X11SessionTest {
   std::filesystem::path folder_;
 };
 
-const FileDialogRequest kOpen{FileDialogKind::kOpen, "Open", "Image files", {"*.BMP"}};
+const FileDialogRequest kOpenBmp{FileDialogKind::kOpen, "Open", "Image files", {"*.BMP"}};
 
 TEST_F(X11FileDialogTest, TypedPathAndReturnAnswer) {
-  auto answer = std::async(std::launch::async, [] { return choose_file(kOpen); });
+  auto answer = std::async(std::launch::async, [] { return choose_file(kOpenBmp); });
   const ::Window dialog = find_dialog("Open");
   ASSERT_NE(dialog, 0u);
   const std::string path = (folder_ / "picture.bmp").string();
@@ -82,7 +82,7 @@ TEST_F(X11FileDialogTest, TypedPathAndReturnAnswer) {
 }
 
 TEST_F(X11FileDialogTest, TypedFolderIsEnteredThenAListedFileIsChosenByKeyboard) {
-  auto answer = std::async(std::launch::async, [] { return choose_file(kOpen); });
+  auto answer = std::async(std::launch::async, [] { return choose_file(kOpenBmp); });
   const ::Window dialog = find_dialog("Open");
   ASSERT_NE(dialog, 0u);
   const std::string id = std::to_string(dialog);

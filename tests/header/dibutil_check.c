@@ -1,7 +1,6 @@
 /* Compiled, not run: dibutil.h in C, alone and beside graphics.h, with every call. */
 #include <dibutil.h>
 #include <graphics.h>
-#include <dibutil.h>
 
 int dibutil_check_c(void);
 int dibutil_check_c(void) {

@@ -4,7 +4,6 @@
 #include <conio.h>
 #include <dos.h>
 #include <graphics.h>
-#include <conio.h>
 #include <process.h>
 #include <stdlib.h>
 

@@ -9,8 +9,6 @@
 namespace rastelle::image::test {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
-
 std::optional<std::vector<std::uint32_t>> decode(const Bytes& dib) {
   DibGuard block{block_of(dib)};
   BitmapGuard bitmap{DIBToBitmap(block.dib, nullptr)};

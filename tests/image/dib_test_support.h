@@ -22,6 +22,9 @@
 
 namespace rastelle::image::test {
 
+inline constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF,
+                               kWhite = 0xFFFFFF;
+
 using Bytes = std::vector<std::uint8_t>;
 
 inline BITMAPINFOHEADER info(std::int32_t width, std::int32_t height, std::uint16_t bits,

@@ -9,7 +9,7 @@
 namespace rastelle::image::test {
 namespace {
 
-class LoadDIBTest : public testing::Test {
+class LoadDIBTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("RASTELLE_BACKEND", "headless", 0);  // the error box goes to stderr only
@@ -20,9 +20,9 @@ class LoadDIBTest : public testing::Test {
 TEST_F(LoadDIBTest, ReadsABmpFile) {
   const Bytes bmp = bmp_file(dib_bytes(info(1, 1, 24, BI_RGB, 0, 4), {}, {1, 2, 3, 0}));
   write_file(folder / "one.bmp", bmp);
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   DibGuard dib{LoadDIB((folder / "one.bmp").c_str())};
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   ASSERT_NE(dib.dib, nullptr);
   EXPECT_EQ(bytes_of(dib.dib), Bytes(bmp.begin() + 14, bmp.end()));
 }
@@ -30,9 +30,9 @@ TEST_F(LoadDIBTest, ReadsABmpFile) {
 TEST_F(LoadDIBTest, AMissingFileShowsFileNotFoundOnce) {
   for (const std::string& name :
        {(folder / "missing.bmp").string(), folder.path().string(), std::string()}) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(LoadDIB(name.c_str()), nullptr) << name;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: File not found\n") << name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: File not found\n") << name;
   }
 }
 
@@ -41,9 +41,9 @@ TEST_F(LoadDIBTest, AFileThatIsNoCompleteBmpGivesNullWithoutAMessage) {
   const Bytes truncated(bmp.begin(), bmp.end() - 1);
   for (const Bytes& contents : {Bytes{'h', 'e', 'l', 'l', 'o'}, truncated, Bytes{}}) {
     write_file(folder / "bad.bmp", contents);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(LoadDIB((folder / "bad.bmp").c_str()), nullptr) << contents.size() << " bytes";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   }
 }
 

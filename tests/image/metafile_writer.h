@@ -96,8 +96,8 @@ inline std::vector<std::uint8_t> packed_dib_v5(int width, int height,
 class WmfWriter {
  public:
   // A placeable header with the picture's bounds in logical units.
-  WmfWriter& placeable(std::int16_t left, std::int16_t top, std::int16_t right,
-                       std::int16_t bottom, std::uint16_t units_per_inch = 96) {
+  WmfWriter& placeable(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
+                       std::uint16_t units_per_inch = 96) {
     placeable_ = true;
     bounds_[0] = left, bounds_[1] = top, bounds_[2] = right, bounds_[3] = bottom;
     inch_ = units_per_inch;
@@ -179,10 +179,12 @@ class WmfWriter {
   WmfWriter& save() { return record(0x001E, {}); }
   WmfWriter& restore(int which) { return record(0x0127, {which}); }
   WmfWriter& text_color(std::uint32_t c) {
-    return record(0x0209, {static_cast<std::int32_t>(c & 0xFFFF), static_cast<std::int32_t>(c >> 16)});
+    return record(0x0209,
+                  {static_cast<std::int32_t>(c & 0xFFFF), static_cast<std::int32_t>(c >> 16)});
   }
   WmfWriter& bk_color(std::uint32_t c) {
-    return record(0x0201, {static_cast<std::int32_t>(c & 0xFFFF), static_cast<std::int32_t>(c >> 16)});
+    return record(0x0201,
+                  {static_cast<std::int32_t>(c & 0xFFFF), static_cast<std::int32_t>(c >> 16)});
   }
   WmfWriter& bk_mode(int mode) { return record(0x0102, {mode}); }
   WmfWriter& rop2(int mode) { return record(0x0104, {mode}); }
@@ -192,7 +194,8 @@ class WmfWriter {
     std::string padded = s;
     if (padded.size() & 1) padded.push_back('\0');
     for (std::size_t i = 0; i < padded.size(); i += 2)
-      w.push_back(static_cast<std::uint8_t>(padded[i]) | (static_cast<std::uint8_t>(padded[i + 1]) << 8));
+      w.push_back(static_cast<std::uint8_t>(padded[i]) |
+                  (static_cast<std::uint8_t>(padded[i + 1]) << 8));
     w.push_back(y);
     w.push_back(x);
     return record(0x0521, w);
@@ -338,8 +341,8 @@ class EmfWriter {
     const std::int32_t bmi_size = static_cast<std::int32_t>(dib[0] | (dib[1] << 8));
     const std::int32_t bits_size = static_cast<std::int32_t>(dib.size()) - bmi_size;
     return record(81,
-                  {0, 0, 0, 0, dx, dy, sx, sy, sw, sh, bmi_at, bmi_size, bmi_at + bmi_size, bits_size,
-                   0, static_cast<std::int32_t>(0x00CC0020), dw, dh},
+                  {0, 0, 0, 0, dx, dy, sx, sy, sw, sh, bmi_at, bmi_size, bmi_at + bmi_size,
+                   bits_size, 0, static_cast<std::int32_t>(0x00CC0020), dw, dh},
                   dib);
   }
 

@@ -26,7 +26,6 @@ using rastelle::testing::gradient_pixel;
 using rastelle::testing::HeadlessTest;
 using rastelle::testing::paint_active_page_gradient;
 
-constexpr raster::Pixel kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 constexpr raster::Pixel kGrey = 0x404040;
 
 class PictureCallsTest : public HeadlessTest {

@@ -10,8 +10,7 @@ void outtextxy(int x, int y, char* textstring);
 void outtext(char* textstring);
 int textwidth(char* textstring);
 int textheight(char* textstring);
-int initwindow(int width, int height, char* title, int left, int top, bool dbflag,
-               bool closeflag);
+int initwindow(int width, int height, char* title, int left, int top, bool dbflag, bool closeflag);
 void initgraph(int* graphdriver, int* graphmode, char* pathtodriver);
 void fillpoly(int numpoints, int* polypoints);
 void drawpoly(int numpoints, int* polypoints);

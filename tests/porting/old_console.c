@@ -50,7 +50,8 @@ int main(void) {
   check(key == 'y', "getche");
   cputs("\r\n");
   check(getch() == 0 && getch() == KEY_UP, "arrow key");
-  while (!_kbhit()) delay(10);
+  while (!_kbhit())
+    delay(10);
   check(_getch() == 27, "Esc");
   closegraph();
   printf("old style: ok\n");

@@ -9,6 +9,7 @@
 
 #include "library/upper_layers.h"
 #include "platform/display/keysyms.h"
+#include "print/menu_commands.h"
 #include "runtime/window_host.h"
 #include "runtime/window_menu.h"
 #include "support/headless_window.h"
@@ -20,15 +21,9 @@ namespace ks = display::keysym;
 using display::Event;
 using display::EventType;
 
-std::atomic<int> commands_run{0};
-std::atomic<MenuCommand> last_command{MenuCommand::kNone};
-std::atomic<bool> ran_on_window_thread{false};
-
-void record_command(WindowHost& host, MenuCommand command) {
-  last_command.store(command);
-  ran_on_window_thread.store(host.thread_id.load() == std::this_thread::get_id());
-  commands_run.fetch_add(1);
-}
+using menu_commands::commands_run;
+using menu_commands::last_command;
+using menu_commands::ran_on_window_thread;
 
 Event key(std::uint32_t keysym, unsigned modifiers = 0) {
   Event e;
@@ -52,9 +47,7 @@ class MenuHeadless : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     ASSERT_GE(initwindow(320, 200, "Menu"), 0);
-    commands_run.store(0);
-    last_command.store(MenuCommand::kNone);
-    install_menu_command_runner(record_command);
+    menu_commands::start_recording();
   }
   void TearDown() override {
     HeadlessTest::TearDown();

@@ -16,6 +16,7 @@
 #include "platform/desktop/modal_pump.h"
 #include "platform/desktop/printers.h"
 #include "platform/display/x11_threads.h"
+#include "print/menu_commands.h"
 #include "print/print_support.h"
 #include "runtime/screen_picture.h"
 #include "runtime/window_host.h"
@@ -53,18 +54,10 @@ bool popup_down(Display* d) {
   return wait_until([&] { return find_popup(d).window == 0; }, std::chrono::milliseconds(3000));
 }
 
-std::atomic<int> commands_run{0};
-std::atomic<MenuCommand> last_command{MenuCommand::kNone};
-std::atomic<bool> ran_on_window_thread{false};
-std::atomic<int> pump_wait_ms{0};
-
-void record_command(WindowHost& host, MenuCommand command) {
-  last_command.store(command);
-  ran_on_window_thread.store(host.thread_id.load() == std::this_thread::get_id());
-  // Stands for a dialog: waits as a dialog does, with the window's pump running.
-  if (const int ms = pump_wait_ms.load(); ms > 0) desktop::wait_readable_pumping(-1, ms);
-  commands_run.fetch_add(1);
-}
+using menu_commands::commands_run;
+using menu_commands::last_command;
+using menu_commands::pump_wait_ms;
+using menu_commands::ran_on_window_thread;
 
 class MenuX11 : public X11SessionTest {
  protected:
@@ -72,10 +65,7 @@ class MenuX11 : public X11SessionTest {
     needs_xdotool();
     X11SessionTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    commands_run.store(0);
-    last_command.store(MenuCommand::kNone);
-    pump_wait_ms.store(0);
-    install_menu_command_runner(record_command);
+    menu_commands::start_recording();
   }
   void TearDown() override {
     closegraph(ALL_WINDOWS);
@@ -118,7 +108,7 @@ TEST_F(MenuX11, MenuKeyOpensThePopupAtTheWindowsTopLeft) {
   EXPECT_EQ(p.height, layout.height);
   // It shows the menu's picture, its first command selected.
   const raster::Rect save = layout.items[1];
-  EXPECT_EQ(screen_pixel_at(display_, p.window, save.left + 2, save.top + 1), 0x000080u);
+  EXPECT_TRUE(screen_shows(display_, p.window, save.left + 2, save.top + 1, 0x000080u));
 
   ASSERT_EQ(keys({"Escape"}), 0);
   EXPECT_TRUE(popup_down(display_));
@@ -183,8 +173,8 @@ TEST_F(MenuX11, AtScaleTwoTheMenuIsTwiceAsLargeAndItsClicksChoose) {
   EXPECT_EQ(p.width, 2 * layout.width);
   EXPECT_EQ(p.height, 2 * layout.height);
   const raster::Rect save = layout.items[1];  // selected: each of its pixels a 2 x 2 block
-  EXPECT_EQ(screen_pixel_at(display_, p.window, 2 * (save.left + 2) + 1, 2 * (save.top + 1) + 1),
-            0x000080u);
+  EXPECT_TRUE(
+      screen_shows(display_, p.window, 2 * (save.left + 2) + 1, 2 * (save.top + 1) + 1, 0x000080u));
   const raster::Rect print7 = layout.items[4];
   ASSERT_EQ(run_program({"xdotool", "mousemove", "--sync",
                          std::to_string(p.x + 2 * (print7.left + 10) + 1),
@@ -225,8 +215,7 @@ TEST_F(MenuX11, WindowRepaintsWhileACommandsDialogIsOpen) {
   // The command is still "in its dialog": drawing goes on and reaches the screen.
   setfillstyle(SOLID_FILL, COLOR(255, 0, 0));
   bar(10, 10, 60, 60);
-  EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 30, 30) == 0xff0000u; },
-                         std::chrono::milliseconds(2000)));
+  EXPECT_TRUE(screen_shows(display_, w, 30, 30, 0xff0000u, std::chrono::milliseconds(2000)));
   EXPECT_EQ(commands_run.load(), 0);  // the dialog was still open then
   EXPECT_TRUE(wait_until([] { return commands_run.load() == 1; }, std::chrono::seconds(5)));
 }

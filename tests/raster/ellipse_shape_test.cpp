@@ -10,11 +10,11 @@
 namespace rastelle::raster {
 namespace {
 
-using shape_testing::Canvas;
 using shape_testing::kBrush;
 using shape_testing::kPen;
 using shape_testing::make_pen;
 using shape_testing::rows;
+using shape_testing::ShapeCanvas;
 
 void circle(DeviceContext& dc, Point c, int r) {
   arc(dc, c, r, r, {c.x + r, c.y}, {c.x + r, c.y});
@@ -27,7 +27,7 @@ Point point_at(Point c, int r, int degrees) {
 }
 
 TEST(Circle, GoldenOutline) {
-  Canvas c(11, 11);
+  ShapeCanvas c(11, 11);
   circle(c.dc, {5, 5}, 4);
   EXPECT_EQ(c.picture(), rows({
                              "...........",
@@ -51,7 +51,7 @@ TEST(Circle, SmallRadii) {
       ".###.\n##.##\n#...#\n##.##\n.###.\n",
   };
   for (int r = 0; r <= 2; ++r) {
-    Canvas c(5, 5);
+    ShapeCanvas c(5, 5);
     circle(c.dc, {2, 2}, r);
     EXPECT_EQ(c.picture(), expected[r]) << "radius " << r;
   }
@@ -60,7 +60,7 @@ TEST(Circle, SmallRadii) {
 TEST(Circle, SpansTwoRPlusOnePixelsAndIsSymmetric) {
   for (int r = 0; r <= 60; ++r) {
     const int size = 2 * r + 5, m = r + 2;
-    Canvas c(size, size);
+    ShapeCanvas c(size, size);
     circle(c.dc, {m, m}, r);
     int left = size, right = -1, top = size, bottom = -1;
     for (int y = 0; y < size; ++y) {
@@ -85,7 +85,7 @@ TEST(Circle, SpansTwoRPlusOnePixelsAndIsSymmetric) {
 }
 
 // Pixels reached from `seed` through the eight neighbours without crossing a set pixel.
-std::vector<bool> eight_connected_fill(const Canvas& c, int sx, int sy) {
+std::vector<bool> eight_connected_fill(const ShapeCanvas& c, int sx, int sy) {
   const int w = c.surface.width(), h = c.surface.height();
   std::vector<bool> seen(static_cast<std::size_t>(w * h));
   std::queue<std::pair<int, int>> queue;
@@ -113,7 +113,7 @@ TEST(Ellipse, OneStepOutlineHoldsEvenAFillThroughDiagonals) {
   for (int rx = 2; rx <= 40; rx += 3) {
     for (int ry = 2; ry <= 40; ry += 5) {
       const int w = 2 * rx + 5, h = 2 * ry + 5;
-      Canvas c(w, h);
+      ShapeCanvas c(w, h);
       arc(c.dc, {rx + 2, ry + 2}, rx, ry, {0, ry + 2}, {0, ry + 2});
       ASSERT_EQ(c.at(rx + 2, ry + 2), 0u) << rx << " x " << ry;
       const std::vector<bool> reached = eight_connected_fill(c, rx + 2, ry + 2);
@@ -147,7 +147,7 @@ TEST(Ellipse, OneStepOutlineHoldsEvenAFillThroughDiagonals) {
 }
 
 TEST(Ellipse, GoldenFilled) {
-  Canvas c(17, 9);
+  ShapeCanvas c(17, 9);
   ellipse(c.dc, {8, 4}, 7, 3);
   EXPECT_EQ(c.picture(), rows({
                              ".................",
@@ -163,25 +163,25 @@ TEST(Ellipse, GoldenFilled) {
 }
 
 TEST(Ellipse, NegativeAndZeroRadii) {
-  Canvas a(9, 9), b(9, 9);
+  ShapeCanvas a(9, 9), b(9, 9);
   ellipse(a.dc, {4, 4}, -3, 2);
   ellipse(b.dc, {4, 4}, 3, 2);
   EXPECT_EQ(a.pixels(), b.pixels());
-  Canvas line(9, 9);
+  ShapeCanvas line(9, 9);
   ellipse(line.dc, {4, 4}, 0, 3);
   EXPECT_EQ(line.picture(), rows({".........", "....#....", "....#....", "....#....", "....#....",
                                   "....#....", "....#....", "....#....", "........."}));
 }
 
 TEST(Arc, QuarterFromZeroToNinetyDegrees) {
-  Canvas c(200, 200);
+  ShapeCanvas c(200, 200);
   const Point centre{100, 100};
   arc(c.dc, centre, 50, 50, point_at(centre, 50, 0), point_at(centre, 50, 90));
   EXPECT_EQ(point_at(centre, 50, 0), (Point{150, 100}));
   EXPECT_EQ(point_at(centre, 50, 90), (Point{100, 50}));
   EXPECT_EQ(c.at(150, 100), kPen);
   EXPECT_EQ(c.at(100, 50), kPen);
-  Canvas full(200, 200);
+  ShapeCanvas full(200, 200);
   circle(full.dc, centre, 50);
   std::int64_t count = 0;
   for (int y = 0; y < 200; ++y) {
@@ -202,7 +202,7 @@ TEST(Arc, QuarterFromZeroToNinetyDegrees) {
 
 TEST(Arc, TheRestOfTheTurnCompletesTheCircle) {
   const Point centre{30, 30};
-  Canvas quarter(61, 61), rest(61, 61), full(61, 61);
+  ShapeCanvas quarter(61, 61), rest(61, 61), full(61, 61);
   arc(quarter.dc, centre, 25, 25, point_at(centre, 25, 0), point_at(centre, 25, 90));
   arc(rest.dc, centre, 25, 25, point_at(centre, 25, 90), point_at(centre, 25, 0));
   circle(full.dc, centre, 25);
@@ -226,7 +226,7 @@ TEST(Arc, StartsAndEndsAtTheBgiEndPoints) {
   } cases[] = {{0, 45, 50, 50},   {30, 200, 40, 40}, {-90, 10, 30, 30},  {200, 330, 45, 20},
                {350, 10, 20, 45}, {91, 89, 33, 33},  {135, 136, 60, 60}, {270, 0, 7, 3}};
   for (const Case& k : cases) {
-    Canvas c(160, 160);
+    ShapeCanvas c(160, 160);
     const Point centre{80, 80};
     auto end_point = [&](int degrees) {
       const double t = degrees * 3.141592653589793 / 180;
@@ -248,23 +248,23 @@ TEST(Arc, StartsAndEndsAtTheBgiEndPoints) {
 }
 
 TEST(Arc, EqualRaysDrawTheWholeEllipse) {
-  Canvas whole(41, 31);
+  ShapeCanvas whole(41, 31);
   ellipse(whole.dc, {20, 15}, 17, 11);
   whole.dc.brush = Brush::solid(0);  // keep only the outline for the comparison
-  Canvas outline(41, 31);
+  ShapeCanvas outline(41, 31);
   outline.dc.brush = Brush::solid(0);
   ellipse(outline.dc, {20, 15}, 17, 11);
   for (const auto& rays : {std::pair<Point, Point>{{37, 15}, {37, 15}},
                            std::pair<Point, Point>{{30, 5}, {40, -5}},  // same ray, other points
                            std::pair<Point, Point>{{20, 15}, {20, 15}}}) {
-    Canvas c(41, 31);
+    ShapeCanvas c(41, 31);
     arc(c.dc, {20, 15}, 17, 11, rays.first, rays.second);
     EXPECT_EQ(c.pixels(), outline.pixels());
   }
 }
 
 TEST(Arc, DashedCircleCountsPixelsAlongTheOutline) {
-  Canvas c(13, 13);
+  ShapeCanvas c(13, 13);
   c.dc.pen = make_pen(1, {1, 2});
   c.dc.brush = Brush::solid(0);
   ellipse(c.dc, {6, 6}, 5, 5);
@@ -287,7 +287,7 @@ TEST(Arc, DashedCircleCountsPixelsAlongTheOutline) {
 }
 
 TEST(Arc, WidePenGoldenCircleAndQuarter) {
-  Canvas c(15, 15);
+  ShapeCanvas c(15, 15);
   c.dc.pen = make_pen(3);
   circle(c.dc, {7, 7}, 5);
   EXPECT_EQ(c.picture(), rows({
@@ -307,7 +307,7 @@ TEST(Arc, WidePenGoldenCircleAndQuarter) {
                              ".....#####.....",
                              "...............",
                          }));
-  Canvas q(15, 15);
+  ShapeCanvas q(15, 15);
   q.dc.pen = make_pen(3);
   arc(q.dc, {7, 7}, 5, 5, {12, 7}, {7, 2});
   EXPECT_EQ(q.picture(), rows({
@@ -333,7 +333,7 @@ TEST(Arc, SameShapeAnywhere) {
   // Wide and dashed strokes have the same pixels wherever the figure lies.
   const Pen pens[] = {make_pen(3), make_pen(4, {3, 4}), make_pen(1, {2, 3})};
   for (const Pen& pen : pens) {
-    Canvas a(40, 40), b(90, 70);
+    ShapeCanvas a(40, 40), b(90, 70);
     a.dc.pen = b.dc.pen = pen;
     arc(a.dc, {20, 20}, 12, 9, {30, 15}, {10, 30});
     arc(b.dc, {63, 41}, 12, 9, {73, 36}, {53, 51});

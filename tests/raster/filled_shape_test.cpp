@@ -10,12 +10,12 @@
 namespace rastelle::raster {
 namespace {
 
-using shape_testing::Canvas;
 using shape_testing::FastPathSetting;
 using shape_testing::kBrush;
 using shape_testing::kPen;
 using shape_testing::make_pen;
 using shape_testing::rows;
+using shape_testing::ShapeCanvas;
 
 TEST(Rectangle, GoldenOutlineThroughTheCornersInAnyOrder) {
   const std::string expected = rows({
@@ -35,7 +35,7 @@ TEST(Rectangle, GoldenOutlineThroughTheCornersInAnyOrder) {
   for (const auto& c2 : corners) {
     for (bool fast : {true, false}) {
       const FastPathSetting setting(fast);
-      Canvas c(13, 10);
+      ShapeCanvas c(13, 10);
       rectangle(c.dc, c2[0], c2[1]);
       EXPECT_EQ(c.picture(), expected);
     }
@@ -65,7 +65,7 @@ TEST(Rectangle, DegenerateBoxesAndPens) {
   for (const Case& k : cases) {
     for (bool fast : {true, false}) {
       const FastPathSetting setting(fast);
-      Canvas c(9, 5);
+      ShapeCanvas c(9, 5);
       c.dc.pen = k.pen;
       rectangle(c.dc, k.a, k.b);
       EXPECT_EQ(c.picture(), k.picture) << k.a.x << "," << k.a.y << " " << k.b.x << "," << k.b.y;
@@ -74,7 +74,7 @@ TEST(Rectangle, DegenerateBoxesAndPens) {
 }
 
 TEST(Rectangle, WidePenBevelsTheCorners) {
-  Canvas c(13, 11);
+  ShapeCanvas c(13, 11);
   c.dc.pen = make_pen(3);
   rectangle(c.dc, {2, 2}, {10, 8});
   EXPECT_EQ(c.picture(), rows({
@@ -95,7 +95,7 @@ TEST(Rectangle, WidePenBevelsTheCorners) {
 TEST(Polygon, StarInOneStrokeLeavesThePentagonUnfilled) {
   for (bool fast : {true, false}) {
     const FastPathSetting setting(fast);
-    Canvas c(21, 21);
+    ShapeCanvas c(21, 21);
     const Point star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
     polygon(c.dc, star, 5);
     EXPECT_EQ(c.picture(),
@@ -139,7 +139,7 @@ TEST(Polygon, GoldenShapes) {
   for (const Case& k : cases) {
     for (bool fast : {true, false}) {
       const FastPathSetting setting(fast);
-      Canvas c(13, 9);
+      ShapeCanvas c(13, 9);
       c.dc.pen = k.pen;
       polygon(c.dc, k.points.data(), k.points.size());
       EXPECT_EQ(c.picture(), k.picture) << k.points.size() << " points";
@@ -148,7 +148,7 @@ TEST(Polygon, GoldenShapes) {
 }
 
 TEST(Polygon, HatchBrushTilesFromTheSurfaceCorner) {
-  Canvas a(24, 24), b(24, 24);
+  ShapeCanvas a(24, 24), b(24, 24);
   a.dc.brush = b.dc.brush = Brush::hatched(Hatch::kCross, kBrush);
   const Point square[] = {{1, 1}, {20, 1}, {20, 20}, {1, 20}};
   polygon(a.dc, square, 4);
@@ -188,7 +188,7 @@ TEST(Pie, GoldenWedges) {
              "...##ooo##...", "....#####....", "............."})},
   };
   for (const Case& k : cases) {
-    Canvas c(13, 13);
+    ShapeCanvas c(13, 13);
     pie(c.dc, {6, 6}, 5, 5, k.start, k.end);
     EXPECT_EQ(c.picture(), k.picture)
         << k.start.x << "," << k.start.y << " " << k.end.x << "," << k.end.y;
@@ -200,7 +200,7 @@ TEST(Pie, InsideNeverShowsPastTheRadii) {
   // inside is closed off by the outline.
   for (int start = 0; start < 360; start += 17) {
     for (int sweep : {5, 40, 100, 181, 300}) {
-      Canvas c(61, 61);
+      ShapeCanvas c(61, 61);
       const double t0 = start * 3.141592653589793 / 180,
                    t1 = (start + sweep) * 3.141592653589793 / 180;
       const Point s{30 + static_cast<int>(std::cos(t0) * 25),

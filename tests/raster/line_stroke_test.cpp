@@ -12,19 +12,15 @@
 namespace rastelle::raster {
 namespace {
 
-using shape_testing::Canvas;
 using shape_testing::expect_clipping_keeps_pixels;
 using shape_testing::kPen;
+using shape_testing::line;
 using shape_testing::make_pen;
 using shape_testing::rows;
-
-void line(DeviceContext& dc, Point a, Point b) {
-  move_to(dc, a);
-  line_to(dc, b);
-}
+using shape_testing::ShapeCanvas;
 
 TEST(ThinLine, GoldenLinesIncludeBothEndPoints) {
-  Canvas c(16, 12);
+  ShapeCanvas c(16, 12);
   line(c.dc, {1, 1}, {14, 6});
   line(c.dc, {14, 6}, {3, 10});
   line(c.dc, {0, 11}, {0, 8});
@@ -45,7 +41,7 @@ TEST(ThinLine, GoldenLinesIncludeBothEndPoints) {
 }
 
 TEST(ThinLine, LineToMovesTheCurrentPosition) {
-  Canvas c(8, 8);
+  ShapeCanvas c(8, 8);
   move_to(c.dc, {1, 2});
   line_to(c.dc, {5, 2});
   EXPECT_EQ(c.dc.position, (Point{5, 2}));
@@ -89,7 +85,7 @@ TEST(ThinLine, MatchesTheReferenceInBothDirections) {
   std::uniform_int_distribution<int> coord(-6, 45);
   for (int trial = 0; trial < 600; ++trial) {
     const Point a{coord(rng), coord(rng)}, b{coord(rng), coord(rng)};
-    Canvas forward(40, 40), backward(40, 40), expected(40, 40);
+    ShapeCanvas forward(40, 40), backward(40, 40), expected(40, 40);
     line(forward.dc, a, b);
     line(backward.dc, b, a);
     for (const Point64 p : reference_line({a.x, a.y}, {b.x, b.y}))
@@ -102,7 +98,7 @@ TEST(ThinLine, MatchesTheReferenceInBothDirections) {
 
 TEST(ThinLine, SymmetricFiguresStaySymmetricAboutAVerticalAxis) {
   // Lines with exact half-pixel ties, mirrored about x = 10.
-  Canvas c(21, 21);
+  ShapeCanvas c(21, 21);
   const Point pts[][2] = {
       {{0, 7}, {16, 19}}, {{10, 0}, {16, 19}}, {{2, 2}, {8, 5}}, {{3, 1}, {5, 20}}};
   for (const auto& p : pts) {
@@ -134,14 +130,14 @@ TEST(DashPattern, PatternsOnAOnePixelLine) {
       {{1, 2, 3}, "##.#####.#####.#####.###"},  // dash 1, gap 2, dash 3 running on into dash 1
   };
   for (const Case& k : cases) {
-    Canvas c(24, 1);
+    ShapeCanvas c(24, 1);
     c.dc.pen.dash.count = static_cast<std::uint32_t>(k.entries.size());
     for (std::size_t i = 0; i < k.entries.size(); ++i)
       c.dc.pen.dash.entries[i] = k.entries[i];
     line(c.dc, {0, 0}, {23, 0});
     EXPECT_EQ(c.picture(), std::string(k.row) + "\n") << "pattern of " << k.entries.size();
     // Drawn from the other end, the pattern starts there.
-    Canvas r(24, 1);
+    ShapeCanvas r(24, 1);
     r.dc.pen = c.dc.pen;
     line(r.dc, {23, 0}, {0, 0});
     std::string reversed(k.row);
@@ -151,7 +147,7 @@ TEST(DashPattern, PatternsOnAOnePixelLine) {
 }
 
 TEST(DashPattern, RunsOnAcrossPolylineCorners) {
-  Canvas c(12, 7);
+  ShapeCanvas c(12, 7);
   c.dc.pen = make_pen(1, {3, 4});
   const Point pts[] = {{1, 1}, {6, 1}, {6, 5}};
   polyline(c.dc, pts, 3);
@@ -212,7 +208,7 @@ TEST(WidePen, GoldenStrokes) {
        rows({".........", ".........", "..######.", ".........", "........."})},
   };
   for (const Case& k : cases) {
-    Canvas c(9, 5);
+    ShapeCanvas c(9, 5);
     c.dc.pen = make_pen(k.width);
     polyline(c.dc, k.points.data(), k.points.size());
     EXPECT_EQ(c.picture(), k.picture) << "width " << k.width;
@@ -221,18 +217,18 @@ TEST(WidePen, GoldenStrokes) {
 
 TEST(WidePen, GapsNoLongerThanTheWidthDrawSolid) {
   // The caps of neighbouring dashes meet across gaps up to the width.
-  Canvas solid(40, 12), dense(40, 12), sparse(40, 12);
+  ShapeCanvas solid(40, 12), dense(40, 12), sparse(40, 12);
   solid.dc.pen = make_pen(4);
   dense.dc.pen = make_pen(4, {2, 4, 0, 3});
   sparse.dc.pen = make_pen(4, {2, 5});
-  for (Canvas* c : {&solid, &dense, &sparse})
+  for (ShapeCanvas* c : {&solid, &dense, &sparse})
     line(c->dc, {3, 2}, {36, 9});
   EXPECT_EQ(dense.pixels(), solid.pixels());
   EXPECT_NE(sparse.pixels(), solid.pixels());
 }
 
 TEST(WidePen, BevelledCornerAndCappedEnds) {
-  Canvas c(14, 9);
+  ShapeCanvas c(14, 9);
   c.dc.pen = make_pen(3);
   const Point pts[] = {{2, 6}, {6, 2}, {11, 6}};
   polyline(c.dc, pts, 3);
@@ -250,14 +246,14 @@ TEST(WidePen, BevelledCornerAndCappedEnds) {
 }
 
 TEST(WidePen, EveryDashIsCappedAtBothEnds) {
-  Canvas c(30, 5);
+  ShapeCanvas c(30, 5);
   c.dc.pen = make_pen(3, {3, 4});
   line(c.dc, {1, 2}, {28, 2});
   // Dash 3 + caps of 1.5 on each side: six pixels on, one off.
   const std::string row = "######.######.######.######...";
   EXPECT_EQ(c.picture(), rows({"..............................", row.c_str(), row.c_str(),
                                row.c_str(), ".............................."}));
-  Canvas dots(20, 5);
+  ShapeCanvas dots(20, 5);
   dots.dc.pen = make_pen(3, {0, 5});
   line(dots.dc, {2, 2}, {17, 2});
   // Dashes of length 0 at 0, 5, 10, 15: squares of 3 x 3.
@@ -288,7 +284,7 @@ TEST(Clipping, ClippedLinesKeepTheirPixelsAndDashPhase) {
 }
 
 TEST(Clipping, OriginShiftsAndClipRectangleBounds) {
-  Canvas c(12, 8);
+  ShapeCanvas c(12, 8);
   c.dc.origin = {3, 2};
   c.dc.has_clip = true;
   c.dc.clip = {2, 1, 9, 6};

@@ -17,8 +17,8 @@ inline constexpr Pixel kBrush = 0x0000FF00;  // 'o'
 
 using testing::FastPathSetting;
 
-struct Canvas : testing::Canvas {
-  Canvas(int width, int height) : testing::Canvas(width, height) {
+struct ShapeCanvas : testing::Canvas {
+  ShapeCanvas(int width, int height) : testing::Canvas(width, height) {
     dc.pen.color = kPen;
     dc.brush = Brush::solid(kBrush);
   }
@@ -28,6 +28,12 @@ struct Canvas : testing::Canvas {
     return testing::art(surface, {{'.', 0}, {'#', kPen}, {'o', kBrush}}) + '\n';
   }
 };
+
+// A line from a to b through the current position, as the BGI layer draws one.
+inline void line(DeviceContext& dc, Point a, Point b) {
+  move_to(dc, a);
+  line_to(dc, b);
+}
 
 // Joins rows into the picture form, so expected pictures read as a block in the test.
 inline std::string rows(std::initializer_list<const char*> lines) {
@@ -55,7 +61,7 @@ inline Pen make_pen(int width, std::initializer_list<std::uint32_t> entries = {1
 // middle: clipping must leave exactly the large drawing's pixels in the small window.
 template <class Draw>
 void expect_clipping_keeps_pixels(const Pen& pen, Draw&& draw) {
-  Canvas small(30, 24), large(130, 124);
+  ShapeCanvas small(30, 24), large(130, 124);
   small.dc.pen = large.dc.pen = pen;
   large.dc.origin = {50, 50};
   draw(small.dc);

@@ -12,31 +12,27 @@
 namespace rastelle::raster {
 namespace {
 
-using shape_testing::Canvas;
 using shape_testing::FastPathSetting;
 using shape_testing::kBrush;
 using shape_testing::kPen;
+using shape_testing::line;
 using shape_testing::make_pen;
+using shape_testing::ShapeCanvas;
 
 constexpr int kMin = INT32_MIN;
 constexpr int kMax = INT32_MAX;
 
-void line(DeviceContext& dc, Point a, Point b) {
-  move_to(dc, a);
-  line_to(dc, b);
-}
-
 TEST(Extremes, LinesAcrossTheWholeCoordinateRange) {
   for (bool fast : {true, false}) {
     const FastPathSetting setting(fast);
-    Canvas c(40, 30);
+    ShapeCanvas c(40, 30);
     line(c.dc, {kMin, 5}, {kMax, 5});
     for (int x = 0; x < 40; ++x)
       EXPECT_EQ(c.at(x, 5), kPen);
     EXPECT_EQ(c.count(kPen), 40);
 
     // The origin pushes device coordinates past 32 bits: device = logical + 2^31 - 1.
-    Canvas d(40, 30);
+    ShapeCanvas d(40, 30);
     d.dc.origin = {kMax, kMax};
     line(d.dc, {kMin, kMin}, {kMax, kMin});  // device y -1: off the surface
     line(d.dc, {kMin, kMin}, {kMin, kMax});  // device x -1: off
@@ -49,7 +45,7 @@ TEST(Extremes, LinesAcrossTheWholeCoordinateRange) {
       EXPECT_EQ(d.at(i, i), kPen);
     EXPECT_EQ(d.count(kPen), 30 + 29);
 
-    Canvas e(40, 30);
+    ShapeCanvas e(40, 30);
     line(e.dc, {kMin, kMin}, {kMax, kMax});  // 45 degrees through the corner
     for (int i = 0; i < 30; ++i)
       EXPECT_EQ(e.at(i, i), kPen);
@@ -78,7 +74,7 @@ TEST(Extremes, HugeLinesMatchTheirExactPixels) {
   std::uniform_int_distribution<int> any(kMin, kMax);
   std::uniform_int_distribution<int> near(-60, 100);
   for (int trial = 0; trial < 300; ++trial) {
-    Canvas c(40, 30);
+    ShapeCanvas c(40, 30);
     c.dc.origin = {any(rng) / 2, any(rng) / 2};
     // One end far away, the other near the surface, so that most lines cross it.
     const Point a{any(rng), any(rng)};
@@ -88,7 +84,7 @@ TEST(Extremes, HugeLinesMatchTheirExactPixels) {
     const std::int64_t adx = da.x > db.x ? da.x - db.x : db.x - da.x;
     const std::int64_t ady = da.y > db.y ? da.y - db.y : db.y - da.y;
     const bool across = adx >= ady;
-    Canvas expected(40, 30);
+    ShapeCanvas expected(40, 30);
     for (int m = 0; m < (across ? 40 : 30); ++m) {
       const std::int64_t lo = across ? std::min(da.x, db.x) : std::min(da.y, db.y);
       const std::int64_t hi = across ? std::max(da.x, db.x) : std::max(da.y, db.y);
@@ -102,7 +98,7 @@ TEST(Extremes, HugeLinesMatchTheirExactPixels) {
 }
 
 TEST(Extremes, DashPhaseIsKeptAcrossAMillionPixelsOffTheSurface) {
-  Canvas thin(40, 3), wide(40, 7);
+  ShapeCanvas thin(40, 3), wide(40, 7);
   thin.dc.pen = make_pen(1, {3, 4});
   line(thin.dc, {-1000003, 1}, {1000, 1});
   wide.dc.pen = make_pen(3, {3, 4});
@@ -117,25 +113,25 @@ TEST(Extremes, DashPhaseIsKeptAcrossAMillionPixelsOffTheSurface) {
 }
 
 TEST(Extremes, WideLinesAcrossTheWholeRange) {
-  Canvas c(40, 30);
+  ShapeCanvas c(40, 30);
   c.dc.pen = make_pen(5);
   line(c.dc, {kMin, 10}, {kMax, 10});
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x)
       ASSERT_EQ(c.at(x, y), y >= 8 && y <= 12 ? kPen : 0u);
-  Canvas d(40, 30);
+  ShapeCanvas d(40, 30);
   d.dc.pen = make_pen(3);
   line(d.dc, {kMin, kMin}, {kMax, kMax});
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x)
       ASSERT_EQ(d.at(x, y), std::abs(x - y) <= 2 ? kPen : 0u);
   // A huge width covers everything: the line at y = -2^29 is about 2^30 to either side.
-  Canvas e(40, 30);
+  ShapeCanvas e(40, 30);
   e.dc.pen = make_pen(kMax);
   line(e.dc, {kMin, -(1 << 29)}, {kMax, -(1 << 29)});
   EXPECT_EQ(e.count(kPen), 40 * 30);
   // ... also when dashed finely, and with gaps longer than the width.
-  Canvas f(40, 30), g(40, 30);
+  ShapeCanvas f(40, 30), g(40, 30);
   f.dc.pen = make_pen(kMax, {0, 1});
   line(f.dc, {kMin, -(1 << 29)}, {kMax, -(1 << 29)});
   EXPECT_EQ(f.count(kPen), 40 * 30);
@@ -158,7 +154,7 @@ bool in_ellipse(std::int64_t dx, std::int64_t dy, std::int64_t rx, std::int64_t 
 
 // Checks a filled ellipse on the canvas: outside untouched, pixels with a neighbour outside the
 // ellipse in the pen colour, the rest in the brush colour.
-void expect_filled_ellipse(const Canvas& c, Point64 centre, std::int64_t rx, std::int64_t ry) {
+void expect_filled_ellipse(const ShapeCanvas& c, Point64 centre, std::int64_t rx, std::int64_t ry) {
   for (int y = 0; y < c.surface.height(); ++y) {
     for (int x = 0; x < c.surface.width(); ++x) {
       const std::int64_t dx = x - centre.x, dy = y - centre.y;
@@ -190,7 +186,7 @@ TEST(Extremes, HugeEllipsesAreExactWhereTheyCrossTheSurface) {
   for (const Case& k : cases) {
     for (bool fast : {true, false}) {
       const FastPathSetting setting(fast);
-      Canvas c(40, 30);
+      ShapeCanvas c(40, 30);
       ellipse(c.dc, k.centre, static_cast<std::int32_t>(k.rx), static_cast<std::int32_t>(k.ry));
       expect_filled_ellipse(c, {k.centre.x, k.centre.y}, k.rx, k.ry);
       ASSERT_FALSE(HasFatalFailure()) << k.rx << " x " << k.ry;
@@ -200,7 +196,7 @@ TEST(Extremes, HugeEllipsesAreExactWhereTheyCrossTheSurface) {
 
 TEST(Extremes, RadiusOfTwoToTheThirtyOne) {
   // |INT32_MIN| = 2^31: the circle about (-2^31 + 20, 12) reaches x = 20.
-  Canvas c(40, 30);
+  ShapeCanvas c(40, 30);
   arc(c.dc, {kMin + 20, 12}, kMin, kMin, {0, 12}, {0, 12});
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x)
@@ -219,17 +215,17 @@ TEST(Extremes, RadiusOfTwoToTheThirtyOne) {
 TEST(Extremes, WideAndDashedArcsOfHugeRadius) {
   const std::int32_t r = 1 << 30;
   const Point centre{r + 20, 12};  // the circle's left end at x = 20, nearly straight there
-  Canvas wide(40, 30);
+  ShapeCanvas wide(40, 30);
   wide.dc.pen = make_pen(5);
   arc(wide.dc, centre, r, r, {0, 12}, {0, 12});
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x)
       EXPECT_EQ(wide.at(x, y), x >= 18 && x <= 22 ? kPen : 0u);
   // Dashes far along the arc: every pixel lies on the solid circle, and the pattern shows.
-  Canvas solid(40, 30), dashed(40, 30), wide_dashed(40, 30);
+  ShapeCanvas solid(40, 30), dashed(40, 30), wide_dashed(40, 30);
   dashed.dc.pen = make_pen(1, {3, 4});
   wide_dashed.dc.pen = make_pen(3, {3, 4});
-  for (Canvas* c : {&solid, &dashed, &wide_dashed})
+  for (ShapeCanvas* c : {&solid, &dashed, &wide_dashed})
     arc(c->dc, centre, r, r, {centre.x, 0}, {centre.x, 0});  // starting at the top
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x)
@@ -242,7 +238,7 @@ TEST(Extremes, WideAndDashedArcsOfHugeRadius) {
   EXPECT_GT(wide_dashed.count(kPen), 90 * 5 / 7);
   EXPECT_LE(wide_dashed.count(kPen), 90 * 6 / 7 + 3);
   // A pie whose wedge covers the surface fills it.
-  Canvas pie_canvas(40, 30);
+  ShapeCanvas pie_canvas(40, 30);
   pie(pie_canvas.dc, {-r, 15}, kMax, kMax, {0, 45}, {0, -15});
   EXPECT_EQ(pie_canvas.count(kBrush), 40 * 30);
 }
@@ -250,29 +246,29 @@ TEST(Extremes, WideAndDashedArcsOfHugeRadius) {
 TEST(Extremes, PolygonsFarOutside) {
   for (bool fast : {true, false}) {
     const FastPathSetting setting(fast);
-    Canvas all(40, 30);
+    ShapeCanvas all(40, 30);
     const Point around[] = {{kMin, kMin}, {kMax, kMin}, {kMax, kMax}, {kMin, kMax}};
     polygon(all.dc, around, 4);
     EXPECT_EQ(all.count(kBrush), 40 * 30);
 
-    Canvas none(40, 30);
+    ShapeCanvas none(40, 30);
     const Point away[] = {{kMax - 5, kMin}, {kMax, kMax}, {kMax - 100, kMax}};
     polygon(none.dc, away, 3);
     EXPECT_EQ(none.count(0), 40 * 30);
 
     // A corner at the surface's top-left, the far edge out of reach: outline on row 0 and
     // column 0, the rest inside.
-    Canvas corner(40, 30);
+    ShapeCanvas corner(40, 30);
     const Point big[] = {{0, 0}, {kMax, 0}, {0, kMax}};
     polygon(corner.dc, big, 3);
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x)
         ASSERT_EQ(corner.at(x, y), x == 0 || y == 0 ? kPen : kBrush);
 
-    Canvas rect(40, 30);
+    ShapeCanvas rect(40, 30);
     rectangle(rect.dc, {kMin, kMin}, {kMax, kMax});
     EXPECT_EQ(rect.count(kBrush), 40 * 30);
-    Canvas wide_rect(40, 30);
+    ShapeCanvas wide_rect(40, 30);
     wide_rect.dc.pen = make_pen(9, {1, 30});
     rectangle(wide_rect.dc, {kMin, 4}, {kMax, kMax});
     EXPECT_GT(wide_rect.count(kPen), 0);

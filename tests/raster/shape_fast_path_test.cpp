@@ -9,8 +9,8 @@
 namespace rastelle::raster {
 namespace {
 
-using shape_testing::Canvas;
 using shape_testing::FastPathSetting;
+using shape_testing::ShapeCanvas;
 
 struct Scene {
   int op;
@@ -52,7 +52,7 @@ Scene random_scene(std::mt19937& rng) {
   return s;
 }
 
-void draw(Canvas& canvas, const Scene& s) {
+void draw(ShapeCanvas& canvas, const Scene& s) {
   DeviceContext& dc = canvas.dc;
   dc.pen = s.pen;
   dc.brush = s.brush;
@@ -88,7 +88,7 @@ TEST(ShapeFastPaths, MatchTheGeneralPathPixelForPixel) {
   for (unsigned seed = 0; seed < 3000; ++seed) {
     std::mt19937 rng(seed);
     const Scene scene = random_scene(rng);
-    Canvas fast(48, 36), general(48, 36);
+    ShapeCanvas fast(48, 36), general(48, 36);
     // A noisy background, so that XOR results differ wherever a pixel is written twice.
     for (int y = 0; y < 36; ++y)
       for (int x = 0; x < 48; ++x)
@@ -120,13 +120,13 @@ TEST(ShapeFastPaths, WholeEllipsesInsideTheSurface) {
                   std::uniform_int_distribution<int>(31, 38)(rng)};
     const bool xor_mode = trial % 3 == 0;
     for (int shape = 0; shape < 2; ++shape) {
-      Canvas fast(70, 70), general(70, 70);
-      for (Canvas* canvas : {&fast, &general}) {
+      ShapeCanvas fast(70, 70), general(70, 70);
+      for (ShapeCanvas* canvas : {&fast, &general}) {
         canvas->clear(0x00010203);
         canvas->dc.rop = xor_mode ? LineRop::kXor : LineRop::kCopy;
         canvas->dc.brush = Brush::solid(trial % 4 == 1 ? canvas->dc.pen.color : 0x00445566);
       }
-      auto draw = [&](Canvas& canvas) {
+      auto draw = [&](ShapeCanvas& canvas) {
         if (shape == 0) {
           arc(canvas.dc, c, rx, ry, {c.x + 1, c.y}, {c.x + 1, c.y});
         } else {
@@ -160,7 +160,7 @@ TEST(ShapeFastPaths, CircleOutlinesOfManyRadiiInCopyMode) {
     radii.push_back(r);
   for (const int r : radii) {
     const int size = 2 * r + 1;
-    Canvas fast(size, size), general(size, size);
+    ShapeCanvas fast(size, size), general(size, size);
     const Point c{r, r};
     arc(fast.dc, c, r, r, {c.x + 1, c.y}, {c.x + 1, c.y});
     {

@@ -12,10 +12,10 @@
 namespace rastelle::raster {
 namespace {
 
-using shape_testing::Canvas;
 using shape_testing::expect_clipping_keeps_pixels;
 using shape_testing::FastPathSetting;
 using shape_testing::make_pen;
+using shape_testing::ShapeCanvas;
 
 struct Figure {
   const char* name;
@@ -107,8 +107,8 @@ TEST(RasterOperation, XorOnBlackEqualsCopyAndASecondXorRestores) {
     for (const Figure& f : figures()) {
       for (const Pen& pen : pens()) {
         for (const Brush& brush : brushes) {
-          Canvas copy(30, 24), once(30, 24), twice(30, 24);
-          for (Canvas* c : {&copy, &once, &twice}) {
+          ShapeCanvas copy(30, 24), once(30, 24), twice(30, 24);
+          for (ShapeCanvas* c : {&copy, &once, &twice}) {
             c->dc.pen = pen;
             c->dc.brush = brush;
             c->dc.background_color = 0x00050607;
@@ -151,7 +151,7 @@ TEST(Clipping, ClipRectangleKeepsExactlyItsPart) {
   const Rect clip{5, 4, 21, 17};
   for (const Figure& f : figures()) {
     for (const Pen& pen : pens()) {
-      Canvas whole(30, 24), clipped(30, 24);
+      ShapeCanvas whole(30, 24), clipped(30, 24);
       whole.dc.pen = clipped.dc.pen = pen;
       clipped.dc.has_clip = true;
       clipped.dc.clip = clip;
@@ -177,7 +177,7 @@ TEST(DeviceContext, NoSurfaceOrEmptyClipDrawsNothing) {
   pie(dc, {5, 5}, 3, 3, {8, 5}, {5, 2});
   rectangle(dc, {0, 0}, {5, 5});
   polyline(dc, nullptr, 3);
-  Canvas c(10, 10);
+  ShapeCanvas c(10, 10);
   c.dc.has_clip = true;
   c.dc.clip = {4, 4, 4, 9};  // empty
   for (const Figure& f : figures())

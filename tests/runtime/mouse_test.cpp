@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "runtime/mouse.h"
+#include "runtime/screen_picture.h"
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
-#include "runtime/screen_picture.h"
 #include "support/headless_window.h"
 
 namespace rastelle::testing {

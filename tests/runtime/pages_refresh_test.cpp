@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string>
 
-#include "runtime/window_host.h"
 #include "runtime/screen_picture.h"
+#include "runtime/window_host.h"
 #include "support/headless_window.h"
 
 namespace rastelle::testing {

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -113,9 +112,9 @@ void snapshot_over_a_file_size_limit(const std::string& folder, const std::strin
 
 TEST_F(WindowSnapshotTest, AFailedSnapshotLeavesTheEarlierPicture) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // Named the same in the child, which runs this test body again up to the death test.
-  const std::string folder = ::testing::TempDir() + "rastelle_snapshot_limit_" +
-                             std::to_string(std::hash<std::string>{}(RASTELLE_TEST_BINARY_DIR));
+  // The child, which runs this test body again up to the death test, shares the test's scratch
+  // folder and so finds the same folder here.
+  const std::string folder = ::testing::TempDir() + "limit";
   std::filesystem::create_directories(folder);
   for (const std::string name : {"old.bmp", "old.png"}) {
     const std::string path = folder + "/" + name;
@@ -131,9 +130,7 @@ TEST_F(WindowSnapshotTest, AFailedSnapshotLeavesTheEarlierPicture) {
 }
 
 TEST_F(WindowSnapshotTest, ASnapshotThroughALinkToANewFileMakesTheFile) {
-  // Named the same in the child, which runs this test body again up to the death test.
-  const std::string folder = ::testing::TempDir() + "rastelle_snapshot_limit_" +
-                             std::to_string(std::hash<std::string>{}(RASTELLE_TEST_BINARY_DIR));
+  const std::string folder = ::testing::TempDir() + "link";
   std::filesystem::create_directories(folder);
   std::filesystem::create_symlink("made.bmp", folder + "/link.bmp");
   setenv("RASTELLE_SNAPSHOT", (folder + "/link.bmp").c_str(), 1);

@@ -104,8 +104,8 @@ TEST_F(X11BackendTest, UntitledWindowIsUndecoratedWithAFrameOfItsOwn) {
   // The drawing area starts inside the frame.
   draw_pixel(0, 0, 0x00ff0000);
   settle();
-  EXPECT_EQ(screen_pixel_at(display_, w, 3, 3), 0xff0000u);
-  EXPECT_EQ(screen_pixel_at(display_, w, 0, 0), 0x404040u);  // the frame's edge
+  EXPECT_TRUE(screen_shows(display_, w, 3, 3, 0xff0000u));
+  EXPECT_TRUE(screen_shows(display_, w, 0, 0, 0x404040u));  // the frame's edge
 
   // Dragging the frame moves the window (no window manager here: we move it ourselves).
   if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
@@ -127,8 +127,8 @@ TEST_F(X11BackendTest, DrawingAndUncoveringRepaintTheScreen) {
   ASSERT_NE(w, 0u);
   draw_pixel(10, 11, 0x0012ab34);
   settle();
-  EXPECT_EQ(screen_pixel_at(display_, w, 10, 11), 0x12ab34u);
-  EXPECT_EQ(screen_pixel_at(display_, w, 11, 11), 0u);
+  EXPECT_TRUE(screen_shows(display_, w, 10, 11, 0x12ab34u));
+  EXPECT_TRUE(screen_shows(display_, w, 11, 11, 0u));
 
   // Cover the window with another one and take it away: the uncovered part is repainted from
   // the visual page.
@@ -140,13 +140,11 @@ TEST_F(X11BackendTest, DrawingAndUncoveringRepaintTheScreen) {
                     InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &white);
   XMapRaised(display_, cover);
   XSync(display_, False);
-  EXPECT_EQ(screen_pixel_at(display_, DefaultRootWindow(display_), 10, 11), 0xffffffu);
+  EXPECT_TRUE(screen_shows(display_, DefaultRootWindow(display_), 10, 11, 0xffffffu));
   XDestroyWindow(display_, cover);
   XSync(display_, False);
-  EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 10, 11) == 0x12ab34u; },
-                         std::chrono::milliseconds(3000)));
-  EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 30, 30) == 0u; },
-                         std::chrono::milliseconds(3000)));
+  EXPECT_TRUE(screen_shows(display_, w, 10, 11, 0x12ab34u));
+  EXPECT_TRUE(screen_shows(display_, w, 30, 30, 0u));
 }
 
 // Each page reaches the screen from its own memory: flipping shows what was drawn while hidden.
@@ -162,8 +160,8 @@ TEST_F(X11BackendTest, PageFlipsShowEachPage) {
     setvisualpage(page);
     settle();
     for (int other = 1; other < 4; ++other)
-      EXPECT_EQ(screen_pixel_at(display_, w, 5 + other, 7),
-                other == page ? 0x102030u * static_cast<unsigned>(page) : 0u)
+      EXPECT_TRUE(screen_shows(display_, w, 5 + other, 7,
+                               other == page ? 0x102030u * static_cast<unsigned>(page) : 0u))
           << "visual page " << page << ", pixel of page " << other;
   }
 }
@@ -189,8 +187,7 @@ TEST_F(X11BackendTest, AServerGrabHoldsUpNoDrawingCall) {
   XUngrabServer(display_);
   XSync(display_, False);
   EXPECT_LT(slowest, std::chrono::milliseconds(1000));
-  EXPECT_TRUE(wait_until([&] { return screen_pixel_at(display_, w, 20, 21) == 0xc0ffeeu; },
-                         std::chrono::milliseconds(3000)));
+  EXPECT_TRUE(screen_shows(display_, w, 20, 21, 0xc0ffeeu));
 }
 
 TEST_F(X11BackendTest, TypedKeysReachGetch) {
@@ -361,7 +358,7 @@ TEST_F(X11BackendTest, RandomEventsWhileWindowsComeAndGoCrashNothing) {
   ASSERT_NE(w, 0u);
   draw_pixel(5, 5, 0x00abcdef);
   settle();
-  EXPECT_EQ(screen_pixel_at(display_, w, 5, 5), 0xabcdefu);
+  EXPECT_TRUE(screen_shows(display_, w, 5, 5, 0xabcdefu));
 }
 
 // The message names the display and says what to do: set DISPLAY, or run headless.

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <thread>
 #include <vector>
 
+#include "platform/display/x11_server_watch.h"
 #include "support/headless_window.h"
 #include "support/process_counts.h"
 #include "support/xvfb.h"
@@ -71,10 +71,9 @@ class LostDisplayTest : public ::testing::TestWithParam<Waiting> {};
 TEST_P(LostDisplayTest, EndsWithStatusOneNamingTheDisplayAfterTheSnapshot) {
   if (!program_exists("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // Named the same in the child, which runs this test body again up to the death test.
-  const std::string snapshot =
-      ::testing::TempDir() + "rastelle_lost_" + std::to_string(static_cast<int>(GetParam())) + "_" +
-      std::to_string(std::hash<std::string>{}(RASTELLE_TEST_BINARY_DIR)) + ".bmp";
+  // The child, which runs this test body again up to the death test, shares the test's scratch
+  // folder.
+  const std::string snapshot = ::testing::TempDir() + "lost.bmp";
   std::remove(snapshot.c_str());
   EXPECT_EXIT(lose_the_server_while(GetParam(), snapshot), ::testing::ExitedWithCode(1),
               "rastelle: lost the connection to display :[0-9]+");
@@ -87,7 +86,16 @@ TEST_P(LostDisplayTest, EndsWithStatusOneNamingTheDisplayAfterTheSnapshot) {
 INSTANTIATE_TEST_SUITE_P(Waiting, LostDisplayTest,
                          ::testing::Values(Waiting::kInGetch, Waiting::kDrawing));
 
-TEST(StalledDisplayTest, InitwindowGivesUpOnAServerThatNeverAnswers) {
+// The limits on a silent server, shortened for the time of a test (10 s and 15 s otherwise).
+class StalledDisplayTest : public ::testing::Test {
+ protected:
+  static constexpr display::x11::ServerAnswerLimits kLimits{std::chrono::seconds(3),
+                                                            std::chrono::seconds(4)};
+  void SetUp() override { display::x11::set_server_answer_limits(kLimits); }
+  void TearDown() override { display::x11::set_server_answer_limits({}); }
+};
+
+TEST_F(StalledDisplayTest, InitwindowGivesUpOnAServerThatNeverAnswers) {
   PrivateXvfb xvfb;
   if (!xvfb.available()) GTEST_SKIP() << "Xvfb is not installed";
   setenv("DISPLAY", xvfb.display().c_str(), 1);
@@ -105,7 +113,8 @@ TEST(StalledDisplayTest, InitwindowGivesUpOnAServerThatNeverAnswers) {
   xvfb.signal(SIGCONT);
   EXPECT_EQ(result, -1);
   EXPECT_NE(err.find("display " + xvfb.display() + " does not answer"), std::string::npos) << err;
-  EXPECT_LT(took, 20s);  // one wait of 10 s, however many times opening asks the server
+  // One wait, however many times opening asks the server.
+  EXPECT_LT(took, 2 * kLimits.opening);
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
   EXPECT_EQ(open_descriptors(), fds_before) << "a connection was left behind";
   EXPECT_EQ(thread_count(), threads_before) << "a thread was left behind";
@@ -114,7 +123,7 @@ TEST(StalledDisplayTest, InitwindowGivesUpOnAServerThatNeverAnswers) {
 
 // A server that stops answering once the window is open: closing the window waits for the
 // server, which gives up after the watch's bound instead of never.
-TEST(StalledDisplayTest, ClosegraphGivesUpOnAServerThatStoppedAnswering) {
+TEST_F(StalledDisplayTest, ClosegraphGivesUpOnAServerThatStoppedAnswering) {
   PrivateXvfb xvfb;
   if (!xvfb.available()) GTEST_SKIP() << "Xvfb is not installed";
   setenv("DISPLAY", xvfb.display().c_str(), 1);
@@ -128,7 +137,7 @@ TEST(StalledDisplayTest, ClosegraphGivesUpOnAServerThatStoppedAnswering) {
   closegraph(window);
   const auto took = std::chrono::steady_clock::now() - start;
   xvfb.signal(SIGCONT);
-  EXPECT_LT(took, 30s);
+  EXPECT_LT(took, 2 * kLimits.open);
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
   setenv("RASTELLE_BACKEND", "headless", 1);
 }

@@ -76,14 +76,10 @@ TEST_F(X11ScaleTest, EachPagePixelIsABlockAndTheProgramSeesPagePixels) {
       for (int x = 0; x < 20; ++x)
         draw_pixel(x, y, colour(x, y));
     settle();
-    XImage* shown = XGetImage(display_, w, 0, 0, 20 * n, 10 * n, AllPlanes, ZPixmap);
-    ASSERT_NE(shown, nullptr);
-    int wrong = 0;
-    for (int y = 0; y < 10 * n; ++y)
-      for (int x = 0; x < 20 * n; ++x)
-        wrong += (XGetPixel(shown, x, y) & 0xFFFFFF) != colour(x / n, y / n);
-    XDestroyImage(shown);
-    EXPECT_EQ(wrong, 0) << "at scale " << n;
+    EXPECT_EQ(screen_pixels_wrong(display_, w, 20 * n, 10 * n,
+                                  [&](int x, int y) { return colour(x / n, y / n); }),
+              0)
+        << "at scale " << n;
     closegraph(win);
   }
 }
@@ -108,15 +104,9 @@ TEST(X11ScaleWithoutRender, EachPagePixelIsStillABlock) {
     for (int x = 0; x < 16; ++x)
       draw_pixel(x, y, static_cast<raster::Pixel>(x * 0x100F00 + y * 0x1F));
   settle();
-  XImage* shown = XGetImage(d, w, 0, 0, 48, 24, AllPlanes, ZPixmap);
-  ASSERT_NE(shown, nullptr);
-  int wrong = 0;
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 48; ++x)
-      wrong += (XGetPixel(shown, x, y) & 0xFFFFFF) !=
-               (((x / 3) * 0x100F00u + (y / 3) * 0x1Fu) & 0xFFFFFF);
-  XDestroyImage(shown);
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(screen_pixels_wrong(
+                d, w, 48, 24, [](int x, int y) { return (x / 3) * 0x100F00ul + (y / 3) * 0x1Ful; }),
+            0);
   closegraph(win);
   unsetenv("RASTELLE_SCALE");
   XCloseDisplay(d);
@@ -153,14 +143,11 @@ TEST_F(X11ScaleTest, TheUndecoratedFrameScalesToo) {
   EXPECT_EQ(screen_size_of(w), std::make_pair((30 + 2 * 3) * 2, (20 + 2 * 3) * 2));
   draw_pixel(0, 0, 0x00ff0000);
   settle();
-  XImage* shown = XGetImage(display_, w, 0, 0, 8, 8, AllPlanes, ZPixmap);
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(XGetPixel(shown, 6, 6) & 0xFFFFFF, 0xff0000u);  // the drawing area starts at 3 x 2
-  EXPECT_EQ(XGetPixel(shown, 7, 7) & 0xFFFFFF, 0xff0000u);
-  EXPECT_EQ(XGetPixel(shown, 0, 0) & 0xFFFFFF, 0x404040u);  // the edge: two screen pixels wide
-  EXPECT_EQ(XGetPixel(shown, 1, 1) & 0xFFFFFF, 0x404040u);
-  EXPECT_EQ(XGetPixel(shown, 2, 2) & 0xFFFFFF, 0xd4d0c8u);
-  XDestroyImage(shown);
+  EXPECT_TRUE(screen_shows(display_, w, 6, 6, 0xff0000u));  // the drawing area starts at 3 x 2
+  EXPECT_TRUE(screen_shows(display_, w, 7, 7, 0xff0000u));
+  EXPECT_TRUE(screen_shows(display_, w, 0, 0, 0x404040u));  // the edge: two screen pixels wide
+  EXPECT_TRUE(screen_shows(display_, w, 1, 1, 0x404040u));
+  EXPECT_TRUE(screen_shows(display_, w, 2, 2, 0xd4d0c8u));
 }
 
 TEST_F(X11ScaleTest, AutoFollowsTheDesktopsDpiWhereTheWindowFits) {

@@ -2,6 +2,9 @@
 // window's name and class, our top-level windows, and a pixel on the screen.
 #pragma once
 
+// GoogleTest before X11, whose headers define names (None, Bool) that it uses.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -80,6 +83,49 @@ inline unsigned long screen_pixel_at(Display* d, ::Window w, int x, int y) {
   const unsigned long p = XGetPixel(image, 0, 0) & 0xffffff;
   XDestroyImage(image);
   return p;
+}
+
+// The number of pixels of the window's area (0, 0, width, height) that do not show what
+// expected(x, y) says, polled until none is wrong or `limit` has passed: 0 once the screen shows
+// the whole picture.
+inline int screen_pixels_wrong(Display* d, ::Window w, int width, int height,
+                               const std::function<unsigned long(int x, int y)>& expected,
+                               std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+  int wrong = 0;
+  wait_until(
+      [&] {
+        XImage* shown = XGetImage(d, w, 0, 0, width, height, AllPlanes, ZPixmap);
+        if (shown == nullptr) {
+          wrong = width * height;
+          return false;
+        }
+        wrong = 0;
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x)
+            wrong += (XGetPixel(shown, x, y) & 0xffffff) != (expected(x, y) & 0xffffff);
+        XDestroyImage(shown);
+        return wrong == 0;
+      },
+      limit);
+  return wrong;
+}
+
+// A screen check that waits for the picture: success as soon as the pixel shows `expected`
+// (polled for at most `limit`); otherwise a failure that tells what the screen showed instead.
+inline ::testing::AssertionResult screen_shows(
+    Display* d, ::Window w, int x, int y, unsigned long expected,
+    std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+  unsigned long seen = 0;
+  const bool shown = wait_until(
+      [&] {
+        seen = screen_pixel_at(d, w, x, y);
+        return seen == expected;
+      },
+      limit);
+  if (shown) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << std::hex << "pixel (" << std::dec << x << ", " << y << ") shows 0x" << std::hex << seen
+         << ", not 0x" << expected;
 }
 
 }  // namespace rastelle::testing

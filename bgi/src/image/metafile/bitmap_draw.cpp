@@ -25,11 +25,16 @@ constexpr std::uint32_t kDstInvert = 0x00550009u;
 
 raster::BlitOp blit_op(std::uint32_t rop) {
   switch (rop) {
-    case kSrcPaint: return raster::BlitOp::kOr;
-    case kSrcAnd: return raster::BlitOp::kAnd;
-    case kSrcInvert: return raster::BlitOp::kXor;
-    case kNotSrcCopy: return raster::BlitOp::kNotSource;
-    default: return raster::BlitOp::kCopy;
+    case kSrcPaint:
+      return raster::BlitOp::kOr;
+    case kSrcAnd:
+      return raster::BlitOp::kAnd;
+    case kSrcInvert:
+      return raster::BlitOp::kXor;
+    case kNotSrcCopy:
+      return raster::BlitOp::kNotSource;
+    default:
+      return raster::BlitOp::kCopy;
   }
 }
 
@@ -70,9 +75,9 @@ void Player::run(const cmd::Blit& c) {
             raster::write_span_clipped(*dc_.surface, y, device.left, device.right, 0xFFFFFF,
                                        raster::LineRop::kXor);
           } else {
-            raster::write_brush_span_clipped(dc_, y, device.left, device.right, dc_.brush,
-                                             c.rop == kPatInvert ? raster::LineRop::kXor
-                                                                 : raster::LineRop::kCopy);
+            raster::write_brush_span_clipped(
+                dc_, y, device.left, device.right, dc_.brush,
+                c.rop == kPatInvert ? raster::LineRop::kXor : raster::LineRop::kCopy);
           }
         }
         return;

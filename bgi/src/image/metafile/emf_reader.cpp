@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "image/metafile/program_builder.h"
-#include "platform/raster/geometry.h"
 #include "image/metafile/readers.h"
 #include "image/metafile/record_bytes.h"
 #include "image/metafile/text_bytes.h"
+#include "platform/raster/geometry.h"
 
 namespace rastelle::image::metafile {
 namespace {
@@ -94,7 +94,8 @@ enum Type : std::uint32_t {
 
 // A rectangle from a corner and a size, saturated into the 32-bit range.
 Box box_of(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-  return Box{x, y, raster::saturate32(std::int64_t{x} + w), raster::saturate32(std::int64_t{y} + h)};
+  return Box{x, y, raster::saturate32(std::int64_t{x} + w),
+             raster::saturate32(std::int64_t{y} + h)};
 }
 
 class EmfReader {
@@ -103,7 +104,9 @@ class EmfReader {
   void record(std::uint32_t type, const RecordBytes& r);
 
  private:
-  Point point(const RecordBytes& r, std::size_t at) const { return Point{r.i32(at), r.i32(at + 4)}; }
+  Point point(const RecordBytes& r, std::size_t at) const {
+    return Point{r.i32(at), r.i32(at + 4)};
+  }
   Box box(const RecordBytes& r, std::size_t at) const {
     return Box{r.i32(at), r.i32(at + 4), r.i32(at + 8), r.i32(at + 12)};
   }
@@ -136,38 +139,54 @@ void EmfReader::record(std::uint32_t type, const RecordBytes& r) {
   const std::size_t n = r.size();
   using Which = cmd::SetMode::Which;
   switch (type) {
-    case kPolyBezier: return poly(r, cmd::Poly::Kind::kBezier, false);
-    case kPolygon: return poly(r, cmd::Poly::Kind::kPolygon, false);
-    case kPolyline: return poly(r, cmd::Poly::Kind::kPolyline, false);
-    case kPolyBezierTo: return poly(r, cmd::Poly::Kind::kBezierTo, false);
-    case kPolylineTo: return poly(r, cmd::Poly::Kind::kPolylineTo, false);
-    case kPolyBezier16: return poly(r, cmd::Poly::Kind::kBezier, true);
-    case kPolygon16: return poly(r, cmd::Poly::Kind::kPolygon, true);
-    case kPolyline16: return poly(r, cmd::Poly::Kind::kPolyline, true);
-    case kPolyBezierTo16: return poly(r, cmd::Poly::Kind::kBezierTo, true);
-    case kPolylineTo16: return poly(r, cmd::Poly::Kind::kPolylineTo, true);
-    case kPolyPolyline: return poly_poly(r, false, false);
-    case kPolyPolygon: return poly_poly(r, true, false);
-    case kPolyPolyline16: return poly_poly(r, false, true);
-    case kPolyPolygon16: return poly_poly(r, true, true);
+    case kPolyBezier:
+      return poly(r, cmd::Poly::Kind::kBezier, false);
+    case kPolygon:
+      return poly(r, cmd::Poly::Kind::kPolygon, false);
+    case kPolyline:
+      return poly(r, cmd::Poly::Kind::kPolyline, false);
+    case kPolyBezierTo:
+      return poly(r, cmd::Poly::Kind::kBezierTo, false);
+    case kPolylineTo:
+      return poly(r, cmd::Poly::Kind::kPolylineTo, false);
+    case kPolyBezier16:
+      return poly(r, cmd::Poly::Kind::kBezier, true);
+    case kPolygon16:
+      return poly(r, cmd::Poly::Kind::kPolygon, true);
+    case kPolyline16:
+      return poly(r, cmd::Poly::Kind::kPolyline, true);
+    case kPolyBezierTo16:
+      return poly(r, cmd::Poly::Kind::kBezierTo, true);
+    case kPolylineTo16:
+      return poly(r, cmd::Poly::Kind::kPolylineTo, true);
+    case kPolyPolyline:
+      return poly_poly(r, false, false);
+    case kPolyPolygon:
+      return poly_poly(r, true, false);
+    case kPolyPolyline16:
+      return poly_poly(r, false, true);
+    case kPolyPolygon16:
+      return poly_poly(r, true, true);
     case kSetWindowExtEx:
     case kSetViewportExtEx:
       if (n >= 16)
-        out_.add(cmd::SetExtent{type == kSetWindowExtEx ? cmd::Space::kWindow : cmd::Space::kViewport,
-                                r.i32(8), r.i32(12)});
+        out_.add(
+            cmd::SetExtent{type == kSetWindowExtEx ? cmd::Space::kWindow : cmd::Space::kViewport,
+                           r.i32(8), r.i32(12)});
       return;
     case kSetWindowOrgEx:
     case kSetViewportOrgEx:
       if (n >= 16)
-        out_.add(cmd::SetOrigin{type == kSetWindowOrgEx ? cmd::Space::kWindow : cmd::Space::kViewport,
-                                false, r.i32(8), r.i32(12)});
+        out_.add(
+            cmd::SetOrigin{type == kSetWindowOrgEx ? cmd::Space::kWindow : cmd::Space::kViewport,
+                           false, r.i32(8), r.i32(12)});
       return;
     case kScaleViewportExtEx:
     case kScaleWindowExtEx:
       if (n >= 24)
-        out_.add(cmd::ScaleExtent{type == kScaleWindowExtEx ? cmd::Space::kWindow
-                                                            : cmd::Space::kViewport,
-                                  r.i32(8), r.i32(12), r.i32(16), r.i32(20)});
+        out_.add(cmd::ScaleExtent{
+            type == kScaleWindowExtEx ? cmd::Space::kWindow : cmd::Space::kViewport, r.i32(8),
+            r.i32(12), r.i32(16), r.i32(20)});
       return;
     case kSetPixelV:
       if (n >= 20) draw(cmd::SetPixel{point(r, 8), r.u32(16)});
@@ -193,9 +212,9 @@ void EmfReader::record(std::uint32_t type, const RecordBytes& r) {
     case kSetTextColor:
     case kSetBkColor:
       if (n >= 12)
-        out_.add(cmd::SetColor{type == kSetTextColor ? cmd::SetColor::Which::kText
-                                                     : cmd::SetColor::Which::kBackground,
-                               r.u32(8)});
+        out_.add(cmd::SetColor{
+            type == kSetTextColor ? cmd::SetColor::Which::kText : cmd::SetColor::Which::kBackground,
+            r.u32(8)});
       return;
     case kMoveToEx:
       if (n >= 16) out_.add(cmd::MoveTo{point(r, 8)});
@@ -216,17 +235,26 @@ void EmfReader::record(std::uint32_t type, const RecordBytes& r) {
     case kSetWorldTransform:
     case kModifyWorldTransform: {
       if (n < 32) return;
-      cmd::Transform t{cmd::Transform::Mode::kSet, r.f32(8),  r.f32(12), r.f32(16),
-                       r.f32(20),                  r.f32(24), r.f32(28)};
+      cmd::Transform t{cmd::Transform::Mode::kSet,
+                       r.f32(8),
+                       r.f32(12),
+                       r.f32(16),
+                       r.f32(20),
+                       r.f32(24),
+                       r.f32(28)};
       for (double v : {t.m11, t.m12, t.m21, t.m22, t.dx, t.dy})
         if (!std::isfinite(v)) return;
       if (type == kModifyWorldTransform) {
         if (n < 36) return;
         const std::uint32_t mode = r.u32(32);
-        if (mode == 1) t.mode = cmd::Transform::Mode::kIdentity;
-        else if (mode == 2) t.mode = cmd::Transform::Mode::kLeftMultiply;
-        else if (mode == 3) t.mode = cmd::Transform::Mode::kRightMultiply;
-        else if (mode != 4) return;
+        if (mode == 1)
+          t.mode = cmd::Transform::Mode::kIdentity;
+        else if (mode == 2)
+          t.mode = cmd::Transform::Mode::kLeftMultiply;
+        else if (mode == 3)
+          t.mode = cmd::Transform::Mode::kRightMultiply;
+        else if (mode != 4)
+          return;
       }
       out_.add(t);
       return;
@@ -254,8 +282,10 @@ void EmfReader::record(std::uint32_t type, const RecordBytes& r) {
       }
       return;
     }
-    case kCreatePen: return pen(r, false);
-    case kExtCreatePen: return pen(r, true);
+    case kCreatePen:
+      return pen(r, false);
+    case kExtCreatePen:
+      return pen(r, true);
     case kCreateBrushIndirect: {
       if (n < 24) return;
       BrushSpec brush;
@@ -272,13 +302,16 @@ void EmfReader::record(std::uint32_t type, const RecordBytes& r) {
     case kCreateMonoBrush:
     case kCreateDibPatternBrushPt:
       return pattern_brush(r);
-    case kExtCreateFontIndirectW: return font(r);
-    case kCreatePalette: return palette(r);
+    case kExtCreateFontIndirectW:
+      return font(r);
+    case kCreatePalette:
+      return palette(r);
     case kRectangle:
     case kEllipse:
       if (n < 24) return;
-      draw(cmd::Shape{type == kRectangle ? cmd::Shape::Kind::kRectangle : cmd::Shape::Kind::kEllipse,
-                      box(r, 8)});
+      draw(
+          cmd::Shape{type == kRectangle ? cmd::Shape::Kind::kRectangle : cmd::Shape::Kind::kEllipse,
+                     box(r, 8)});
       return;
     case kRoundRect:
       if (n >= 32) draw(cmd::RoundRect{box(r, 8), r.i32(24), r.i32(28)});
@@ -298,16 +331,26 @@ void EmfReader::record(std::uint32_t type, const RecordBytes& r) {
     case kExtFloodFill:
       if (n >= 24 && r.u32(20) == 0) draw(cmd::FloodFill{point(r, 8), r.u32(16)});
       return;
-    case kBeginPath: return out_.add(cmd::Path{cmd::Path::Op::kBegin});
-    case kEndPath: return out_.add(cmd::Path{cmd::Path::Op::kEnd});
-    case kCloseFigure: return out_.add(cmd::Path{cmd::Path::Op::kClose});
-    case kAbortPath: return out_.add(cmd::Path{cmd::Path::Op::kAbort});
-    case kFillPath: return draw(cmd::Path{cmd::Path::Op::kFill});
-    case kStrokePath: return draw(cmd::Path{cmd::Path::Op::kStroke});
-    case kStrokeAndFillPath: return draw(cmd::Path{cmd::Path::Op::kStrokeAndFill});
-    case kExtSelectClipRgn: return clip_region(r);
-    case kExtTextOutA: return text(r, false);
-    case kExtTextOutW: return text(r, true);
+    case kBeginPath:
+      return out_.add(cmd::Path{cmd::Path::Op::kBegin});
+    case kEndPath:
+      return out_.add(cmd::Path{cmd::Path::Op::kEnd});
+    case kCloseFigure:
+      return out_.add(cmd::Path{cmd::Path::Op::kClose});
+    case kAbortPath:
+      return out_.add(cmd::Path{cmd::Path::Op::kAbort});
+    case kFillPath:
+      return draw(cmd::Path{cmd::Path::Op::kFill});
+    case kStrokePath:
+      return draw(cmd::Path{cmd::Path::Op::kStroke});
+    case kStrokeAndFillPath:
+      return draw(cmd::Path{cmd::Path::Op::kStrokeAndFill});
+    case kExtSelectClipRgn:
+      return clip_region(r);
+    case kExtTextOutA:
+      return text(r, false);
+    case kExtTextOutW:
+      return text(r, true);
     case kBitBlt:
     case kStretchBlt:
     case kSetDiBitsToDevice:
@@ -475,8 +518,7 @@ void EmfReader::text(const RecordBytes& r, bool wide) {
   }
   // Advances: one per character (two per character with ETO_PDY, 0x2000: x then y).
   const std::uint64_t per_char = (t.options & 0x2000u) ? 2 : 1;
-  if (chars > 0 && dx_at != 0 && r.has(dx_at, chars * per_char * 4) &&
-      t.bytes.size() == chars) {
+  if (chars > 0 && dx_at != 0 && r.has(dx_at, chars * per_char * 4) && t.bytes.size() == chars) {
     std::vector<std::int32_t> dx(chars);
     for (std::size_t i = 0; i < chars; ++i)
       dx[i] = r.i32(dx_at + 4 * per_char * i);
@@ -591,7 +633,8 @@ std::optional<Program> read_emf(std::span<const std::uint8_t> bytes) {
   program.pixels_per_mm_y = ky * 100;
   // The frame (inclusive, hundredths of a millimetre) in reference pixels; the bounds
   // (inclusive, pixels) when the frame is empty.
-  if (frame.right >= frame.left && frame.bottom >= frame.top && (frame.right > frame.left || frame.bottom > frame.top)) {
+  if (frame.right >= frame.left && frame.bottom >= frame.top &&
+      (frame.right > frame.left || frame.bottom > frame.top)) {
     program.frame_left = frame.left * kx;
     program.frame_top = frame.top * ky;
     program.frame_right = frame.right * kx + 1;

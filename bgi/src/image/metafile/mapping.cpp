@@ -6,8 +6,8 @@
 namespace rastelle::image::metafile {
 
 Affine Affine::then(const Affine& t) const {
-  return Affine{t.a * a + t.c * b,     t.b * a + t.d * b,     t.a * c + t.c * d,
-                t.b * c + t.d * d,     t.a * e + t.c * f + t.e, t.b * e + t.d * f + t.f};
+  return Affine{t.a * a + t.c * b, t.b * a + t.d * b,       t.a * c + t.c * d,
+                t.b * c + t.d * d, t.a * e + t.c * f + t.e, t.b * e + t.d * f + t.f};
 }
 
 MappingState MappingState::initial(const Program& program) {
@@ -122,7 +122,8 @@ Affine frame_to_target(const Program& program, double left, double top, double w
 
 std::int32_t to_pixel(double v) {
   if (std::isnan(v)) return 0;
-  return static_cast<std::int32_t>(std::clamp(std::floor(v + 0.5), double{INT32_MIN}, double{INT32_MAX}));
+  return static_cast<std::int32_t>(
+      std::clamp(std::floor(v + 0.5), double{INT32_MIN}, double{INT32_MAX}));
 }
 
 }  // namespace rastelle::image::metafile

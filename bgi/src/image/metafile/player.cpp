@@ -41,11 +41,21 @@ raster::DashPattern dash_for(PenStyle style) {
     std::copy(entries.begin(), entries.end(), p.entries.begin());
   };
   switch (style) {
-    case PenStyle::kDash: set({17, 7}); break;
-    case PenStyle::kDot: set({2, 4}); break;
-    case PenStyle::kDashDot: set({8, 7, 2, 7}); break;
-    case PenStyle::kDashDotDot: set({8, 4, 2, 4, 2, 4}); break;
-    default: set({16, 0}); break;
+    case PenStyle::kDash:
+      set({17, 7});
+      break;
+    case PenStyle::kDot:
+      set({2, 4});
+      break;
+    case PenStyle::kDashDot:
+      set({8, 7, 2, 7});
+      break;
+    case PenStyle::kDashDotDot:
+      set({8, 4, 2, 4, 2, 4});
+      break;
+    default:
+      set({16, 0});
+      break;
   }
   return p;
 }
@@ -59,9 +69,9 @@ Player::Player(const Program& program, raster::DeviceContext& page, Target targe
                                    raster::saturate32(left + target.width),
                                    raster::saturate32(top + target.height)};
   base_clip_ = raster::intersect(page.drawable(), device_target);
-  to_target_ = frame_to_target(program, static_cast<double>(target.left),
-                               static_cast<double>(target.top), static_cast<double>(target.width),
-                               static_cast<double>(target.height));
+  to_target_ =
+      frame_to_target(program, static_cast<double>(target.left), static_cast<double>(target.top),
+                      static_cast<double>(target.width), static_cast<double>(target.height));
   state_.mapping = MappingState::initial(program);
   objects_.assign(program.object_slots, nullptr);
   apply_clip();
@@ -107,16 +117,28 @@ bool Player::prepare(Strokes& strokes) {
   raster::LineRop rop = raster::LineRop::kCopy;
   auto all = [&](raster::Pixel p) { pen_colour = brush_colour = p; };
   switch (state_.rop2) {
-    case 1: all(0); break;                                   // black
-    case 4: pen_colour ^= 0xFFFFFF, brush_colour ^= 0xFFFFFF; break;  // inverted pen
-    case 6: all(0xFFFFFF), rop = raster::LineRop::kXor; break;     // invert the page
-    case 7: rop = raster::LineRop::kXor; break;                    // pen XOR page
-    case 10:                                                       // NOT (pen XOR page)
+    case 1:
+      all(0);
+      break;  // black
+    case 4:
+      pen_colour ^= 0xFFFFFF, brush_colour ^= 0xFFFFFF;
+      break;  // inverted pen
+    case 6:
+      all(0xFFFFFF), rop = raster::LineRop::kXor;
+      break;  // invert the page
+    case 7:
+      rop = raster::LineRop::kXor;
+      break;  // pen XOR page
+    case 10:  // NOT (pen XOR page)
       pen_colour ^= 0xFFFFFF, brush_colour ^= 0xFFFFFF, rop = raster::LineRop::kXor;
       break;
-    case 11: return false;                                         // leaves the page
-    case 16: all(0xFFFFFF); break;                                 // white
-    default: break;  // copy, and the modes the raster layer lacks drawn as copy
+    case 11:
+      return false;  // leaves the page
+    case 16:
+      all(0xFFFFFF);
+      break;  // white
+    default:
+      break;  // copy, and the modes the raster layer lacks drawn as copy
   }
 
   const Affine m = map();
@@ -201,8 +223,10 @@ void Player::run(const cmd::RestoreState& c) {
 }
 
 void Player::run(const cmd::SetColor& c) {
-  if (c.which == cmd::SetColor::Which::kText) state_.text_color = c.color;
-  else state_.background_color = c.color;
+  if (c.which == cmd::SetColor::Which::kText)
+    state_.text_color = c.color;
+  else
+    state_.background_color = c.color;
 }
 
 void Player::run(const cmd::SetMode& c) {
@@ -245,11 +269,15 @@ void Player::run(const cmd::ClipRect& c) {
     const raster::Rect cut = raster::intersect(present, device);
     if (cut.empty()) return;
     if (cut.top == r.top && cut.bottom == r.bottom) {
-      if (cut.left == r.left) r.left = cut.right;
-      else if (cut.right == r.right) r.right = cut.left;
+      if (cut.left == r.left)
+        r.left = cut.right;
+      else if (cut.right == r.right)
+        r.right = cut.left;
     } else if (cut.left == r.left && cut.right == r.right) {
-      if (cut.top == r.top) r.top = cut.bottom;
-      else if (cut.bottom == r.bottom) r.bottom = cut.top;
+      if (cut.top == r.top)
+        r.top = cut.bottom;
+      else if (cut.bottom == r.bottom)
+        r.bottom = cut.top;
     }
     state_.clip = r.empty() ? raster::Rect{} : r;
   }
@@ -305,28 +333,31 @@ raster::Rect Player::map_box(const Affine& m, const Box& box) const {
 
 Player::DeviceEllipse Player::ellipse_in(const raster::Rect& box) {
   const std::int64_t w = box.width() - 1, h = box.height() - 1;
-  return DeviceEllipse{Point{raster::saturate32(box.left + w / 2), raster::saturate32(box.top + h / 2)},
-                       static_cast<std::int32_t>(w / 2), static_cast<std::int32_t>(h / 2)};
+  return DeviceEllipse{
+      Point{raster::saturate32(box.left + w / 2), raster::saturate32(box.top + h / 2)},
+      static_cast<std::int32_t>(w / 2), static_cast<std::int32_t>(h / 2)};
 }
 
 void Player::flatten_beziers(const Affine& m, Point from, const Point* control, std::size_t count,
                              std::vector<Point>& out) {
   Affine::Vec p0 = m.apply(from.x, from.y);
   const std::size_t curves = count / 3;
-  const int most = static_cast<int>(std::clamp<std::size_t>(kMaxFlattenedPoints / std::max<std::size_t>(curves, 1), 1, 256));
+  const int most = static_cast<int>(
+      std::clamp<std::size_t>(kMaxFlattenedPoints / std::max<std::size_t>(curves, 1), 1, 256));
   for (std::size_t i = 0; i + 3 <= count; i += 3) {
     const Affine::Vec p1 = m.apply(control[i].x, control[i].y);
     const Affine::Vec p2 = m.apply(control[i + 1].x, control[i + 1].y);
     const Affine::Vec p3 = m.apply(control[i + 2].x, control[i + 2].y);
     // Steps by the length of the control polygon: about one per four pixels, at most 256.
     const double length = std::hypot(p1.x - p0.x, p1.y - p0.y) +
-                          std::hypot(p2.x - p1.x, p2.y - p1.y) + std::hypot(p3.x - p2.x, p3.y - p2.y);
+                          std::hypot(p2.x - p1.x, p2.y - p1.y) +
+                          std::hypot(p3.x - p2.x, p3.y - p2.y);
     const int steps = steps_for(length / 4, 1, most);
     for (int s = 1; s <= steps; ++s) {
       const double t = static_cast<double>(s) / steps, u = 1 - t;
       const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-      out.push_back(round_point({a * p0.x + b * p1.x + c * p2.x + d * p3.x,
-                                 a * p0.y + b * p1.y + c * p2.y + d * p3.y}));
+      out.push_back(round_point(
+          {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y}));
     }
     p0 = p3;
   }
@@ -455,8 +486,10 @@ void Player::run(const cmd::PolyPoly& c) {
       const auto first = points.begin() + static_cast<std::ptrdiff_t>(at);
       std::vector<Point> ring(first, first + size);
       at += static_cast<std::size_t>(size);
-      if (in_path_) figure(std::move(ring), c.closed);
-      else polyline_now(ring);
+      if (in_path_)
+        figure(std::move(ring), c.closed);
+      else
+        polyline_now(ring);
     }
     return;
   }
@@ -471,8 +504,9 @@ void Player::run(const cmd::Shape& c) {
     if (ellipse) {
       ring = arc_points(m, c.box, {}, {}, true);
     } else {
-      for (const auto& [x, y] : {std::pair{c.box.left, c.box.top}, std::pair{c.box.right, c.box.top},
-                                 std::pair{c.box.right, c.box.bottom}, std::pair{c.box.left, c.box.bottom}})
+      for (const auto& [x, y] :
+           {std::pair{c.box.left, c.box.top}, std::pair{c.box.right, c.box.top},
+            std::pair{c.box.right, c.box.bottom}, std::pair{c.box.left, c.box.bottom}})
         ring.push_back(round_point(m.apply(x, y)));
     }
     if (in_path_) return figure(std::move(ring), true);
@@ -505,15 +539,16 @@ void Player::run(const cmd::RoundRect& c) {
   } else {
     // Four quarter ellipses, counter-clockwise from the top right corner.
     const double rx = w / 2, ry = h / 2;
-    const double centres[4][2] = {{r - rx, t + ry}, {l + rx, t + ry}, {l + rx, bo - ry}, {r - rx, bo - ry}};
+    const double centres[4][2] = {
+        {r - rx, t + ry}, {l + rx, t + ry}, {l + rx, bo - ry}, {r - rx, bo - ry}};
     const double radius = std::max(rx * std::hypot(m.a, m.b), ry * std::hypot(m.c, m.d));
     const int steps = steps_for(radius * 0.8, 2, 512);
     const double quarter = std::numbers::pi / 2;
     for (int q = 0; q < 4; ++q) {
       for (int s = 0; s <= steps; ++s) {
         const double angle = quarter * (q + static_cast<double>(s) / steps);
-        ring.push_back(round_point(m.apply(centres[q][0] + rx * std::cos(angle),
-                                           centres[q][1] - ry * std::sin(angle))));
+        ring.push_back(round_point(
+            m.apply(centres[q][0] + rx * std::cos(angle), centres[q][1] - ry * std::sin(angle))));
       }
     }
   }
@@ -536,10 +571,12 @@ void Player::run(const cmd::ArcShape& c) {
       const double ry = std::fabs(static_cast<double>(c.box.bottom) - c.box.top) / 2;
       const double dx = (c.end.x - cx) / rx, dy = (c.end.y - cy) / ry;
       const double len = std::hypot(dx, dy);
-      if (len > 0) state_.position = Point{to_pixel(cx + rx * dx / len), to_pixel(cy + ry * dy / len)};
+      if (len > 0)
+        state_.position = Point{to_pixel(cx + rx * dx / len), to_pixel(cy + ry * dy / len)};
     }
-    if (c.kind == Kind::kPie) points.push_back(round_point(m.apply((c.box.left + c.box.right) / 2.0,
-                                                                   (c.box.top + c.box.bottom) / 2.0)));
+    if (c.kind == Kind::kPie)
+      points.push_back(
+          round_point(m.apply((c.box.left + c.box.right) / 2.0, (c.box.top + c.box.bottom) / 2.0)));
     const bool closed = c.kind == Kind::kChord || c.kind == Kind::kPie;
     if (in_path_) return figure(std::move(points), closed, c.kind == Kind::kArcTo);
     if (closed) return fill_rings(points, {static_cast<std::int32_t>(points.size())}, Strokes{});
@@ -597,7 +634,8 @@ void Player::run(const cmd::Path& c) {
       if (in_path_ && !path_.empty()) {
         path_.back().closed = true;
         // The next segment starts where the closed figure started.
-        if (!path_.back().points.empty()) path_.push_back(PathFigure{{path_.back().points.front()}, false});
+        if (!path_.back().points.empty())
+          path_.push_back(PathFigure{{path_.back().points.front()}, false});
       }
       return;
     case Op::kFill:

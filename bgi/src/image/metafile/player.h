@@ -26,8 +26,8 @@ struct DrawState {
   FillRule fill_rule = FillRule::kAlternate;
   std::uint32_t text_align = 0;
   bool clockwise_arcs = false;
-  Point position{};                   // logical
-  std::optional<raster::Rect> clip;   // device pixels, within the base clip
+  Point position{};                  // logical
+  std::optional<raster::Rect> clip;  // device pixels, within the base clip
 };
 
 class Player {
@@ -67,8 +67,8 @@ class Player {
   void run(const cmd::ClipRect& c);
   void run(const cmd::DeviceClip& c);
   void run(const cmd::ResetClip&);
-  void run(const cmd::Text& c);   // text_draw.cpp
-  void run(const cmd::Blit& c);   // bitmap_draw.cpp
+  void run(const cmd::Text& c);  // text_draw.cpp
+  void run(const cmd::Blit& c);  // bitmap_draw.cpp
   void run(const cmd::Path& c);
 
  private:
@@ -90,8 +90,8 @@ class Player {
   void fill_rings(const std::vector<Point>& points, const std::vector<std::int32_t>& sizes,
                   Strokes strokes);
   // Cubic Bezier curves through the control points (after `from`), flattened onto `out`.
-  static void flatten_beziers(const Affine& m, Point from, const Point* control,
-                             std::size_t count, std::vector<Point>& out);
+  static void flatten_beziers(const Affine& m, Point from, const Point* control, std::size_t count,
+                              std::vector<Point>& out);
   // The ellipse arc of a box from the ray through start to the ray through end, as page points
   // (whole = the closed ellipse).
   std::vector<Point> arc_points(const Affine& m, const Box& box, Point start, Point end,

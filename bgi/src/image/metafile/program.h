@@ -18,8 +18,8 @@ using raster::Point;
 
 // Limits that keep a hostile file from costing more than its size justifies.
 inline constexpr std::size_t kMaxRecords = 1u << 20;
-inline constexpr std::uint32_t kMaxObjects = 1u << 16;   // object table slots
-inline constexpr std::uint32_t kMaxSaveDepth = 1024;     // nested state saves
+inline constexpr std::uint32_t kMaxObjects = 1u << 16;                   // object table slots
+inline constexpr std::uint32_t kMaxSaveDepth = 1024;                     // nested state saves
 inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;  // all bitmaps together
 
 // A rectangle as the file records it: logical coordinates, right and bottom excluded.
@@ -36,11 +36,19 @@ struct PointRange {
 // ---- Objects ----------------------------------------------------------------------------
 
 // Pen styles: the low four bits of the recorded style.
-enum class PenStyle : std::uint8_t { kSolid, kDash, kDot, kDashDot, kDashDotDot, kNull, kInsideFrame };
+enum class PenStyle : std::uint8_t {
+  kSolid,
+  kDash,
+  kDot,
+  kDashDot,
+  kDashDotDot,
+  kNull,
+  kInsideFrame
+};
 
 struct PenSpec {
   PenStyle style = PenStyle::kSolid;
-  std::int32_t width = 0;  // logical units; 0 is one device pixel
+  std::int32_t width = 0;   // logical units; 0 is one device pixel
   std::uint32_t color = 0;  // colour reference as recorded
 };
 
@@ -192,10 +200,10 @@ struct ResetClip {};
 
 struct Text {
   Point at;
-  std::string bytes;            // Windows-1252
-  std::uint32_t options = 0;    // 2: opaque rectangle, 4: clipped to it
-  Box rect;                     // with options 2 or 4
-  std::uint32_t dx_first = 0;   // advances in counts[], one per byte, when has_dx
+  std::string bytes;           // Windows-1252
+  std::uint32_t options = 0;   // 2: opaque rectangle, 4: clipped to it
+  Box rect;                    // with options 2 or 4
+  std::uint32_t dx_first = 0;  // advances in counts[], one per byte, when has_dx
   bool has_dx = false;
   float x_scale = 1, y_scale = 1;  // enhanced metafiles' scale of a text in device units
 };

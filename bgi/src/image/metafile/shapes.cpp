@@ -32,8 +32,7 @@ void paint_hatch_lines(raster::DeviceContext& dc, const Coverage& inside) {
     for (int x = span.x0; x <= span.x1; ++x) {
       const bool on = x < span.x1 && raster::brush_foreground_at(dc.brush, x, span.y);
       if (on) continue;
-      if (run < x)
-        raster::write_span_clipped(*dc.surface, span.y, run, x, dc.brush.color, dc.rop);
+      if (run < x) raster::write_span_clipped(*dc.surface, span.y, run, x, dc.brush.color, dc.rop);
       run = x + 1;
     }
   }
@@ -203,7 +202,8 @@ void draw_pie(raster::DeviceContext& dc, Point centre, std::int32_t rx, std::int
       raster::Offset first{}, last{};
       raster::find_arc_end(rows, sector, true, first);
       raster::find_arc_end(rows, sector, false, last);
-      const Point64 radii[3] = {{c.x + last.dx, c.y + last.dy}, c, {c.x + first.dx, c.y + first.dy}};
+      const Point64 radii[3] = {
+          {c.x + last.dx, c.y + last.dy}, c, {c.x + first.dx, c.y + first.dy}};
       raster::add_polyline_stroke(stroke, dc.pen, dash, radii, 3, false);
     }
     paint(dc, stroke, inside, s);

@@ -25,8 +25,8 @@ enum class FillRule : std::uint8_t { kAlternate, kWinding };
 // Corners inclusive.
 void draw_rectangle(raster::DeviceContext& dc, raster::Point a, raster::Point b, Strokes s);
 // The ellipse about centre with radii rx, ry (the raster layer's ellipse).
-void draw_ellipse(raster::DeviceContext& dc, raster::Point centre, std::int32_t rx,
-                  std::int32_t ry, Strokes s);
+void draw_ellipse(raster::DeviceContext& dc, raster::Point centre, std::int32_t rx, std::int32_t ry,
+                  Strokes s);
 // The pie from the ray through start counter-clockwise to the ray through end.
 void draw_pie(raster::DeviceContext& dc, raster::Point centre, std::int32_t rx, std::int32_t ry,
               raster::Point start, raster::Point end, Strokes s);

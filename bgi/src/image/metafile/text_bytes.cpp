@@ -12,7 +12,8 @@ struct HighTable {
   std::array<char16_t, 32> characters{};
   HighTable() {
     for (unsigned b = 0; b < 32; ++b)
-      characters[b] = static_cast<char16_t>(text::unicode_from_cp1252(static_cast<unsigned char>(0x80 + b)));
+      characters[b] =
+          static_cast<char16_t>(text::unicode_from_cp1252(static_cast<unsigned char>(0x80 + b)));
   }
 };
 

@@ -75,8 +75,8 @@ void Player::draw_text_run(const cmd::Text& c) {
       logical_width += program_.counts[c.dx_first + i];
       const double position = logical_width * sx;
       along[i + 1] = position >= -1e15 && position <= 1e15 ? std::llround(position)
-                     : position > 0                         ? std::int64_t{1000000000000000}
-                                                            : -std::int64_t{1000000000000000};
+                     : position > 0                        ? std::int64_t{1000000000000000}
+                                                           : -std::int64_t{1000000000000000};
     } else {
       along[i + 1] = along[i] + font->glyph(byte).advance;
     }
@@ -105,9 +105,9 @@ void Player::draw_text_run(const cmd::Text& c) {
   raster::Rect record_rect{};
   if (c.options & (kOpaqueRect | kClipRect)) {
     const raster::Rect r = map_box(m, c.rect);
-    record_rect = device_rect(std::int64_t{r.left} + dc_.origin.x, std::int64_t{r.top} + dc_.origin.y,
-                              std::int64_t{r.right} + dc_.origin.x,
-                              std::int64_t{r.bottom} + dc_.origin.y);
+    record_rect =
+        device_rect(std::int64_t{r.left} + dc_.origin.x, std::int64_t{r.top} + dc_.origin.y,
+                    std::int64_t{r.right} + dc_.origin.x, std::int64_t{r.bottom} + dc_.origin.y);
   }
   if (c.options & kOpaqueRect)
     fill(*dc_.surface, raster::intersect(area, record_rect), colour(state_.background_color));
@@ -118,7 +118,8 @@ void Player::draw_text_run(const cmd::Text& c) {
     // The cells from the first pen corner to the last, the font's height across.
     const text::Offset end = text::turn_offset(width, font->height(), q);
     fill(*dc_.surface,
-         raster::intersect(area, device_rect(corner_x, corner_y, corner_x + end.x, corner_y + end.y)),
+         raster::intersect(area,
+                           device_rect(corner_x, corner_y, corner_x + end.x, corner_y + end.y)),
          colour(state_.background_color));
   }
   const raster::Pixel ink = colour(state_.text_color);

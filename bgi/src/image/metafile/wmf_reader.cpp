@@ -90,7 +90,8 @@ class WmfReader {
     return Box{p.i16(at + 6), p.i16(at + 4), p.i16(at + 2), p.i16(at)};
   }
   void create(ObjectSpec spec) {
-    if (const auto slot = out_.take_lowest_slot()) out_.add(cmd::CreateObject{*slot, std::move(spec)});
+    if (const auto slot = out_.take_lowest_slot())
+      out_.add(cmd::CreateObject{*slot, std::move(spec)});
   }
   void draw(Command c) { out_.add(std::move(c), true); }
 
@@ -143,8 +144,8 @@ void WmfReader::record(std::uint16_t function, const RecordBytes& p) {
         window_org_seen = true;
         window_org = at;
       }
-      out_.add(cmd::SetOrigin{window ? cmd::Space::kWindow : cmd::Space::kViewport, relative,
-                              at.x, at.y});
+      out_.add(cmd::SetOrigin{window ? cmd::Space::kWindow : cmd::Space::kViewport, relative, at.x,
+                              at.y});
       return;
     }
     case kSetWindowExt:
@@ -155,16 +156,16 @@ void WmfReader::record(std::uint16_t function, const RecordBytes& p) {
         window_ext_seen = true;
         window_ext = ext;
       }
-      out_.add(cmd::SetExtent{function == kSetWindowExt ? cmd::Space::kWindow : cmd::Space::kViewport,
-                              ext.x, ext.y});
+      out_.add(cmd::SetExtent{
+          function == kSetWindowExt ? cmd::Space::kWindow : cmd::Space::kViewport, ext.x, ext.y});
       return;
     }
     case kScaleWindowExt:
     case kScaleViewportExt:
       if (n < 8) return;
-      out_.add(cmd::ScaleExtent{function == kScaleWindowExt ? cmd::Space::kWindow
-                                                            : cmd::Space::kViewport,
-                                p.i16(6), p.i16(4), p.i16(2), p.i16(0)});
+      out_.add(cmd::ScaleExtent{
+          function == kScaleWindowExt ? cmd::Space::kWindow : cmd::Space::kViewport, p.i16(6),
+          p.i16(4), p.i16(2), p.i16(0)});
       return;
     case kMoveTo:
       if (n >= 4) out_.add(cmd::MoveTo{point_yx(p, 0)});
@@ -178,9 +179,9 @@ void WmfReader::record(std::uint16_t function, const RecordBytes& p) {
     case kEllipse:
       if (n < 8) return;
       out_.note_box(box_brtl(p, 0));
-      draw(cmd::Shape{function == kRectangle ? cmd::Shape::Kind::kRectangle
-                                             : cmd::Shape::Kind::kEllipse,
-                      box_brtl(p, 0)});
+      draw(cmd::Shape{
+          function == kRectangle ? cmd::Shape::Kind::kRectangle : cmd::Shape::Kind::kEllipse,
+          box_brtl(p, 0)});
       return;
     case kRoundRect:
       if (n < 12) return;
@@ -549,8 +550,9 @@ std::optional<Program> read_wmf(std::span<const std::uint8_t> bytes) {
   Box frame = bounds;
   if (!placeable) {
     if (reader.window_ext_seen) {
-      frame = Box{reader.window_org.x, reader.window_org.y, reader.window_org.x + reader.window_ext.x,
-                  reader.window_org.y + reader.window_ext.y};
+      frame =
+          Box{reader.window_org.x, reader.window_org.y, reader.window_org.x + reader.window_ext.x,
+              reader.window_org.y + reader.window_ext.y};
     } else if (out.has_extent()) {
       const Box e = out.extent();
       frame = Box{e.left, e.top, e.right + 1, e.bottom + 1};

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,6 +17,10 @@ namespace rastelle::display::x11 {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The limits in milliseconds; read by window threads and the watch.
+std::atomic<std::int64_t> opening_limit_ms{ServerAnswerLimits{}.opening.count()};
+std::atomic<std::int64_t> open_limit_ms{ServerAnswerLimits{}.open.count()};
 
 std::int64_t now_ticks() {
   return Clock::now().time_since_epoch().count();
@@ -34,7 +40,8 @@ struct Watch {
     for (;;) {
       changed.wait_for(lock, std::chrono::milliseconds(500));
       const std::int64_t now = now_ticks();
-      const auto limit = std::chrono::duration_cast<Clock::duration>(kServerAnswerLimit).count();
+      const auto limit =
+          std::chrono::duration_cast<Clock::duration>(server_answer_limits().open).count();
       for (X11Window* w : windows) {
         const std::int64_t since = w->waiting_since.load(std::memory_order_acquire);
         if (since == 0 || now - since < limit || w->silent.exchange(true)) continue;
@@ -51,6 +58,16 @@ Watch& watch() {
 }
 
 }  // namespace
+
+ServerAnswerLimits server_answer_limits() {
+  return {std::chrono::milliseconds(opening_limit_ms.load(std::memory_order_relaxed)),
+          std::chrono::milliseconds(open_limit_ms.load(std::memory_order_relaxed))};
+}
+
+void set_server_answer_limits(const ServerAnswerLimits& limits) {
+  opening_limit_ms.store(limits.opening.count(), std::memory_order_relaxed);
+  open_limit_ms.store(limits.open.count(), std::memory_order_relaxed);
+}
 
 void watch_server(X11Window& w) {
   Watch& watch_ = watch();

@@ -109,9 +109,6 @@ std::string no_display_message(const char* name) {
   return message;
 }
 
-// How long a server may take to answer a new connection before initwindow gives up on it.
-constexpr std::chrono::seconds kServerAnswerWait{10};
-
 // The display last found silent, and when. Opening one window asks the server up to three times
 // (the screen's size, the desktop's scale, the window itself): a silent verdict stands for one
 // wait, so that together they give up within one wait rather than three.
@@ -128,7 +125,8 @@ SilentDisplay& silent_display() {
 bool recently_silent(const char* name) {
   SilentDisplay& s = silent_display();
   std::lock_guard lock(s.mutex);
-  return s.name == name && std::chrono::steady_clock::now() - s.found < kServerAnswerWait;
+  return s.name == name &&
+         std::chrono::steady_clock::now() - s.found < server_answer_limits().opening;
 }
 
 void note_silent(const char* name) {
@@ -145,7 +143,7 @@ bool display_answers(std::string& error, std::string& refusal) {
   if (name == nullptr || *name == '\0') return true;  // Xlib says what is missing
   bool silent = recently_silent(name);
   if (!silent) {
-    const ProbeResult probe = probe_display(name, kServerAnswerWait);
+    const ProbeResult probe = probe_display(name, server_answer_limits().opening);
     silent = probe.answer == ProbeAnswer::kSilent;
     if (silent) note_silent(name);
     refusal = probe.refusal;
