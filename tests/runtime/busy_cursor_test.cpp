@@ -3,7 +3,6 @@
 #include <dibutil.h>
 #include <graphics.h>
 
-
 #include "runtime/busy_cursor.h"
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
