@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/desktop/dialog_program.h"
 #include "platform/desktop/file_dialog.h"
 #include "platform/desktop/file_dialog_state.h"
+#include "platform/desktop/linux/desktop_programs.h"
 
 namespace rastelle::desktop {
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/desktop/file_dialog.h"
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_threads.h"
 #include "support/x11_session.h"
 
 namespace rastelle::desktop {

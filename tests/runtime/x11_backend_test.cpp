@@ -18,7 +18,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_threads.h"
 #include "runtime/window_table.h"
 #include "support/x11_session.h"
 

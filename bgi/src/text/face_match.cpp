@@ -1,10 +1,9 @@
 #include "text/face_match.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <memory>
 
+#include "platform/desktop/font_files.h"
 #include "text/font_engine.h"
 
 namespace rastelle::text {
@@ -55,59 +54,6 @@ const char* generic_for(int pitch_and_family) {
   }
 }
 
-struct PatternDeleter {
-  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
-
-// fontconfig's best scalable face for one family; kNone when the family is not installed (a
-// generic family accepts whatever fontconfig substitutes). Call with engine_mutex held.
-FaceChoice match_family(const std::string& family, const FontRequest& request, bool want_bold) {
-  FaceChoice choice;
-  Pattern pattern(FcPatternCreate());
-  if (!pattern) return choice;
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern.get(), FC_WEIGHT, want_bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return choice;
-  FcDefaultSubstitute(pattern.get());
-  FcResult result = FcResultNoMatch;
-  Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
-  if (!match || result != FcResultMatch) return choice;
-
-  FcChar8* matched_family = nullptr;
-  FcChar8* file = nullptr;
-  int index = 0;
-  FcBool scalable = FcFalse;
-  int weight = FC_WEIGHT_REGULAR;
-  if (FcPatternGetString(match.get(), FC_FAMILY, 0, &matched_family) != FcResultMatch ||
-      FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
-    return choice;
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-  FcPatternGetBool(match.get(), FC_SCALABLE, 0, &scalable);
-  FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
-  // fontconfig marks a regular face that it would embolden for a bold request.
-  FcBool synthetic_bold = FcFalse;
-  FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &synthetic_bold);
-  if (!scalable) return choice;
-  const std::string_view got(reinterpret_cast<const char*>(matched_family));
-  if (!is_generic(family) && !same_name(got, family)) {
-    // A family may carry several names ("DejaVu Sans,DejaVu Sans Condensed"): accept any.
-    bool named = false;
-    FcChar8* other = nullptr;
-    for (int i = 1; FcPatternGetString(match.get(), FC_FAMILY, i, &other) == FcResultMatch; ++i)
-      named = named || same_name(reinterpret_cast<const char*>(other), family);
-    if (!named) return choice;
-  }
-  choice.kind = FaceChoice::Kind::kOutline;
-  choice.file = reinterpret_cast<const char*>(file);
-  choice.index = index;
-  choice.family = std::string(got);
-  choice.bold = weight >= FC_WEIGHT_DEMIBOLD && !synthetic_bold;
-  return choice;
-}
-
 }  // namespace
 
 bool is_console_face(std::string_view face_name) {
@@ -141,7 +87,7 @@ struct MatchedFace {
   FaceChoice choice;
 };
 
-// The faces fontconfig has found, under engine_mutex. Few: one per face name and style asked.
+// The faces the platform has found, under engine_mutex. Few: one per face name and style asked.
 std::vector<MatchedFace>& matched_faces() {
   static auto* const faces = new std::vector<MatchedFace>;
   return *faces;
@@ -161,23 +107,28 @@ FaceChoice choose_face(const FontRequest& request) {
   const bool want_bold = request.weight >= 600 || same_name(request.face_name, "Courier New Bold");
   {
     std::lock_guard lock(engine_mutex());
-    // A face found once is kept: fontconfig's matching allocates a great deal, and the faces
-    // of the text calls are matched when the first window opens (prepare_fonts), so that later
-    // calls do not depend on it.
+    // A face found once is kept: the platform's lookup (fontconfig on Linux) allocates a great
+    // deal, and the faces of the text calls are matched when the first window opens
+    // (prepare_fonts), so that later calls do not depend on it.
     std::vector<MatchedFace>& matched = matched_faces();
     for (const MatchedFace& m : matched)
       if (m.bold == want_bold && m.italic == (request.italic != 0) &&
           m.pitch_and_family == request.pitch_and_family && m.face_name == request.face_name)
         return m.choice;
-    if (fontconfig_ready() && fontconfig_room()) {
-      for (const std::string& family :
-           family_candidates(request.face_name, request.pitch_and_family)) {
-        FaceChoice choice = match_family(family, request, want_bold);
-        if (choice.kind == FaceChoice::Kind::kNone) continue;
-        matched.push_back(MatchedFace{request.face_name, request.pitch_and_family, want_bold,
-                                      request.italic != 0, choice});
-        return choice;
-      }
+    for (const std::string& family :
+         family_candidates(request.face_name, request.pitch_and_family)) {
+      const std::optional<desktop::FaceFile> face =
+          desktop::find_face_file({family, want_bold, request.italic != 0});
+      if (!face) continue;
+      FaceChoice choice;
+      choice.kind = FaceChoice::Kind::kOutline;
+      choice.file = face->file;
+      choice.index = face->index;
+      choice.family = face->family;
+      choice.bold = face->bold;
+      matched.push_back(MatchedFace{request.face_name, request.pitch_and_family, want_bold,
+                                    request.italic != 0, choice});
+      return choice;
     }
   }
   // No scalable face at all: the console font still draws every size.

@@ -1,18 +1,10 @@
 #include "text/font_engine.h"
 
-#include <fontconfig/fontconfig.h>
-#include <sys/mman.h>
-
 #include <array>
 #include <cstdint>
 
 namespace rastelle::text {
 namespace {
-
-// What fontconfig may need to load its configuration or match a face. It does not survive
-// running out of memory in the middle (it crashes in its matcher), so it is not called without
-// that much room; the text calls then use the console font.
-constexpr std::size_t kFontconfigRoom = std::size_t{16} << 20;
 
 // 8 x 8 console fonts with a Unicode table, best match for Windows-1252 first.
 constexpr std::array<const char*, 4> kConsoleFontFiles = {
@@ -60,22 +52,6 @@ FT_Library freetype_library() {
   return library;
 }
 
-bool fontconfig_room() {
-  // Reserved and given back at once: under an address-space limit the reservation fails where
-  // fontconfig would run out part way.
-  void* room = mmap(nullptr, kFontconfigRoom, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (room == MAP_FAILED) return false;
-  munmap(room, kFontconfigRoom);
-  return true;
-}
-
-bool fontconfig_ready() {
-  static bool ready = false;  // under engine_mutex
-  if (!ready && fontconfig_room()) ready = FcInit() == FcTrue;
-  return ready;
-}
-
 const BitmapFontData* console_font() {
   static const BitmapFontData* const font = []() -> const BitmapFontData* {
     for (const char* path : kConsoleFontFiles) {
@@ -90,19 +66,3 @@ const BitmapFontData* console_font() {
 }
 
 }  // namespace rastelle::text
-
-// fontconfig 2.14 loses a few hundred bytes while it parses its configuration files, once per
-// process. Leak checking in sanitizer builds is told to expect that; every other leak still
-// fails the run. This file is linked whenever text is drawn, so the hook comes with it.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RASTELLE_LEAK_CHECKED 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define RASTELLE_LEAK_CHECKED 1
-#endif
-#ifdef RASTELLE_LEAK_CHECKED
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif

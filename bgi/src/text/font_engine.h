@@ -1,5 +1,6 @@
-// The process-wide font machinery: FreeType and fontconfig, used under one lock, and the bitmap
-// console font. Nothing here is ever torn down: fonts may be released from any thread at exit.
+// The process-wide font machinery: FreeType, used under one lock (the platform's lookup of font
+// files is made under it too, face_match.h), and the bitmap console font. Nothing here is ever torn
+// down: fonts may be released from any thread at exit.
 #pragma once
 
 #include <ft2build.h>
@@ -11,19 +12,12 @@
 
 namespace rastelle::text {
 
-// The lock around every FreeType and fontconfig call.
+// The lock around every FreeType call and every lookup of a face.
 std::mutex& engine_mutex();
 
 // The FreeType library, started on first use; null when it cannot start. Call with
 // engine_mutex held.
 FT_Library freetype_library();
-
-// Whether fontconfig has its configuration; starts it on first use. Call with engine_mutex held.
-// False, to be asked again later, while memory is too short for fontconfig to work safely.
-bool fontconfig_ready();
-
-// Whether there is room in memory for one call into fontconfig (see fontconfig_ready).
-bool fontconfig_room();
 
 // The bitmap console font behind the "Console" face, read once from the system's console fonts;
 // null when none is installed.

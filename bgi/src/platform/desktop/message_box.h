@@ -6,7 +6,7 @@
 namespace rastelle::desktop {
 
 // Shows `text` in a box titled `title` and returns when the user closes it. Does nothing
-// (returns false) when the x11 backend is not chosen or no display can be reached.
+// (returns false) where the platform shows no boxes (headless) or no display can be reached.
 bool show_message_box(const std::string& title, const std::string& text);
 
 }  // namespace rastelle::desktop

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/desktop/services.h"
+
 namespace rastelle::desktop {
 namespace {
 
@@ -41,9 +43,10 @@ bool choose_printer(PrinterChoice& choice, bool on_screen) {
     choice = std::move(answer);
     return true;
   }
-  if (!on_screen) return false;
+  const DesktopServices* services = chosen_services();
+  if (!on_screen || services == nullptr || services->print_dialog == nullptr) return false;
   PrintDialogModel model = print_dialog_model(choice, list_destinations());
-  if (!show_x11_print_dialog(model)) return false;
+  if (!services->print_dialog(model)) return false;
   const int n = static_cast<int>(model.destinations.size());
   if (model.selected >= n) {
     if (model.pdf_path.empty()) return false;

@@ -10,9 +10,10 @@ namespace rastelle::desktop {
 
 // Asks where to print, starting from `choice` (the printer chosen last). RASTELLE_PRINTER
 // answers at once when it is set (a destination it does not name is reported on stderr and
-// cancels); otherwise, with a screen (`on_screen`), our dialog asks: the destinations CUPS
-// knows, the default first, and "Save as PDF file…" with a path. Without a screen the dialog is
-// cancelled. True with `choice` set when the user confirmed.
+// cancels); otherwise, with a screen (`on_screen`), the platform's dialog asks (services.h; x11:
+// ours, with the destinations CUPS knows, the default first, and "Save as PDF file…" with a
+// path). Without a screen, or on a platform without a print dialog, the dialog is cancelled.
+// True with `choice` set when the user confirmed.
 bool choose_printer(PrinterChoice& choice, bool on_screen);
 
 // The entries of the dialog, in order, and the one selected first: the destinations, then the
@@ -24,8 +25,5 @@ struct PrintDialogModel {
 };
 PrintDialogModel print_dialog_model(const PrinterChoice& current,
                                     std::vector<DestinationName> destinations);
-
-// The X11 dialog itself; false when the user cancelled or no dialog could be shown.
-bool show_x11_print_dialog(PrintDialogModel& model);
 
 }  // namespace rastelle::desktop

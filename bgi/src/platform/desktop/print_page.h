@@ -1,5 +1,5 @@
 // The printed page: where the title and the window's picture go, in printer pixels, and the page
-// itself as a one-page PDF drawn with cairo.
+// itself as a one-page PDF (drawn by the platform: cairo on Linux, services.h).
 #pragma once
 
 #include <string>
@@ -11,6 +11,10 @@ namespace rastelle::desktop {
 
 // The resolution used when the printer does not tell its own.
 inline constexpr int kDefaultPrinterDpi = 600;
+
+// A printer's resolution as the page is laid out and drawn with it: kDefaultPrinterDpi in place
+// of one outside 1 to 100000.
+int usable_printer_dpi(int dpi);
 
 // The place of each part of the page, in printer pixels from the printable area's top-left.
 struct PrintGeometry {
@@ -51,7 +55,8 @@ struct PageSize {
 // rounded up to whole printer pixels, the area's offset to the nearest): the title (bytes as UTF-8
 // when they are valid UTF-8, else Latin-1) in a sans face 12 points high, then the capture scaled
 // into its rectangle, pixel for pixel without smoothing. The document's title is "Rastelle".
-// Returns the PDF's bytes, or an empty string when cairo fails (out of memory).
+// Returns the PDF's bytes, or an empty string when it cannot be made (out of memory, or a
+// platform that makes no PDF).
 std::string render_print_page(const PrintGeometry& geometry, std::string_view title,
                               const raster::Surface& capture, int dpi_x, int dpi_y,
                               const PageSize& page);

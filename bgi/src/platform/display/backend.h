@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -128,16 +130,28 @@ struct Backend {
   // The desktop's scale: its fonts' dots per inch (the Xft.dpi resource) / 96, rounded down;
   // 1 when it does not say.
   int (*desktop_scale)();
+  // The keysym of a key name that the names every platform knows (keysyms.h) lack, or 0; null
+  // in a backend that knows no more.
+  std::uint32_t (*keysym_from_name)(std::string_view name);
 };
 
+// The rows of the table: one per platform of the build (RASTELLE_PLATFORMS), each defined in its
+// platform's folder (x11/, headless/).
 extern const Backend kHeadlessBackend;
 extern const Backend kX11Backend;
 
-// The backend of that name ("x11" or "headless"), or null.
+// The rows built, the default platform's first.
+std::span<const Backend* const> built_backends();
+
+// The backend of that name ("x11", "headless"), or null when the build has none of that name.
 const Backend* find_backend(std::string_view name);
 
-// The backend that RASTELLE_BACKEND names: "x11" (also when it is unset or empty) or
-// "headless". Null with a message in `error` for any other name.
+// The platform that RASTELLE_BACKEND names, or the build's default one (the first of
+// RASTELLE_PLATFORMS) when it is unset or empty.
+std::string_view chosen_platform_name();
+
+// The backend that RASTELLE_BACKEND chooses. Null with a message in `error` for a name that the
+// build has no backend of.
 const Backend* chosen_backend(std::string& error);
 
 }  // namespace rastelle::display

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/display/x11_properties.h"
-#include "platform/display/x11_window.h"
+#include "platform/display/x11/x11_properties.h"
+#include "platform/display/x11/x11_window.h"
 
 namespace rastelle::display::x11 {
 namespace {

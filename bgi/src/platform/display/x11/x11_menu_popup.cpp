@@ -1,4 +1,4 @@
-#include "platform/display/x11_menu_popup.h"
+#include "platform/display/x11/x11_menu_popup.h"
 
 #include <X11/Xutil.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/x11_message_box.h"
+#include "platform/desktop/x11/x11_message_box.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/display/x11_probe.h"
-#include "platform/display/x11_properties.h"
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_probe.h"
+#include "platform/display/x11/x11_properties.h"
+#include "platform/display/x11/x11_threads.h"
 
 namespace rastelle::desktop {
 namespace {

@@ -71,6 +71,7 @@ const Backend kHeadlessBackend = {
     .display_name = display_name,
     .display_silent = nullptr,  // no display to fall silent
     .desktop_scale = desktop_scale,
+    .keysym_from_name = nullptr,  // the names every platform knows
 };
 
 }  // namespace rastelle::display

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/display/x11_errors.h"
-#include "platform/display/x11_window.h"
+#include "platform/display/x11/x11_errors.h"
+#include "platform/display/x11/x11_window.h"
 
 namespace rastelle::display::x11 {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "platform/desktop/modal_pump.h"
-#include "platform/desktop/print_dialog.h"
-#include "platform/display/x11_properties.h"
-#include "platform/display/x11_threads.h"
+#include "platform/desktop/x11/x11_print_dialog.h"
+#include "platform/display/x11/x11_properties.h"
+#include "platform/display/x11/x11_threads.h"
 
 namespace rastelle::desktop {
 namespace {

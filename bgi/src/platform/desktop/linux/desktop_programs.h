@@ -1,10 +1,12 @@
-// Running the desktop's own dialog programs (zenity, kdialog) and deciding where dialogs may be
-// shown at all. Shared by the message box and the file and print dialogs.
+// The desktop's own dialog programs (zenity, kdialog): running them, and the file dialog and error
+// box that they show on a desktop session.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/desktop/file_dialog.h"
 
 namespace rastelle::desktop {
 
@@ -20,12 +22,16 @@ struct ProgramOutcome {
 // it could not be started, or was found but could not run (exit status 127).
 std::optional<ProgramOutcome> run_dialog_program(const std::vector<std::string>& argv);
 
-// True unless RASTELLE_BACKEND chooses a backend other than x11.
-bool x11_backend_chosen();
-// True when the x11 backend is chosen and DISPLAY names a display.
-bool display_named();
 // True on a desktop session (XDG_CURRENT_DESKTOP or DESKTOP_SESSION set), where the desktop's
 // own dialog programs look at home.
 bool desktop_session();
+
+// The file dialog of zenity, else of kdialog: what the user chose, a cancel, or kNone when
+// neither program could be run (another dialog must ask).
+enum class ProgramAnswer { kChosen, kCancelled, kNone };
+ProgramAnswer file_dialog_program(const FileDialogRequest& request, std::string& chosen);
+
+// The error box of zenity, else of kdialog; false when neither could be run.
+bool error_box_program(const std::string& title, const std::string& text);
 
 }  // namespace rastelle::desktop

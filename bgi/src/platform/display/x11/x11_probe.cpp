@@ -1,4 +1,4 @@
-#include "platform/display/x11_probe.h"
+#include "platform/display/x11/x11_probe.h"
 
 #include <fcntl.h>
 #include <netdb.h>

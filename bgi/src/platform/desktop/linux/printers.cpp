@@ -1,15 +1,13 @@
-#include "platform/desktop/printers.h"
+#include "platform/desktop/linux/cups_printers.h"
 
 #include <cups/cups.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
-namespace rastelle::desktop {
+namespace rastelle::desktop::cups {
 namespace {
 
-constexpr std::string_view kPdfPrefix = "pdf:";
 constexpr std::string_view kDocumentName = "Rastelle";
 
 struct DestList {
@@ -63,30 +61,7 @@ bool image_format(std::string_view format) {
 
 }  // namespace
 
-bool printer_from_environment(PrinterChoice& choice, std::string& why) {
-  choice = PrinterChoice{};
-  const char* value = std::getenv("RASTELLE_PRINTER");
-  if (value == nullptr || *value == '\0') return true;
-  const std::string_view text(value);
-  if (text.starts_with(kPdfPrefix)) {
-    if (text.size() == kPdfPrefix.size()) {
-      why = "RASTELLE_PRINTER names no PDF file after \"pdf:\"";
-      return false;
-    }
-    choice.kind = PrinterChoice::Kind::kPdfFile;
-    choice.name = std::string(text.substr(kPdfPrefix.size()));
-    return true;
-  }
-  if (!cups_destination(std::string(text), choice)) {
-    why = "RASTELLE_PRINTER names no printer that CUPS knows: \"" + std::string(text) + "\"";
-    return false;
-  }
-  return true;
-}
-
 bool default_printer(PrinterChoice& choice, std::string& why) {
-  if (!printer_from_environment(choice, why)) return false;
-  if (choice.kind != PrinterChoice::Kind::kNone) return true;
   cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
   if (dest == nullptr) {
     why = "no default printer (CUPS: " + std::string(cupsLastErrorString()) +
@@ -207,9 +182,4 @@ bool send_print_job(const PrinterChoice& choice, const std::string& pdf, std::st
   return sent;
 }
 
-PrinterSettings& printer_settings() {
-  static PrinterSettings settings;
-  return settings;
-}
-
-}  // namespace rastelle::desktop
+}  // namespace rastelle::desktop::cups

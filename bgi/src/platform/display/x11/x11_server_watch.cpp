@@ -1,4 +1,4 @@
-#include "platform/display/x11_server_watch.h"
+#include "platform/display/x11/x11_server_watch.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display/x11_window.h"
+#include "platform/display/x11/x11_window.h"
 
 namespace rastelle::display::x11 {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/desktop/x11_file_dialog.h"
+#include "platform/desktop/x11/x11_file_dialog.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/desktop/file_dialog_state.h"
-#include "platform/desktop/x11_dialog_look.h"
+#include "platform/desktop/x11/x11_dialog_window.h"
 
 namespace rastelle::desktop {
 namespace {

@@ -14,12 +14,12 @@
 #include <mutex>
 #include <string>
 
-#include "platform/display/x11_errors.h"
-#include "platform/display/x11_probe.h"
-#include "platform/display/x11_properties.h"
-#include "platform/display/x11_server_watch.h"
-#include "platform/display/x11_threads.h"
-#include "platform/display/x11_window.h"
+#include "platform/display/x11/x11_errors.h"
+#include "platform/display/x11/x11_probe.h"
+#include "platform/display/x11/x11_properties.h"
+#include "platform/display/x11/x11_server_watch.h"
+#include "platform/display/x11/x11_threads.h"
+#include "platform/display/x11/x11_window.h"
 
 namespace rastelle::display::x11 {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_threads.h"
 
 #include <X11/Xlib.h>
 
 #include <mutex>
 
-#include "platform/display/x11_errors.h"
+#include "platform/display/x11/x11_errors.h"
 
 namespace rastelle::display {
 namespace {

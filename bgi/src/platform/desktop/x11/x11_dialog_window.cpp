@@ -1,4 +1,4 @@
-#include "platform/desktop/x11_dialog_look.h"
+#include "platform/desktop/x11/x11_dialog_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/desktop/modal_pump.h"
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_threads.h"
 
 namespace rastelle::desktop {
 namespace {

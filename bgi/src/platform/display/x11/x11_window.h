@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/display/backend.h"
-#include "platform/display/x11_menu_popup.h"
+#include "platform/display/x11/x11_menu_popup.h"
 
 namespace rastelle::display::x11 {
 
@@ -138,6 +138,9 @@ bool taking(BackendWindow* window);
 bool busy(BackendWindow* window);
 // Counts a completion event of a page presented in place.
 void count_completion(X11Window& w);
+
+// x11_keysym_names.cpp: Xlib's table of keysym names.
+std::uint32_t keysym_from_name(std::string_view name);
 
 // x11_events.cpp
 int connection_fd(BackendWindow* window);

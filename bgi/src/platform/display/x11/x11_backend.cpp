@@ -1,7 +1,7 @@
 // The x11 backend: one X connection per window, opened on the window thread (see x11_window.h
 // for how its files divide the work).
-#include "platform/display/x11_server_watch.h"
-#include "platform/display/x11_window.h"
+#include "platform/display/x11/x11_server_watch.h"
+#include "platform/display/x11/x11_window.h"
 
 namespace rastelle::display {
 namespace {
@@ -39,6 +39,7 @@ const Backend kX11Backend = {
     .display_name = x11::display_name,
     .display_silent = x11::display_silent,
     .desktop_scale = x11::desktop_scale,
+    .keysym_from_name = x11::keysym_from_name,
 };
 
 }  // namespace rastelle::display
