@@ -22,6 +22,14 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERRO
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release -j "$jobs"
 
+step "headless platform alone (no X11): the library and the platform-neutral tests"
+# What a build for another platform has: none of the x11 platform's code or libraries.
+cmake -S . -B build/headless -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
+  -DRASTELLE_PLATFORMS=headless -DRASTELLE_BUILD_TESTS=ON -DRASTELLE_BUILD_DEMO=ON \
+  -DRASTELLE_BUILD_EXAMPLES=OFF >/dev/null
+cmake --build build/headless -j "$jobs"
+ctest --test-dir build/headless -j "$jobs"
+
 step "debug build with ASan and UBSan (clang)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRASTELLE_WERROR=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=address \
