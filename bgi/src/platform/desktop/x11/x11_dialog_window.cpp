@@ -1,15 +1,22 @@
 #include "platform/desktop/x11/x11_dialog_window.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #include "platform/desktop/modal_pump.h"
+#include "platform/display/x11/x11_probe.h"
+#include "platform/display/x11/x11_properties.h"
 #include "platform/display/x11/x11_threads.h"
 
 namespace rastelle::desktop {
 namespace {
+
+// Xlib would wait without limit for a server that does not answer (a message box may well be
+// about that server); a live one answers at once.
+constexpr std::chrono::milliseconds kServerAnswerWait{1000};
 
 void note_lost_connection(Display*, void* lost) {
   *static_cast<bool*>(lost) = true;
@@ -34,6 +41,10 @@ DialogWindow::~DialogWindow() {
 
 bool DialogWindow::connect() {
   if (!display::x11_init_threads()) return false;
+  if (const char* name = std::getenv("DISPLAY"); name != nullptr && *name != '\0') {
+    const display::x11::ProbeResult probe = display::x11::probe_display(name, kServerAnswerWait);
+    if (probe.answer == display::x11::ProbeAnswer::kSilent) return false;
+  }
   display_ = XOpenDisplay(nullptr);
   if (display_ == nullptr) return false;
   XSetIOErrorExitHandler(display_, note_lost_connection, &lost_);
@@ -45,7 +56,7 @@ bool DialogWindow::connect() {
   return font_ != nullptr;
 }
 
-void DialogWindow::create(const std::string& title, int width, int height) {
+void DialogWindow::create(const std::string& title, const char* res_class, int width, int height) {
   Display* d = display_;
   const int screen = DefaultScreen(d);
   width_ = width;
@@ -55,27 +66,18 @@ void DialogWindow::create(const std::string& title, int width, int height) {
   const int y = std::max(0, (DisplayHeight(d, screen) - height) / 2);
   window_ = XCreateSimpleWindow(d, RootWindow(d, screen), x, y, width, height, 1,
                                 BlackPixel(d, screen), WhitePixel(d, screen));
-  XStoreName(d, window_, title.c_str());
-  XClassHint class_hint;
-  char res_name[] = "rastelle";
-  char res_class[] = "Rastelle-dialog";
-  class_hint.res_name = res_name;
-  class_hint.res_class = res_class;
-  XSetClassHint(d, window_, &class_hint);
-  XSizeHints size{};
-  size.flags = PPosition | PMinSize | PMaxSize;
-  size.x = x;
-  size.y = y;
-  size.min_width = size.max_width = width;
-  size.min_height = size.max_height = height;
-  XSetWMNormalHints(d, window_, &size);
-  const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(d, window_, type, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&dialog), 1);
+  display::x11::set_top_level_properties(d, window_,
+                                         display::x11::TopLevelProperties{
+                                             .caption = title,
+                                             .res_class = res_class,
+                                             .x = x,
+                                             .y = y,
+                                             .width = width,
+                                             .height = height,
+                                             .dialog = true,
+                                         });
   delete_window_ = XInternAtom(d, "WM_DELETE_WINDOW", False);
   protocols_ = XInternAtom(d, "WM_PROTOCOLS", False);
-  XSetWMProtocols(d, window_, &delete_window_, 1);
   XSelectInput(
       d, window_,
       ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
@@ -83,6 +85,33 @@ void DialogWindow::create(const std::string& title, int width, int height) {
   if (font_loaded_) XSetFont(d, gc_, font_->fid);
   XMapRaised(d, window_);
   XFlush(d);
+}
+
+DialogContent::Reply DialogWindow::run(DialogContent& content) {
+  using Reply = DialogContent::Reply;
+  XEvent e;
+  while (next_event(e)) {
+    if (is_close_request(e)) return Reply::kCancelled;
+    Reply reply = Reply::kOpen;
+    switch (e.type) {
+      case Expose:
+        if (e.xexpose.count == 0) content.draw();
+        break;
+      case KeyPress:
+        reply = content.key(e.xkey);
+        break;
+      case ButtonPress:
+        reply = content.press(e.xbutton);
+        break;
+      case ButtonRelease:
+        reply = content.release(e.xbutton);
+        break;
+      default:
+        break;
+    }
+    if (reply != Reply::kOpen) return reply;
+  }
+  return Reply::kCancelled;  // the display went away, or the window under the dialog is closing
 }
 
 int DialogWindow::text_width(const std::string& s) const {

@@ -1,6 +1,10 @@
-// What our own X11 dialogs share: a dialog window on a connection of its own, centred on the
-// screen, black text in the server's "fixed" font on white, framed buttons; and the event
-// helpers they all need. The message box and the file and print dialogs look alike this way.
+// The one dialog window of our own X11 dialogs (the message box, the file and print dialogs): a
+// connection of its own, set up once here (a server that does not answer is given up on, a
+// lost connection ends the dialog as cancelled), a fixed-size window centred on the screen,
+// and one event loop that hands the dialog's content its exposures, keys and button events,
+// waiting through the calling window thread's modal pump so that its window goes on
+// repainting. The helpers draw black text in the server's "fixed" font on white and framed
+// buttons, so that the dialogs look alike.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -9,6 +13,20 @@
 
 namespace rastelle::desktop {
 
+// What a dialog shows and does: DialogWindow::run draws it on every exposure and hands it every
+// key and button event; each handler says whether the dialog goes on.
+class DialogContent {
+ public:
+  enum class Reply { kOpen, kConfirmed, kCancelled };
+  virtual void draw() = 0;
+  virtual Reply key(XKeyEvent& event) = 0;
+  virtual Reply press(const XButtonEvent& event) = 0;
+  virtual Reply release(const XButtonEvent& event) = 0;
+
+ protected:
+  ~DialogContent() = default;
+};
+
 class DialogWindow {
  public:
   DialogWindow() = default;
@@ -16,31 +34,25 @@ class DialogWindow {
   DialogWindow(const DialogWindow&) = delete;
   DialogWindow& operator=(const DialogWindow&) = delete;
 
-  // Connects to the display and loads the font. False when no display can be reached or no
-  // font is found. The font's measures are known from here on.
+  // Connects to the display and loads the font. False when no display can be reached (or it
+  // does not answer) or no font is found. The font's measures are known from here on.
   bool connect();
-  // Maps a fixed-size dialog window titled title, centred on the screen. After connect().
-  void create(const std::string& title, int width, int height);
-  bool open(const std::string& title, int width, int height) {
-    if (!connect()) return false;
-    create(title, width, height);
-    return true;
-  }
+  // Maps a fixed-size dialog window titled `title` (WM_CLASS "rastelle", res_class), centred on
+  // the screen. After connect().
+  void create(const std::string& title, const char* res_class, int width, int height);
+
+  // Runs the dialog until it is answered. The close button, a destroyed window, a lost
+  // connection and a window being closed under the dialog (the modal pump gives up) cancel.
+  DialogContent::Reply run(DialogContent& content);
 
   Display* display() const { return display_; }
   ::Window window() const { return window_; }
-  // True once the connection to the display has been lost: the dialog then ends as cancelled.
-  bool lost() const { return lost_; }
+  Visual* visual() const { return DefaultVisual(display_, DefaultScreen(display_)); }
   int width() const { return width_; }
   int height() const { return height_; }
   int line_height() const { return font_->ascent + font_->descent + 2; }
   int ascent() const { return font_->ascent; }
   int text_width(const std::string& text) const;
-
-  // The next event, or false when the connection is lost.
-  bool next_event(XEvent& event);
-  // True for the window manager's close request (the window's close button).
-  bool is_close_request(const XEvent& event) const;
 
   void clear();
   void text(int x, int y, const std::string& text, bool inverted = false);
@@ -51,6 +63,10 @@ class DialogWindow {
   void flush();
 
  private:
+  // The next event, or false when the connection is lost or the modal pump gives up.
+  bool next_event(XEvent& event);
+  bool is_close_request(const XEvent& event) const;
+
   Display* display_ = nullptr;
   ::Window window_ = 0;
   GC gc_ = nullptr;

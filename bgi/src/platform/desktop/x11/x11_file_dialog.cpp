@@ -31,7 +31,7 @@ std::string fit_tail(const DialogWindow& w, const std::string& text, int width) 
   return "";
 }
 
-class FileDialogView {
+class FileDialogView final : public DialogContent {
  public:
   FileDialogView(DialogWindow& window, FileDialogState& state, const FileDialogRequest& request)
       : w_(window), state_(state), request_(request) {
@@ -58,49 +58,16 @@ class FileDialogView {
 
   int height() const { return height_; }
 
-  // Runs the dialog until it is answered: the chosen path, or null when cancelled.
-  std::optional<std::string> run() {
-    XEvent e;
-    while (w_.next_event(e)) {
-      if (w_.is_close_request(e)) return std::nullopt;
-      switch (e.type) {
-        case Expose:
-          if (e.xexpose.count == 0) draw();
-          break;
-        case KeyPress:
-          if (const auto answer = key(e.xkey)) return *answer;
-          break;
-        case ButtonPress:
-          if (const auto answer = press(e.xbutton)) return *answer;
-          break;
-        case ButtonRelease:
-          if (const auto answer = release(e.xbutton)) return *answer;
-          break;
-        default:
-          break;
-      }
-    }
-    return std::nullopt;  // the display went away
-  }
+  // The path chosen, once the dialog was confirmed.
+  const std::string& chosen() const { return state_.chosen(); }
 
- private:
-  // Each handler returns an answer to end the dialog with: a path, or a null for cancel.
-  using Answer = std::optional<std::optional<std::string>>;
-
-  Answer accept() {
-    if (state_.accept() == FileDialogState::Outcome::kChosen) return Answer{state_.chosen()};
-    top_ = 0;
-    draw();
-    return std::nullopt;
-  }
-
-  Answer key(XKeyEvent& event) {
+  Reply key(XKeyEvent& event) override {
     char text[32];
     KeySym key = NoSymbol;
     const int n = XLookupString(&event, text, sizeof text, &key, nullptr);
     switch (key) {
       case XK_Escape:
-        return Answer{std::optional<std::string>{}};
+        return Reply::kCancelled;
       case XK_Return:
       case XK_KP_Enter:
         return accept();
@@ -123,23 +90,23 @@ class FileDialogView {
         std::string typed;
         for (int i = 0; i < n; ++i)
           if (static_cast<unsigned char>(text[i]) >= 0x20 && text[i] != 0x7F) typed += text[i];
-        if (typed.empty()) return std::nullopt;
+        if (typed.empty()) return Reply::kOpen;
         state_.type(typed);
       }
     }
     keep_selection_visible();
     draw();
-    return std::nullopt;
+    return Reply::kOpen;
   }
 
-  Answer press(const XButtonEvent& b) {
+  Reply press(const XButtonEvent& b) override {
     if (b.button == Button4 || b.button == Button5) {
       const int last_top = std::max(0, static_cast<int>(state_.entries().size()) - kListRows);
       top_ = std::clamp(top_ + (b.button == Button4 ? -3 : 3), 0, last_top);
       draw();
-      return std::nullopt;
+      return Reply::kOpen;
     }
-    if (b.button != Button1) return std::nullopt;
+    if (b.button != Button1) return Reply::kOpen;
     pressed_ok_ = inside(ok_, b.x, b.y);
     pressed_cancel_ = inside(cancel_, b.x, b.y);
     if (inside(list_, b.x, b.y)) {
@@ -162,28 +129,21 @@ class FileDialogView {
       }
     }
     draw();
-    return std::nullopt;
+    return Reply::kOpen;
   }
 
-  Answer release(const XButtonEvent& b) {
-    if (b.button != Button1) return std::nullopt;
+  Reply release(const XButtonEvent& b) override {
+    if (b.button != Button1) return Reply::kOpen;
     const bool ok = pressed_ok_ && inside(ok_, b.x, b.y);
     const bool cancel = pressed_cancel_ && inside(cancel_, b.x, b.y);
     pressed_ok_ = pressed_cancel_ = false;
-    if (cancel) return Answer{std::optional<std::string>{}};
+    if (cancel) return Reply::kCancelled;
     if (ok) return accept();
     draw();
-    return std::nullopt;
+    return Reply::kOpen;
   }
 
-  void keep_selection_visible() {
-    const int s = state_.selected();
-    if (s < 0) return;
-    if (s < top_) top_ = s;
-    if (s >= top_ + kListRows) top_ = s - kListRows + 1;
-  }
-
-  void draw() {
+  void draw() override {
     const int line = w_.line_height();
     const int ascent = w_.ascent();
     w_.clear();
@@ -214,6 +174,21 @@ class FileDialogView {
     w_.flush();
   }
 
+ private:
+  Reply accept() {
+    if (state_.accept() == FileDialogState::Outcome::kChosen) return Reply::kConfirmed;
+    top_ = 0;
+    draw();
+    return Reply::kOpen;
+  }
+
+  void keep_selection_visible() {
+    const int s = state_.selected();
+    if (s < 0) return;
+    if (s < top_) top_ = s;
+    if (s >= top_ + kListRows) top_ = s - kListRows + 1;
+  }
+
   DialogWindow& w_;
   FileDialogState& state_;
   const FileDialogRequest& request_;
@@ -238,8 +213,9 @@ std::optional<std::string> show_x11_file_dialog(const FileDialogRequest& request
   DialogWindow window;
   if (!window.connect()) return std::nullopt;
   FileDialogView view(window, state, request);  // lays itself out by the font's measures
-  window.create(request.title, kWidth, view.height());
-  return view.run();
+  window.create(request.title, "Rastelle-dialog", kWidth, view.height());
+  if (window.run(view) != DialogContent::Reply::kConfirmed) return std::nullopt;
+  return view.chosen();
 }
 
 }  // namespace rastelle::desktop

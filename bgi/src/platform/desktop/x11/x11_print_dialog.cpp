@@ -1,8 +1,8 @@
 // Our own print dialog for X11: the printers in a list, the PDF entry with its file path, OK and
 // Cancel. Keyboard: Up/Down/Home/End choose, typing edits the path of the PDF entry, Return
 // confirms, Escape cancels. Mouse: a click chooses, a double click confirms. Drawn with cairo.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "platform/desktop/x11/x11_print_dialog.h"
+
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
@@ -12,10 +12,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/desktop/modal_pump.h"
-#include "platform/desktop/x11/x11_print_dialog.h"
-#include "platform/display/x11/x11_properties.h"
-#include "platform/display/x11/x11_threads.h"
+#include "platform/desktop/x11/x11_dialog_window.h"
 
 namespace rastelle::desktop {
 namespace {
@@ -39,8 +36,7 @@ constexpr std::chrono::milliseconds kDoubleClick{400};
 const char kPdfEntry[] = "Save as PDF file\u2026";
 
 struct Dialog {
-  Display* display = nullptr;
-  ::Window window = 0;
+  DialogWindow* window = nullptr;
   cairo_surface_t* surface = nullptr;
   PrintDialogModel* model = nullptr;
   int first_row = 0;  // the entry in the list's top row
@@ -160,7 +156,7 @@ void draw(Dialog& d) {
   button(cr, kCancelLeft, "Cancel", d.pressed == 2);
   cairo_destroy(cr);
   cairo_surface_flush(d.surface);
-  XFlush(d.display);
+  d.window->flush();
 }
 
 int button_at(int x, int y) {
@@ -186,11 +182,7 @@ void erase_last_character(std::string& text) {
   }
 }
 
-void ignore_lost_connection(Display*, void* lost) {
-  *static_cast<bool*>(lost) = true;
-}
-
-enum class Outcome { kOpen, kConfirmed, kCancelled };
+using Outcome = DialogContent::Reply;
 
 Outcome on_key(Dialog& d, XKeyEvent& key) {
   char text[16];
@@ -240,111 +232,79 @@ Outcome on_key(Dialog& d, XKeyEvent& key) {
   return Outcome::kOpen;
 }
 
+class PrintDialogContent final : public DialogContent {
+ public:
+  PrintDialogContent(DialogWindow& window, PrintDialogModel& model) {
+    d_.window = &window;
+    d_.model = &model;
+    model.selected = std::clamp(model.selected, 0, entry_count(d_) - 1);
+    keep_visible(d_);
+  }
+  ~PrintDialogContent() {
+    if (d_.surface != nullptr) cairo_surface_destroy(d_.surface);
+  }
+  PrintDialogContent(const PrintDialogContent&) = delete;
+  PrintDialogContent& operator=(const PrintDialogContent&) = delete;
+
+  // Once the window is made: what cairo draws on.
+  void attach() {
+    DialogWindow& w = *d_.window;
+    d_.surface = cairo_xlib_surface_create(w.display(), w.window(), w.visual(), kWidth, kHeight);
+  }
+
+  void draw() override { rastelle::desktop::draw(d_); }
+
+  Reply key(XKeyEvent& event) override {
+    const Reply reply = on_key(d_, event);
+    draw();
+    return reply;
+  }
+
+  Reply press(const XButtonEvent& event) override {
+    Reply reply = Reply::kOpen;
+    if (event.button == Button1) {
+      d_.pressed = button_at(event.x, event.y);
+      const int row = row_at(d_, event.x, event.y);
+      if (row >= 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (row == d_.last_click_row && now - d_.last_click < kDoubleClick)
+          reply = Reply::kConfirmed;
+        d_.model->selected = row;
+        d_.last_click_row = row;
+        d_.last_click = now;
+      }
+    } else if (event.button == Button4 || event.button == Button5) {
+      const int step = event.button == Button4 ? -1 : 1;
+      d_.first_row =
+          std::clamp(d_.first_row + step, 0, std::max(0, entry_count(d_) - kVisibleRows));
+    }
+    draw();
+    return reply;
+  }
+
+  Reply release(const XButtonEvent& event) override {
+    if (event.button != Button1 || d_.pressed == 0) return Reply::kOpen;
+    Reply reply = Reply::kOpen;
+    if (button_at(event.x, event.y) == d_.pressed)
+      reply = d_.pressed == 1 ? Reply::kConfirmed : Reply::kCancelled;
+    d_.pressed = 0;
+    draw();
+    return reply;
+  }
+
+ private:
+  Dialog d_;
+};
+
 }  // namespace
 
 bool show_x11_print_dialog(PrintDialogModel& model) {
-  if (!display::x11_init_threads()) return false;
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  bool lost = false;
-  XSetIOErrorExitHandler(display, ignore_lost_connection, &lost);
-  const int screen = DefaultScreen(display);
-
-  Dialog d;
-  d.display = display;
-  d.model = &model;
-  model.selected = std::clamp(model.selected, 0, entry_count(d) - 1);
-  keep_visible(d);
-
-  const int x = std::max(0, (DisplayWidth(display, screen) - kWidth) / 2);
-  const int y = std::max(0, (DisplayHeight(display, screen) - kHeight) / 2);
-  d.window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, kWidth, kHeight, 1,
-                                 BlackPixel(display, screen), WhitePixel(display, screen));
-  display::x11::set_top_level_properties(display, d.window,
-                                         display::x11::TopLevelProperties{
-                                             .caption = "Print",
-                                             .res_class = "Rastelle-print",
-                                             .x = x,
-                                             .y = y,
-                                             .width = kWidth,
-                                             .height = kHeight,
-                                             .dialog = true,
-                                         });
-  const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-  XSelectInput(
-      display, d.window,
-      ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
-  d.surface =
-      cairo_xlib_surface_create(display, d.window, DefaultVisual(display, screen), kWidth, kHeight);
-  XMapRaised(display, d.window);
-  XFlush(display);
-
-  Outcome outcome = Outcome::kOpen;
-  while (outcome == Outcome::kOpen && !lost) {
-    if (XPending(display) == 0) {
-      // The window that opened the dialog keeps repainting while we wait.
-      if (wait_readable_pumping(ConnectionNumber(display), 1000) == PumpWait::kAbandon)
-        outcome = Outcome::kCancelled;
-      continue;
-    }
-    XEvent e;
-    XNextEvent(display, &e);
-    if (lost) break;
-    switch (e.type) {
-      case Expose:
-        if (e.xexpose.count == 0) draw(d);
-        break;
-      case MapNotify:
-        XSetInputFocus(display, d.window, RevertToParent, CurrentTime);
-        break;
-      case KeyPress:
-        outcome = on_key(d, e.xkey);
-        draw(d);
-        break;
-      case ButtonPress:
-        if (e.xbutton.button == Button1) {
-          d.pressed = button_at(e.xbutton.x, e.xbutton.y);
-          const int row = row_at(d, e.xbutton.x, e.xbutton.y);
-          if (row >= 0) {
-            const auto now = std::chrono::steady_clock::now();
-            if (row == d.last_click_row && now - d.last_click < kDoubleClick)
-              outcome = Outcome::kConfirmed;
-            model.selected = row;
-            d.last_click_row = row;
-            d.last_click = now;
-          }
-        } else if (e.xbutton.button == Button4 || e.xbutton.button == Button5) {
-          const int step = e.xbutton.button == Button4 ? -1 : 1;
-          d.first_row =
-              std::clamp(d.first_row + step, 0, std::max(0, entry_count(d) - kVisibleRows));
-        }
-        draw(d);
-        break;
-      case ButtonRelease:
-        if (e.xbutton.button == Button1 && d.pressed != 0) {
-          if (button_at(e.xbutton.x, e.xbutton.y) == d.pressed)
-            outcome = d.pressed == 1 ? Outcome::kConfirmed : Outcome::kCancelled;
-          d.pressed = 0;
-          draw(d);
-        }
-        break;
-      case ClientMessage:
-        if (e.xclient.message_type == protocols &&
-            static_cast<Atom>(e.xclient.data.l[0]) == delete_window)
-          outcome = Outcome::kCancelled;
-        break;
-      case DestroyNotify:
-        outcome = Outcome::kCancelled;
-        break;
-      default:
-        break;
-    }
-  }
-  cairo_surface_destroy(d.surface);
-  if (!lost) XDestroyWindow(display, d.window);
-  XCloseDisplay(display);
-  return outcome == Outcome::kConfirmed;
+  DialogWindow window;
+  if (!window.connect()) return false;
+  PrintDialogContent content(window, model);
+  window.create("Print", "Rastelle-print", kWidth, kHeight);
+  content.attach();
+  return window.run(content) == DialogContent::Reply::kConfirmed;
 }
 
 }  // namespace rastelle::desktop
