@@ -1,91 +1,126 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: a release build (g++), a debug build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang, which also builds the fuzzers), a ThreadSanitizer build
-# (clang), the install layout and Debian package checks, the fuzzers and the demo's headless smoke run.
+# Sets up and runs every test: a release build (g++), an ASan+UBSan build (clang, -O1, which also
+# builds the fuzzers), a ThreadSanitizer build (clang), the install layout and Debian package
+# checks, the fuzzers, the demo's headless smoke run, the formatting and reference checks.
+#
+# Builds keep every core busy, while the test runs mostly wait (for windows, child processes and
+# time-outs): so each build's tests run while the next build compiles, four tests per core, and
+# the fuzzers run beside the last tests. A summary of each stage's wall time ends the output.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+started=$(date +%s)
 bash scripts/setup.sh
 
-jobs=$(nproc)
+cores=$(nproc)
+test_jobs=$((4 * cores))
 export CTEST_OUTPUT_ON_FAILURE=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp
+logs=$root/build/logs
+mkdir -p "$logs"
 
-step() { printf '\n==== %s ====\n' "$*"; }
+timings=()
+note_time() { timings+=("$(printf '%-34s %5d s' "$1" "$2")"); }
+heading() { printf '\n==== %s ====\n' "$*"; }
 
-step "release build (g++)"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
-  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
-  -DRASTELLE_BUILD_TESTS=ON -DRASTELLE_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "$jobs"
-ctest --test-dir build/release -j "$jobs"
-
-step "headless platform alone (no X11): the library and the platform-neutral tests"
-# What a build for another platform has: none of the x11 platform's code or libraries.
-cmake -S . -B build/headless -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
-  -DRASTELLE_PLATFORMS=headless -DRASTELLE_BUILD_TESTS=ON -DRASTELLE_BUILD_DEMO=ON \
-  -DRASTELLE_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build build/headless -j "$jobs"
-ctest --test-dir build/headless -j "$jobs"
-
-step "debug build with ASan and UBSan (clang)"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRASTELLE_WERROR=ON \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=address \
-  -DRASTELLE_BUILD_TESTS=ON -DRASTELLE_BUILD_FUZZ=ON -DRASTELLE_BUILD_BENCH=OFF >/dev/null
-cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan -j "$jobs"
-
-step "ThreadSanitizer build (clang)"
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRASTELLE_WERROR=ON \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=thread \
-  -DRASTELLE_BUILD_TESTS=ON -DRASTELLE_BUILD_BENCH=OFF >/dev/null
-cmake --build build/tsan -j "$jobs"
-ctest --test-dir build/tsan -j "$jobs"
-
-step "install layout"
-bash scripts/check_install.sh build/release
-
-step "Debian package"
-bash scripts/check_package.sh build/release
-
-step "fuzzers"
-bash scripts/fuzz.sh build/asan 60 read_dib_file_fuzzer
-bash scripts/fuzz.sh build/asan 20 raster_shapes_fuzzer
-bash scripts/fuzz.sh build/asan 30 input_script_fuzzer
-# The two metafile readers side by side, one core each.
-bash scripts/fuzz.sh build/asan 30 wmf_metafile_fuzzer >build/asan/wmf_metafile_fuzz.log 2>&1 &
-wmf_fuzz=$!
-emf_status=0
-bash scripts/fuzz.sh build/asan 30 emf_metafile_fuzzer || emf_status=$?
-wmf_status=0
-wait "$wmf_fuzz" || wmf_status=$?
-cat build/asan/wmf_metafile_fuzz.log
-((emf_status == 0 && wmf_status == 0))
-# The picture decoders, 30 s each, two at a time (one core each).
-fuzz_pair() {
-  local first=$1 second=${2:-}
-  local log=build/asan/$first.fuzz.log status=0 other=0
-  bash scripts/fuzz.sh build/asan 30 "$first" >"$log" 2>&1 &
-  local pid=$!
-  if [[ -n "$second" ]]; then bash scripts/fuzz.sh build/asan 30 "$second" || other=$?; fi
-  wait "$pid" || status=$?
-  cat "$log"
-  ((status == 0 && other == 0))
+# Runs a stage in the foreground.
+stage() {
+  local name=$1
+  shift
+  heading "$name"
+  local t0
+  t0=$(date +%s)
+  "$@"
+  note_time "$name" $(($(date +%s) - t0))
 }
-fuzz_pair bmp_picture_fuzzer gif_picture_fuzzer
-fuzz_pair jpeg_picture_fuzzer png_picture_fuzzer
-fuzz_pair ico_picture_fuzzer
 
-step "demo, headless"
-RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:1500 key:Escape" \
-  timeout 60 build/release/demo/grinwell
-echo "grinwell ended with status 0"
+# Starts a stage in the background, its output going to a log that finish_stage shows.
+declare -A stage_pid
+stage_log() { echo "$logs/${1//[^a-zA-Z0-9]/_}.log"; }
+start_stage() {
+  local name=$1
+  shift
+  local log
+  log=$(stage_log "$name")
+  (
+    t0=$(date +%s)
+    status=0
+    "$@" || status=$?
+    echo $(($(date +%s) - t0)) >"$log.seconds"
+    exit "$status"
+  ) >"$log" 2>&1 &
+  stage_pid[$name]=$!
+}
+# Waits for a background stage, shows its output, and stops everything if it failed.
+finish_stage() {
+  local name=$1 status=0
+  local log
+  log=$(stage_log "$name")
+  wait "${stage_pid[$name]}" || status=$?
+  heading "$name"
+  cat "$log"
+  note_time "$name" "$(cat "$log.seconds" 2>/dev/null || echo 0)"
+  if ((status != 0)); then
+    echo "$name failed (status $status)"
+    exit 1
+  fi
+}
+
+configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "build/$dir" -G Ninja -DRASTELLE_WERROR=ON -DRASTELLE_BUILD_TESTS=ON "$@" >/dev/null
+}
+build() { cmake --build "build/$1" -j "$cores"; }
+run_tests() { ctest --test-dir "build/$1" -j "$test_jobs"; }
+
+configure_all() {
+  configure release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
+    -DRASTELLE_BUILD_BENCH=ON
+  # -O1: the tests and fuzzers run about twice as fast as at -O0, with reports as exact.
+  configure asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+    -DRASTELLE_SANITIZE=address -DRASTELLE_BUILD_FUZZ=ON -DRASTELLE_BUILD_BENCH=OFF
+  configure tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=thread -DRASTELLE_BUILD_BENCH=OFF
+  # What a build for another platform has: none of the x11 platform's code or libraries.
+  configure headless -DCMAKE_BUILD_TYPE=Release -DRASTELLE_PLATFORMS=headless \
+    -DRASTELLE_BUILD_EXAMPLES=OFF
+}
+
+demo_headless() {
+  RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:1500 key:Escape" \
+    timeout 60 build/release/demo/grinwell
+  echo "grinwell ended with status 0"
+}
+
+stage "configure" configure_all
+stage "release build (g++)" build release
+start_stage "release tests" run_tests release
+stage "ASan+UBSan build (clang)" build asan
+finish_stage "release tests"
+start_stage "ASan+UBSan tests" run_tests asan
+stage "ThreadSanitizer build (clang)" build tsan
+finish_stage "ASan+UBSan tests"
+start_stage "ThreadSanitizer tests" run_tests tsan
+start_stage "fuzzers" bash scripts/fuzz_all.sh build/asan
+stage "headless platform alone: build" build headless
+stage "headless platform alone: platform-neutral tests" run_tests headless
+stage "install layout" bash scripts/check_install.sh build/release
+stage "Debian package" bash scripts/check_package.sh build/release
+stage "demo, headless" demo_headless
+stage "formatting" bash scripts/check_format.sh
+finish_stage "ThreadSanitizer tests"
+finish_stage "fuzzers"
 # Last, so that a header comment left without its example or a reference not regenerated does
 # not hide the results of the builds and tests above.
-step "reference: every public call documented, manual pages up to date"
-python3 scripts/gen_reference.py --check
+stage "reference: every public call documented, manual pages up to date" \
+  python3 scripts/gen_reference.py --check
 
+heading "wall time of each stage (background stages overlap the ones beside them)"
+printf '%s\n' "${timings[@]}"
+printf '%-34s %5d s\n' "whole run" $(($(date +%s) - started))
 echo
 echo "All tests passed."
