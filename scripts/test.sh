@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a release build (g++), an ASan+UBSan build (clang, -O1, which also
-# builds the fuzzers), a ThreadSanitizer build (clang), the install layout and Debian package
-# checks, the fuzzers, the demo's headless smoke run, the formatting and reference checks.
+# builds the fuzzers), a ThreadSanitizer build (clang), a build of the headless platform alone
+# (its platform-neutral tests), the install layout and Debian package checks, the fuzzers, the demo's headless smoke run, the formatting and reference checks.
 #
 # Builds keep every core busy, while the test runs mostly wait (for windows, child processes and
 # time-outs): so each build's tests run while the next build compiles, four tests per core, and
