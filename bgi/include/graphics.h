@@ -558,7 +558,8 @@ typedef struct RastelleWindow* HWND;
 /* Draws a BMP, GIF, JPEG, PNG, icon or metafile picture (recognised by its contents, not its
    name) into the active page, stretched to the rectangle from (left, top) that is
    |right - left| + 1 by |bottom - top| + 1 pixels; transparent parts leave the page as it was.
-   A NULL name asks for the file in an open dialog. A file that cannot be read changes nothing.
+   A NULL name asks for the file in an open dialog. A file that cannot be read or decoded
+   changes nothing and is reported on stderr with the reason.
    Example: readimagefile("sprite.png", 10, 10, 73, 73); */
 BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
                            int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),

@@ -41,7 +41,7 @@ TEST_F(WindowBusyCursorTest, LoadDibLeavesTheArrowUpWhateverTheFile) {
   ASSERT_TRUE(pointer_busy(window));
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(LoadDIB("/nonexistent/picture.bmp"), nullptr);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: File not found\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "rastelle: LoadDIB: File not found\n");
   EXPECT_FALSE(pointer_busy(window));
 }
 

@@ -2,6 +2,7 @@
 // window's page out to a BMP or PNG file.
 #include <dibutil.h>
 #include <graphics.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "image/png_encode.h"
 #include "image/save_name.h"
 #include "image/window_capture.h"
+#include "platform/desktop/fault_report.h"
 #include "platform/desktop/file_dialog.h"
 #include "runtime/drawing_call.h"
 
@@ -57,12 +59,25 @@ std::optional<std::string> save_dialog() {
 }
 
 void report_save_failure(const std::string& name, const std::string& reason) {
-  std::fprintf(stderr, "writeimagefile: could not save \"%s\": %s\n", name.c_str(), reason.c_str());
-  std::fflush(stderr);
+  desktop::report_fault("writeimagefile", "could not save \"" + name + "\": " + reason);
 }
 
 std::string errno_text(int error, const char* fallback) {
   return error != 0 ? std::strerror(error) : fallback;
+}
+
+void report_read_failure(const std::string& name, const std::string& reason) {
+  desktop::report_fault("readimagefile", "cannot read \"" + name + "\": " + reason);
+}
+
+// Why a picture file could not be read whole, after read_picture_file said so (errno as it left
+// it).
+std::string unreadable_reason(const std::string& name, int error) {
+  if (error != 0) return std::strerror(error);
+  struct stat info;
+  if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+  return "the file changed while it was read";
 }
 
 // Writes the capture as BMP (through BitmapToDIB and SaveDIB, 24 bits) or PNG, replacing any
@@ -121,20 +136,29 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
   image::LoadedPicture picture;
   try {
     std::vector<std::uint8_t> bytes;
+    errno = 0;
     switch (image::read_picture_file(name, bytes)) {
       case image::FileRead::kRead:
         break;
       case image::FileRead::kUnreadable:
+        report_read_failure(name, unreadable_reason(name, errno));
         return;
       case image::FileRead::kNoMemory:
-        showerrorbox("Insufficient memory to read image");
+        desktop::report_fault("readimagefile", "Insufficient memory to read image",
+                              desktop::FaultBox::kShown);
         return;
     }
     picture = image::decode_picture(bytes);
   } catch (const std::bad_alloc&) {
-    return;  // a picture too large to decode in the memory there is
+    report_read_failure(name, "the picture is too large to decode in the memory there is");
+    return;
   }
-  if (!picture) return;
+  if (!picture) {
+    report_read_failure(name,
+                        "it is no picture that can be read (BMP, PNG, JPEG, GIF, icon, EMF or "
+                        "WMF), or it is damaged");
+    return;
+  }
 
   const std::int64_t width = std::llabs(std::int64_t{right} - left) + 1;
   const std::int64_t height = std::llabs(std::int64_t{bottom} - top) + 1;

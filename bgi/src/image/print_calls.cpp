@@ -1,13 +1,13 @@
 // printimage, and the window menu's commands.
 #include <graphics.h>
 
-#include <cstdio>
 #include <new>
 #include <string>
 
 #include "image/menu_commands.h"
 #include "image/print_job.h"
 #include "image/window_capture.h"
+#include "platform/desktop/fault_report.h"
 #include "runtime/window_host.h"
 #include "runtime/window_menu.h"
 
@@ -31,7 +31,7 @@ void print_window(const char* title, double width, double left_margin, double to
   const std::string heading = title != nullptr ? std::string(title) : record->caption;
   const auto capture = image::capture_window(*record, left, top, right, bottom, active);
   if (!capture) {
-    std::fprintf(stderr, "rastelle: printimage: the window's picture could not be taken\n");
+    desktop::report_fault("printimage", "the window's picture could not be taken");
     return;
   }
   image::print_capture(choice, heading, width, left_margin, top_margin, *capture);
@@ -62,6 +62,6 @@ void printimage(const char* title, double width, double left_margin, double top_
     rastelle::print_window(title, width, left_margin, top_margin, left, top, right, bottom, active,
                            reinterpret_cast<rastelle::WindowHandle>(window));
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "rastelle: printimage: out of memory\n");
+    rastelle::desktop::report_fault("printimage", "out of memory");
   }
 }

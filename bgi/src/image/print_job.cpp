@@ -1,10 +1,10 @@
 #include "image/print_job.h"
 
-#include <cstdio>
 #include <span>
 #include <string>
 
 #include "image/file_replace.h"
+#include "platform/desktop/fault_report.h"
 #include "platform/desktop/print_dialog.h"
 #include "platform/desktop/print_page.h"
 
@@ -18,7 +18,7 @@ bool choose_print_destination(PrinterChoice& choice, bool on_screen) {
   if (current.kind == PrinterChoice::Kind::kNone) {
     std::string why;
     if (!desktop::default_printer(current, why)) {
-      std::fprintf(stderr, "rastelle: printimage: %s\n", why.c_str());
+      desktop::report_fault("printimage", why);
       return false;
     }
     settings.set(current);
@@ -38,22 +38,21 @@ bool print_capture(const PrinterChoice& choice, std::string_view title, double w
   const std::string pdf =
       desktop::render_print_page(geometry, title, capture, traits.dpi_x, traits.dpi_y, traits.page);
   if (pdf.empty()) {
-    std::fprintf(stderr, "rastelle: printimage: the page could not be made (out of memory)\n");
+    desktop::report_fault("printimage", "the page could not be made (out of memory)");
     return false;
   }
   if (choice.kind == PrinterChoice::Kind::kPdfFile) {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(pdf.data()),
                                               pdf.size());
     if (!replace_file(choice.name.c_str(), {bytes})) {
-      std::fprintf(stderr, "rastelle: printimage: cannot write %s\n", choice.name.c_str());
+      desktop::report_fault("printimage", "cannot write " + choice.name);
       return false;
     }
     return true;
   }
   std::string error;
   if (!desktop::send_print_job(choice, pdf, error)) {
-    std::fprintf(stderr, "rastelle: printimage: printing on %s failed: %s\n", choice.name.c_str(),
-                 error.c_str());
+    desktop::report_fault("printimage", "printing on " + choice.name + " failed: " + error);
     return false;
   }
   return true;

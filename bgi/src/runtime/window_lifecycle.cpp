@@ -3,12 +3,14 @@
 // table entry.
 #include <graphics.h>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
 
+#include "platform/desktop/fault_report.h"
 #include "platform/display/backend.h"
 #include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
@@ -19,6 +21,11 @@
 #include "runtime/window_thread.h"
 
 namespace rastelle {
+
+void report_open_failure(std::string_view reason) {
+  desktop::report_fault("initwindow", reason, desktop::FaultBox::kShown);
+}
+
 namespace {
 
 // Takes down a window that was made but never entered in the table, and ends its thread.
@@ -36,20 +43,22 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   std::string error;
   const display::Backend* backend = display::chosen_backend(error);
   if (backend == nullptr) {
-    showerrorbox(error.c_str());
+    report_open_failure(error);
     return -1;
   }
   if (width < 0 || height < 0 || width > kMaxWindowSide || height > kMaxWindowSide) {
     const std::string message = "cannot open a window of " + std::to_string(width) + " x " +
                                 std::to_string(height) + " pixels: each side must be 0 to " +
                                 std::to_string(kMaxWindowSide);
-    showerrorbox(message.c_str());
+    report_open_failure(message);
     return -1;
   }
 
   auto host = std::make_shared<WindowHost>();
   if (!host->messages.make_wake(*backend)) {
-    showerrorbox(nullptr);  // the system's reason why the window thread's wake-up is not there
+    // The system's reason why the window thread's wake-up is not there.
+    report_open_failure(std::string("cannot make the window thread's wake-up: ") +
+                        std::strerror(errno));
     return -1;
   }
   host->backend = backend;
@@ -74,8 +83,7 @@ int open_window(int width, int height, const char* title, int left, int top, boo
     host->thread = std::thread([keep = host] { run_window_thread(*keep); });
   } catch (const std::system_error& e) {
     host->data.store(nullptr);
-    const std::string message = std::string("cannot start the window thread: ") + e.what();
-    showerrorbox(message.c_str());
+    report_open_failure(std::string("cannot start the window thread: ") + e.what());
     return -1;
   }
 
@@ -104,7 +112,7 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   }();
   if (number < 0) {
     take_down_unentered(*host);
-    showerrorbox("not enough memory to open a window");
+    report_open_failure("not enough memory to open a window");
     return -1;
   }
   start_input_playback();
@@ -140,9 +148,9 @@ int open_window_or_report(int width, int height, const char* title, int left, in
   try {
     number = open_window(width, height, title, left, top, double_buffer, close_exits);
   } catch (const std::bad_alloc&) {
-    showerrorbox("not enough memory to open a window");
+    report_open_failure("not enough memory to open a window");
   } catch (...) {
-    showerrorbox("cannot open a window");
+    report_open_failure("cannot open a window");
   }
   note_window_open_result(number >= 0);
   return number;

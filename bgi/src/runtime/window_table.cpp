@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/desktop/fault_report.h"
 #include "runtime/drawing_frame.h"
 #include "runtime/program_end.h"
 #include "runtime/window_host.h"
@@ -140,7 +141,8 @@ void note_window_open_result(bool opened) {
 }
 
 void exit_without_current_window() {
-  showerrorbox("Drawing operation was attempted when there was no current window.");
+  desktop::report_fault("", "Drawing operation was attempted when there was no current window.",
+                        desktop::FaultBox::kShown);
   std::exit(last_open_failed.load(std::memory_order_relaxed) ? 1 : 0);
 }
 

@@ -7,10 +7,10 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <utility>
 
+#include "platform/desktop/fault_report.h"
 #include "runtime/display_scale.h"
 #include "runtime/key_queue.h"
 #include "runtime/lost_display.h"
@@ -22,6 +22,7 @@
 #include "runtime/system_metrics.h"
 #include "runtime/window_host.h"
 #include "runtime/window_modal.h"
+#include "runtime/window_open.h"
 #include "runtime/window_pages.h"
 #include "runtime/window_procedure.h"
 
@@ -138,7 +139,7 @@ void serve(WindowHost& host, WindowData& window, WindowThreadState& ts) {
 }
 
 void fail(WindowHost& host, const std::string& message) {
-  showerrorbox(message.c_str());
+  report_open_failure(message);
   host.messages.set_state(WindowState::kFailed);
 }
 
@@ -176,7 +177,7 @@ bool start_window(WindowHost& host, WindowData& window, display::BackendWindow*&
   try {
     host.recorder = make_window_recorder(spec.client_width, spec.client_height);
   } catch (const std::bad_alloc&) {
-    std::fputs("rastelle: not enough memory to record the window\n", stderr);
+    desktop::report_fault("RASTELLE_RECORD", "not enough memory to record the window");
   }
   const bool pages_made = make_pages(host, window, shown);
   host.keeps_screen = pages_made && screen_picture_needed(host);
@@ -244,10 +245,7 @@ void run_window_thread(WindowHost& host) {
       }
       host.backend->destroy(shown);
     }
-    try {
-      showerrorbox("not enough memory to open a window");
-    } catch (...) {
-    }
+    report_open_failure("not enough memory to open a window");
     host.messages.set_state(WindowState::kFailed);
   }
   if (!started) return;

@@ -1,8 +1,8 @@
 #include "platform/desktop/print_dialog.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "platform/desktop/fault_report.h"
 #include "platform/desktop/services.h"
 
 namespace rastelle::desktop {
@@ -36,7 +36,7 @@ bool choose_printer(PrinterChoice& choice, bool on_screen) {
   PrinterChoice answer;
   std::string why;
   if (!printer_from_environment(answer, why)) {
-    std::fprintf(stderr, "rastelle: print: %s\n", why.c_str());
+    report_fault("printimage", why);
     return false;
   }
   if (answer.kind != PrinterChoice::Kind::kNone) {
@@ -55,8 +55,8 @@ bool choose_printer(PrinterChoice& choice, bool on_screen) {
   }
   PrinterChoice chosen;
   if (!cups_destination(model.destinations[model.selected].name, chosen)) {
-    std::fprintf(stderr, "rastelle: print: the printer \"%s\" is gone\n",
-                 model.destinations[model.selected].name.c_str());
+    report_fault("printimage",
+                 "the printer \"" + model.destinations[model.selected].name + "\" is gone");
     return false;
   }
   choice = std::move(chosen);
