@@ -637,21 +637,22 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #else
 /* C: the forms with fewer arguments that C++ gets from default arguments. */
 #define closegraph(...) (closegraph)(sizeof(#__VA_ARGS__) == 1 ? ALL_WINDOWS : (__VA_ARGS__ + 0))
-#define BGI__PICK8(a, b, c, d, e, f, g, h, ...) h
-#define initwindow(...)                                                                           \
-  BGI__PICK8(__VA_ARGS__, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5, BGI__INITWINDOW4, \
-             BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, )                       \
+#define RASTELLE_PICK8(a, b, c, d, e, f, g, h, ...) h
+#define initwindow(...)                                                                            \
+  RASTELLE_PICK8(__VA_ARGS__, RASTELLE_INITWINDOW_7, RASTELLE_INITWINDOW_6, RASTELLE_INITWINDOW_5, \
+                 RASTELLE_INITWINDOW_4, RASTELLE_INITWINDOW_3, RASTELLE_INITWINDOW_2,              \
+                 RASTELLE_INITWINDOW_TOO_FEW, )                                                    \
   (__VA_ARGS__)
-#define BGI__INITWINDOW2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
-#define BGI__INITWINDOW3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
-#define BGI__INITWINDOW4(w, h, t, l) (initwindow)(w, h, t, l, 0, false, true)
-#define BGI__INITWINDOW5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
-#define BGI__INITWINDOW6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
-#define BGI__INITWINDOW7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
+#define RASTELLE_INITWINDOW_2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
+#define RASTELLE_INITWINDOW_3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
+#define RASTELLE_INITWINDOW_4(w, h, t, l) (initwindow)(w, h, t, l, 0, false, true)
+#define RASTELLE_INITWINDOW_5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
+#define RASTELLE_INITWINDOW_6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
+#define RASTELLE_INITWINDOW_7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
 #define setmousequeuestatus(...) \
-  BGI__PICK8(__VA_ARGS__, , , , , , BGI__MQS2, BGI__MQS1, )(__VA_ARGS__)
-#define BGI__MQS1(kind) (setmousequeuestatus)(kind, true)
-#define BGI__MQS2(kind, keep) (setmousequeuestatus)(kind, keep)
+  RASTELLE_PICK8(__VA_ARGS__, , , , , , RASTELLE_MOUSEQUEUE_2, RASTELLE_MOUSEQUEUE_1, )(__VA_ARGS__)
+#define RASTELLE_MOUSEQUEUE_1(kind) (setmousequeuestatus)(kind, true)
+#define RASTELLE_MOUSEQUEUE_2(kind, keep) (setmousequeuestatus)(kind, keep)
 #endif
 
 #endif /* RASTELLE_GRAPHICS_H */

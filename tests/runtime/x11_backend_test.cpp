@@ -381,7 +381,7 @@ TEST(X11BackendWithoutDisplay, InitwindowFailsWithAClearMessage) {
       setenv("DISPLAY", c.display, 1);
     else
       unsetenv("DISPLAY");
-    const int count = BGI__WindowCount.load();
+    const int count = windows_made.load();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(initwindow(50, 50, "nowhere"), -1);
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -389,7 +389,7 @@ TEST(X11BackendWithoutDisplay, InitwindowFailsWithAClearMessage) {
     EXPECT_NE(err.find(c.advice), std::string::npos) << err;
     EXPECT_NE(err.find("RASTELLE_BACKEND=headless to run without a screen"), std::string::npos)
         << err;
-    EXPECT_EQ(BGI__WindowCount.load(), count);
+    EXPECT_EQ(windows_made.load(), count);
   }
   if (saved != nullptr)
     setenv("DISPLAY", saved_display.c_str(), 1);

@@ -178,7 +178,7 @@ void writeimagefile(const char* filename, int left, int top, int right, int bott
     name = image::complete_save_name(*chosen);
   }
   rastelle::WindowData* record =
-      BGI__GetWindowDataPtr(reinterpret_cast<rastelle::WindowHandle>(window));
+      rastelle::window_record(reinterpret_cast<rastelle::WindowHandle>(window));
   if (record == nullptr) return;
   // The lock is held for the copy of the pixels only, never while the file is written.
   auto capture = image::capture_window(*record, left, top, right, bottom, active);

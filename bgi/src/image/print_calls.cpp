@@ -20,13 +20,13 @@ namespace {
 // holds up no drawing call.
 void print_window(const char* title, double width, double left_margin, double top_margin, int left,
                   int top, int right, int bottom, bool active, WindowHandle handle) {
-  WindowData* record = BGI__GetWindowDataPtr(handle);
+  WindowData* record = window_record(handle);
   if (record == nullptr) return;
   const bool on_screen = record->window_handle->backend->has_screen;
   desktop::PrinterChoice choice;
   if (!image::choose_print_destination(choice, on_screen)) return;
   // The window may have gone while the dialog was open.
-  record = BGI__GetWindowDataPtr(handle);
+  record = window_record(handle);
   if (record == nullptr) return;
   const std::string heading = title != nullptr ? std::string(title) : record->caption;
   const auto capture = image::capture_window(*record, left, top, right, bottom, active);

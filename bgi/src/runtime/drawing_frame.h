@@ -43,8 +43,8 @@ inline WindowData& current_window() {
   end_program_if_requested();
   const ThreadWindow& t = this_thread_window;
   if (t.pinned != nullptr) return *t.pinned;
-  if (t.cached != nullptr && t.cached_number == BGI__CurrentWindow.load(std::memory_order_acquire))
-      [[likely]]
+  if (t.cached != nullptr &&
+      t.cached_number == current_window_number.load(std::memory_order_acquire)) [[likely]]
     return *t.cached;
   return current_window_slowly();
 }

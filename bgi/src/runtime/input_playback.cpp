@@ -169,7 +169,7 @@ std::shared_ptr<WindowHost> wait_for_window(int number) {
   const auto deadline = std::chrono::steady_clock::now() + kWindowWait;
   for (;;) {
     if (std::shared_ptr<WindowHost> host = host_registry().find(number)) return host;
-    if (number < BGI__WindowCount.load() || std::chrono::steady_clock::now() >= deadline)
+    if (number < windows_made.load() || std::chrono::steady_clock::now() >= deadline)
       return nullptr;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

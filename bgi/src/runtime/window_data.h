@@ -110,8 +110,8 @@ struct WindowData {
   bool closed = false;    // the pages are gone: calls that still hold the record draw nothing
 };
 
-}  // namespace rastelle
-
 // The record of a window; with a null handle, of the current window, taking the
 // no-current-window exit when there is none. Null while a window is still being created.
-rastelle::WindowData* BGI__GetWindowDataPtr(rastelle::WindowHandle hwnd);
+WindowData* window_record(WindowHandle hwnd);
+
+}  // namespace rastelle

@@ -162,7 +162,7 @@ void closegraph(int window) {
   try {
     if (window == WIN_SELECT_CURRENT) window = getcurrentwindow();
     if (window == WIN_SELECT_ALL) {
-      for (int i = 0; i < BGI__WindowCount.load(); ++i)
+      for (int i = 0; i < rastelle::windows_made.load(); ++i)
         rastelle::close_window(i);
       return;
     }
