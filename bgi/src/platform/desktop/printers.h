@@ -1,6 +1,7 @@
-// Printers: the destinations of the print system (CUPS), the answer that RASTELLE_PRINTER gives
-// in their place, what a destination can do, print jobs, and the printer settings that the
-// process keeps between prints.
+// Printers: the destinations of the platform's print system (services.h; CUPS on the Linux
+// rows), the answer that RASTELLE_PRINTER gives in their place, what a destination can do, print
+// jobs, and the printer settings that the process keeps between prints. Without a print system
+// only RASTELLE_PRINTER's PDF files are printed to.
 #pragma once
 
 #include <mutex>
