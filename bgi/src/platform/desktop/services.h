@@ -36,7 +36,7 @@ struct DesktopServices {
   // A modal box showing `text` under `title`; false when none can be shown.
   bool (*message_box)(const std::string& title, const std::string& text);
 
-  // ---- The print system ----
+  // ---- The print system: all six entries, or none ----
   // The system's default destination; false with the reason in `why` when there is none.
   bool (*default_printer)(PrinterChoice& choice, std::string& why);
   // The destinations, the default first; empty when there is none or the system is not there.
