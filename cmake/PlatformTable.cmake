@@ -9,7 +9,7 @@ set(RASTELLE_PLATFORM_FOLDERS_headless display/headless display/linux desktop/he
                                        desktop/linux)
 # What the code of each folder links: pkg-config modules, and CUPS (found by CMake's own module).
 set(RASTELLE_FOLDER_MODULES_display/x11 x11 xext xrender)
-set(RASTELLE_FOLDER_MODULES_desktop/x11 x11 cairo cairo-xlib)
+set(RASTELLE_FOLDER_MODULES_desktop/x11 x11 cairo)
 set(RASTELLE_FOLDER_MODULES_desktop/linux cairo fontconfig)
 set(RASTELLE_FOLDER_NEEDS_CUPS_desktop/linux ON)
 

@@ -151,6 +151,14 @@ TEST_F(X11FileDialogTest, PrintDialogTakesTheEntryAndPathChosenAndEscapeCancels)
   ::Window dialog = find_dialog("Print");
   ASSERT_NE(dialog, 0u);
   EXPECT_EQ(rastelle::testing::window_class(display_, dialog), "Rastelle-print");
+  // Its picture reaches the window: the face, and the first printer's row lit.
+  const auto shows = [&](int x, int y, unsigned long colour) {
+    return rastelle::testing::wait_until(
+        [&] { return rastelle::testing::screen_pixel_at(display_, dialog, x, y) == colour; },
+        std::chrono::milliseconds(3000));
+  };
+  EXPECT_TRUE(shows(4, 4, 0xf0f0f0));
+  EXPECT_TRUE(shows(400, 44, 0x3366bf));
   std::string id = std::to_string(dialog);
   // Down twice: the PDF entry, whose path then takes what is typed.
   for (const char* key : {"Down", "Down", "x"})

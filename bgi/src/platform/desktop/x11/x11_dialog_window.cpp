@@ -3,7 +3,9 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 
 #include "platform/desktop/modal_pump.h"
@@ -168,6 +170,51 @@ void DialogWindow::button(const XRectangle& r, const std::string& label, bool pr
   if (pressed) frame(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
   text(r.x + (r.width - text_width(label)) / 2,
        r.y + (r.height + font_->ascent - font_->descent) / 2, label);
+}
+
+namespace {
+
+// A colour as a pixel of a true-colour visual: each channel scaled to its mask's bits.
+unsigned long true_colour_pixel(const Visual& v, std::uint32_t rgb) {
+  const auto channel = [](unsigned long mask, std::uint32_t value) {
+    if (mask == 0) return 0ul;
+    const int shift = std::countr_zero(mask);
+    const unsigned long top = mask >> shift;
+    return ((value * top + 127) / 255) << shift;
+  };
+  return channel(v.red_mask, (rgb >> 16) & 0xff) | channel(v.green_mask, (rgb >> 8) & 0xff) |
+         channel(v.blue_mask, rgb & 0xff);
+}
+
+}  // namespace
+
+void DialogWindow::picture(const std::uint32_t* pixels, int stride, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  Visual* v = visual();
+  const int screen = DefaultScreen(display_);
+  XImage* image = XCreateImage(display_, v, DefaultDepth(display_, screen), ZPixmap, 0, nullptr,
+                               width, height, 32, 0);
+  if (image == nullptr) return;
+  image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) *
+                                               static_cast<std::size_t>(height)));
+  if (image->data == nullptr) {
+    XDestroyImage(image);
+    return;
+  }
+  const bool true_colour = v->c_class == TrueColor || v->c_class == DirectColor;
+  const unsigned long black = BlackPixel(display_, screen), white = WhitePixel(display_, screen);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t rgb = pixels[static_cast<std::size_t>(y) * stride + x];
+      const unsigned grey = (((rgb >> 16) & 0xff) + ((rgb >> 8) & 0xff) + (rgb & 0xff)) / 3;
+      XPutPixel(image, x, y,
+                true_colour   ? true_colour_pixel(*v, rgb)
+                : grey >= 128 ? white
+                              : black);
+    }
+  }
+  XPutImage(display_, window_, gc_, image, 0, 0, 0, 0, width, height);
+  XDestroyImage(image);  // frees the pixels too
 }
 
 void DialogWindow::flush() {

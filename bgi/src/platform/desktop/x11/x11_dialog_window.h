@@ -9,6 +9,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <string>
 
 namespace rastelle::desktop {
@@ -60,6 +61,9 @@ class DialogWindow {
   void frame(int x, int y, int width, int height);
   // A framed button, its label centred; pressed draws a second frame inside.
   void button(const XRectangle& r, const std::string& label, bool pressed);
+  // Puts a picture of 0x00RRGGBB pixels (rows `stride` pixels apart) at the window's top-left,
+  // in the window's visual (black or white for each pixel where it has no true colours).
+  void picture(const std::uint32_t* pixels, int stride, int width, int height);
   void flush();
 
  private:

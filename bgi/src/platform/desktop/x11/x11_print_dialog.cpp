@@ -5,11 +5,11 @@
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "platform/desktop/x11/x11_dialog_window.h"
@@ -156,6 +156,10 @@ void draw(Dialog& d) {
   button(cr, kCancelLeft, "Cancel", d.pressed == 2);
   cairo_destroy(cr);
   cairo_surface_flush(d.surface);
+  // Drawn in our memory and put on the window, so that cairo keeps nothing of the dialog's
+  // connection (an xlib surface would leave its fonts' records behind when the dialog closes).
+  d.window->picture(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(d.surface)),
+                    cairo_image_surface_get_stride(d.surface) / 4, kWidth, kHeight);
   d.window->flush();
 }
 
@@ -246,10 +250,10 @@ class PrintDialogContent final : public DialogContent {
   PrintDialogContent(const PrintDialogContent&) = delete;
   PrintDialogContent& operator=(const PrintDialogContent&) = delete;
 
-  // Once the window is made: what cairo draws on.
-  void attach() {
-    DialogWindow& w = *d_.window;
-    d_.surface = cairo_xlib_surface_create(w.display(), w.window(), w.visual(), kWidth, kHeight);
+  // What cairo draws on; false when there is no memory for it.
+  bool make_surface() {
+    d_.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    return cairo_surface_status(d_.surface) == CAIRO_STATUS_SUCCESS;
   }
 
   void draw() override { rastelle::desktop::draw(d_); }
@@ -302,8 +306,8 @@ bool show_x11_print_dialog(PrintDialogModel& model) {
   DialogWindow window;
   if (!window.connect()) return false;
   PrintDialogContent content(window, model);
+  if (!content.make_surface()) return false;
   window.create("Print", "Rastelle-print", kWidth, kHeight);
-  content.attach();
   return window.run(content) == DialogContent::Reply::kConfirmed;
 }
 
