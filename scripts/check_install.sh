@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the install tree as a user meets it: cmake --install into a fresh prefix, then moves the
 # tree elsewhere (nothing may depend on where it was installed), runs the installed demo and
-# example programs headless, and builds programs against the tree with pkg-config (C, C++, and a
-# fully static C program), with find_package(Rastelle) and with the installed examples' Makefile.
+# example programs headless, and builds programs against the tree with pkg-config (C, C++, and
+# fully static C programs, one of which draws, saves a PNG and prints a PDF), with
+# find_package(Rastelle) and with the installed examples' Makefile.
 # Usage: check_install.sh BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -68,6 +69,24 @@ read -r -a static_flags <<<"$(pkg-config --static --cflags --libs rastelle)"
 cc -static "$root/tests/install/consumer.c" "${static_flags[@]}" -o "$work/static_prog" 2>/dev/null ||
   fail "a -static program does not link"
 readelf -d "$work/static_prog" 2>/dev/null | grep -q NEEDED && fail "the -static program is not static"
+
+# A static program that opens a window, draws, saves a PNG and prints to a PDF file; printing to
+# a printer is refused with one line that says why.
+if ! cc -static "$root/tests/install/draw_save_print.c" "${static_flags[@]}" \
+  -o "$work/static_draw" 2>"$work/static_draw.log"; then
+  cat "$work/static_draw.log" >&2
+  fail "a -static program that draws, saves and prints does not link"
+fi
+readelf -d "$work/static_draw" 2>/dev/null | grep -q NEEDED && fail "the -static program is not static"
+RASTELLE_PRINTER="pdf:$work/static.pdf" timeout 60 "$work/static_draw" "$work/static.png" ||
+  fail "the static program ended with status $?"
+[[ "$(head -c 8 "$work/static.png" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]] ||
+  fail "the static program saved no PNG file"
+[[ "$(head -c 5 "$work/static.pdf")" == "%PDF-" ]] || fail "the static program printed no PDF file"
+RASTELLE_PRINTER=office timeout 60 "$work/static_draw" "$work/static2.png" 2>"$work/static.err" ||
+  fail "the static program ended with status $? when asked to print to a printer"
+grep -q "linked with the shared library" "$work/static.err" ||
+  fail "a static program asked to print to a printer does not say why it cannot: $(cat "$work/static.err")"
 cmake -S "$root/tests/install" -B "$work/cmake-build" -G Ninja \
   -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake-build" >/dev/null

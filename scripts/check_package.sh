@@ -30,10 +30,18 @@ depends=$(dpkg-deb --field "$deb" Depends)
 # The package names alone, one a line: "libx11-6 (>= 2:1.7.0)" gives libx11-6.
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g')
 for needed in libc6 libstdc++6 libx11-6 libxext6 libfreetype6 libfontconfig1 libpng16-16 \
-  zlib1g fonts-liberation fonts-dejavu-core fonts-urw-base35 console-setup-linux libx11-dev \
-  libfreetype-dev libfontconfig-dev; do
+  zlib1g libcups2 fonts-liberation fonts-dejavu-core fonts-urw-base35 libx11-dev \
+  libfreetype-dev libfontconfig-dev libjpeg-dev; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
+# Packages that ask questions when they are installed (console-setup-linux brings
+# keyboard-configuration) must not come with it; scripts/check_package_install.sh tries the
+# whole install in a fresh root.
+for unwanted in console-setup-linux console-setup keyboard-configuration; do
+  grep -qxF "$unwanted" <<<"$names" && fail "Depends names $unwanted, which asks questions"
+done
+grep -qxF man-db <<<"$(tr ',|' '\n\n' <<<"$(dpkg-deb --field "$deb" Suggests)" | sed 's/[[:space:]]//g')" ||
+  fail "the package does not suggest man-db"
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for f in usr/lib/librastelle.so.0 usr/lib/librastelle.a usr/include/rastelle/graphics.h \
   usr/include/rastelle/conio.h usr/lib/pkgconfig/rastelle.pc \
@@ -66,13 +74,20 @@ for prog in "$fresh"/usr/libexec/rastelle/examples/*; do
   env -u LD_LIBRARY_PATH RASTELLE_INPUT="${input%\"}" timeout 60 "$prog" >/dev/null || status=$?
   ((status == 0)) || fail "the packaged example $name ended with status $status"
 done
-export PKG_CONFIG_PATH=$fresh/usr/lib/pkgconfig
+# The package's pkg-config file names the plain /usr paths it is installed at; unpacked here, it
+# is read with the unpacked tree as its root, and the programs built run with its library.
+pc=$fresh/usr/lib/pkgconfig/rastelle.pc
+grep -qx 'prefix=/usr' "$pc" || fail "the package's rastelle.pc does not name /usr: $(head -n 1 "$pc")"
+grep -q 'rpath' "$pc" && fail "the package's rastelle.pc gives programs a run path"
+export PKG_CONFIG_PATH=$fresh/usr/lib/pkgconfig PKG_CONFIG_SYSROOT_DIR=$fresh
 read -r -a flags <<<"$(pkg-config --cflags --libs rastelle)"
-[[ "${flags[*]}" == *"-I$fresh/usr/"*"include/rastelle"* ]] || fail "pkg-config points elsewhere"
+[[ " ${flags[*]} " == *" -I$fresh/usr/include/rastelle "* ]] || fail "pkg-config points elsewhere"
 cc -Wall -Wextra "$root/tests/porting/old_console.c" "${flags[@]}" -o "$fresh/old_console"
 c++ -Wall -Wextra "$root/tests/install/consumer.cpp" "${flags[@]}" -o "$fresh/consumer"
-RASTELLE_INPUT="wait:300 text:y key:Up key:Escape" timeout 60 "$fresh/old_console" >/dev/null ||
+LD_LIBRARY_PATH=$fresh/usr/lib RASTELLE_INPUT="wait:300 text:y key:Up key:Escape" \
+  timeout 60 "$fresh/old_console" >/dev/null ||
   fail "an old-style C program built against the package ended with status $?"
-RASTELLE_INPUT="wait:300 key:Escape" timeout 60 "$fresh/consumer" >/dev/null ||
+LD_LIBRARY_PATH=$fresh/usr/lib RASTELLE_INPUT="wait:300 key:Escape" \
+  timeout 60 "$fresh/consumer" >/dev/null ||
   fail "a C++ program built against the package ended with status $?"
 echo "package: $deb ($(stat -c %s "$deb") bytes): ok"

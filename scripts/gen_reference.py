@@ -166,13 +166,33 @@ def sentences(description):
     return text
 
 
+# Words that end in a full stop without ending the sentence.
+ABBREVIATIONS = ("e.g.", "i.e.", "etc.", "vs.", "cf.")
+
+
 def first_sentence(description):
-    text = sentences(description)
-    m = re.match(r"(.+?[.:;])(\s|$)", text)
-    s = m.group(1) if m else text
-    if len(s) > 110:
-        s = s[:107].rsplit(" ", 1)[0] + "..."
-    return s.rstrip(".:;")
+    """The description's first sentence (or its first clause, before a colon or a semicolon),
+    whole and without its stop: it ends at the first ".", ":", ";", "?" or "!" outside
+    parentheses that is followed by a space or the end and does not end an abbreviation, or with
+    the paragraph (a blank line) when no stop comes first."""
+    paragraph = []
+    for line in description:
+        if not line.strip():
+            if paragraph:
+                break
+            continue
+        paragraph.append(line.strip())
+    text = " ".join(paragraph)
+    depth = 0
+    for i, c in enumerate(text):
+        if c in "([":
+            depth += 1
+        elif c in ")]":
+            depth = max(0, depth - 1)
+        elif c in ".:;?!" and depth == 0 and (i + 1 == len(text) or text[i + 1] == " "):
+            if not text[: i + 1].endswith(ABBREVIATIONS):
+                return text[:i].rstrip()
+    return text.rstrip(".:; ")
 
 
 def roff_escape(text):
@@ -350,6 +370,12 @@ def main():
             problems.append(
                 "%s: %s has no example: end its comment with a line 'Example: <code>'"
                 % (e.header, ", ".join(e.names)))
+        else:
+            summary = first_sentence(e.description())
+            if summary.count("(") != summary.count(")") or summary.endswith("..."):
+                problems.append(
+                    "%s: the first sentence of %s's comment, its manual page's NAME line, is not"
+                    " whole: %s" % (e.header, ", ".join(e.names), summary))
     files = {os.path.join("docs", "reference.md"): markdown(entries)}
     pages = {}
     for e in entries:

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a release build (g++), an ASan+UBSan build (clang, -O1, which also
 # builds the fuzzers), a ThreadSanitizer build (clang), a build of the headless platform alone
-# (its platform-neutral tests), the install layout and Debian package checks, the fuzzers, the demo's headless smoke run, the formatting and reference checks.
+# (its platform-neutral tests), the install layout and Debian package checks (the package also
+# installed in a fresh Debian 12 root), the fuzzers, the demo's headless smoke run, the
+# formatting and reference checks.
 #
 # Builds keep every core busy, while the test runs mostly wait (for windows, child processes and
 # time-outs): so each build's tests run while the next build compiles, four tests per core, and
@@ -110,6 +112,8 @@ stage "headless platform alone: build" build headless
 stage "headless platform alone: platform-neutral tests" run_tests headless
 stage "install layout" bash scripts/check_install.sh build/release
 stage "Debian package" bash scripts/check_package.sh build/release
+stage "Debian package in a fresh root" \
+  bash scripts/check_package_install.sh build/release/package/rastelle_*_amd64.deb
 stage "demo, headless" demo_headless
 stage "formatting" bash scripts/check_format.sh
 finish_stage "ThreadSanitizer tests"

@@ -8,11 +8,26 @@
  * was attempted when there was no current window." and ends the program: with status 1 when the
  * last initwindow (or initgraph) could not open its window, else with status 0.
  *
- * Valid C99/C11 and C++. In C, closegraph() and initwindow(width, height, ...) may be called
- * with fewer arguments, as in C++; the link names stay the plain ones.
+ * Valid C99/C11 and C++, and C89/C90 with GCC or Clang. In C, closegraph() and
+ * initwindow(width, height, ...) may be called with fewer arguments, as in C++; the link names
+ * stay the plain ones.
  */
 #ifndef RASTELLE_GRAPHICS_H
 #define RASTELLE_GRAPHICS_H
+
+/* In C89/C90 the header relies on two things of C99 that GCC and Clang take there too: bool
+   (_Bool, the library's own type for its flags) and the variadic macros below; it says so to
+   the compiler, so that -std=c89 -pedantic stays quiet. An empty macro argument is C99 alone:
+   a C89 program writes closegraph(ALL_WINDOWS) where C99 takes closegraph(). */
+#if defined(__GNUC__) && !defined(__cplusplus) && \
+    (!defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L)
+#define RASTELLE_C89 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wvariadic-macros"
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wc99-extensions"
+#endif
+#endif
 
 #include "rastelle_stdlib.h" /* itoa, random(n), randomize: the classic stdlib.h calls */
 
@@ -577,10 +592,14 @@ BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DE
 /* Prints a rectangle of the window's active page (active true) or visual page, limited as for
    writeimagefile: the title (the window's caption when NULL, none when empty) at left_margin,
    top_margin inches from the printable area's corner, then the picture `width` inches wide with
-   its proportions, a quarter inch lower under a title. The printer is the one chosen last in the
-   print dialog (the default printer at first, fetched silently; with none, one line on stderr and
-   nothing printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The
-   page goes out as a one-page PDF at the printer's resolution in a job named "Rastelle".
+   its proportions, a quarter inch lower under a title; a picture that would reach past the
+   paper's printable area is scaled down to fit, with one line on stderr. The printer is the one
+   chosen last in the print dialog (the default printer at first, fetched silently; with none the
+   dialog starts on "Save as PDF file...", and without a screen one line on stderr and nothing
+   printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The page goes
+   out as a one-page PDF at the printer's resolution, on the paper it prints on (a PDF file on the
+   locale's paper, Letter or A4), in a job named "Rastelle". A print system that does not answer
+   is given up after a few seconds, with one line on stderr.
    Example: printimage("My drawing", 4.5); */
 BGI_API void printimage(const char* title BGI_DEFAULT(0), double width BGI_DEFAULT(7),
                         double left_margin BGI_DEFAULT(0.75), double top_margin BGI_DEFAULT(0.75),
@@ -641,7 +660,7 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #define initwindow(...)                                                                            \
   RASTELLE_PICK8(__VA_ARGS__, RASTELLE_INITWINDOW_7, RASTELLE_INITWINDOW_6, RASTELLE_INITWINDOW_5, \
                  RASTELLE_INITWINDOW_4, RASTELLE_INITWINDOW_3, RASTELLE_INITWINDOW_2,              \
-                 RASTELLE_INITWINDOW_TOO_FEW, )                                                    \
+                 RASTELLE_INITWINDOW_TOO_FEW, RASTELLE_INITWINDOW_TOO_FEW)                         \
   (__VA_ARGS__)
 #define RASTELLE_INITWINDOW_2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
 #define RASTELLE_INITWINDOW_3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
@@ -649,10 +668,19 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #define RASTELLE_INITWINDOW_5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
 #define RASTELLE_INITWINDOW_6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
 #define RASTELLE_INITWINDOW_7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
-#define setmousequeuestatus(...) \
-  RASTELLE_PICK8(__VA_ARGS__, , , , , , RASTELLE_MOUSEQUEUE_2, RASTELLE_MOUSEQUEUE_1, )(__VA_ARGS__)
+#define setmousequeuestatus(...)                                                             \
+  RASTELLE_PICK8(__VA_ARGS__, RASTELLE_MOUSEQUEUE_TOO_MANY, RASTELLE_MOUSEQUEUE_TOO_MANY,    \
+                 RASTELLE_MOUSEQUEUE_TOO_MANY, RASTELLE_MOUSEQUEUE_TOO_MANY,                 \
+                 RASTELLE_MOUSEQUEUE_TOO_MANY, RASTELLE_MOUSEQUEUE_2, RASTELLE_MOUSEQUEUE_1, \
+                 RASTELLE_MOUSEQUEUE_TOO_MANY)                                               \
+  (__VA_ARGS__)
 #define RASTELLE_MOUSEQUEUE_1(kind) (setmousequeuestatus)(kind, true)
 #define RASTELLE_MOUSEQUEUE_2(kind, keep) (setmousequeuestatus)(kind, keep)
+#endif
+
+#ifdef RASTELLE_C89
+#pragma GCC diagnostic pop
+#undef RASTELLE_C89
 #endif
 
 #endif /* RASTELLE_GRAPHICS_H */

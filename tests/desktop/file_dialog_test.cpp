@@ -161,7 +161,9 @@ TEST(FileDialogState, SavingOverAFileAsksFirst) {
   FileDialogState replace(kSave, f.path());
   replace.type("old.bmp");
   EXPECT_EQ(replace.accept(), FileDialogState::Outcome::kStay);
-  EXPECT_NE(replace.status().find("already exists"), std::string::npos);
+  // The question names the button it asks for.
+  EXPECT_NE(replace.status().find("old.bmp already exists. Press Save again"), std::string::npos)
+      << replace.status();
   EXPECT_EQ(replace.accept(), FileDialogState::Outcome::kChosen);  // asked, and confirmed
   // Changing the name asks again.
   FileDialogState changed(kSave, f.path());

@@ -22,7 +22,9 @@ int header_check_c(void) {
   setmousequeuestatus(WM_MOUSEMOVE);
   setmousequeuestatus(WM_MOUSEMOVE, false);
   closegraph(CURRENT_WINDOW);
-  closegraph();
+#if defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L
+  closegraph(); /* an empty macro argument: C99 */
+#endif
   delay(1);
   readimagefile("a.jpg", 0, 0, 9, 9);
   writeimagefile("a.bmp", 0, 0, 9, 9, true, (HWND)0);

@@ -3,8 +3,10 @@
 #include <dibutil.h>
 #include <graphics.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 
 #include <climits>
 #include <cstdlib>
@@ -275,6 +277,22 @@ TEST(SaveNames, DialogNamesWithoutAThreeLetterExtensionGetBmp) {
   EXPECT_TRUE(names_png_file("a.PnG"));
   EXPECT_FALSE(names_png_file("a.png.bmp"));
   EXPECT_FALSE(names_png_file("png"));
+}
+
+// The open dialog's description names every kind of file it lists (and readimagefile reads).
+TEST(PictureDialogs, DescriptionsNameEveryPattern) {
+  for (const desktop::FileDialogRequest& request : {open_dialog_request(), save_dialog_request()}) {
+    SCOPED_TRACE(request.title);
+    ASSERT_FALSE(request.patterns.empty());
+    for (const std::string& pattern : request.patterns) {
+      std::string lower = pattern;
+      for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_NE(request.filter_name.find(lower), std::string::npos)
+          << pattern << " is not in \"" << request.filter_name << "\"";
+    }
+  }
+  EXPECT_NE(open_dialog_request().filter_name.find("*.png"), std::string::npos);
 }
 
 TEST_F(PictureCallsTest, SavesTheLimitedRectangleOfTheChosenPage) {

@@ -7,10 +7,14 @@
 // X11's headers after gtest's: they define names (None, Bool) that gtest uses.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/desktop/modal_pump.h"
@@ -243,6 +247,102 @@ TEST_F(MenuX11, SaveAndPrintCommandsWriteTheirFiles) {
   unsetenv("RASTELLE_SAVE_PATH");
   unsetenv("RASTELLE_PRINTER");
   desktop::printer_settings().set(desktop::PrinterChoice{});
+  run_program({"rm", "-rf", dir});
+}
+
+// Without a printer (no print system here) a print is not a dead end: the menu's print commands
+// and printimage open the print dialog with "Save as PDF file..." chosen, its file on the
+// locale's paper.
+TEST_F(MenuX11, WithoutAPrinterPrintsOpenTheDialogOnThePdfFile) {
+  install_menu_command_runner(nullptr);  // the real commands
+  const std::string dir = temp_dir(), pdf = dir + "/Rastelle.pdf";
+  struct Environment {
+    explicit Environment(const std::string& home) {
+      if (const char* old = std::getenv("HOME")) home_ = old;
+      setenv("HOME", home.c_str(), 1);  // the dialog offers HOME/Rastelle.pdf
+      setenv("CUPS_SERVER", "/nonexistent/rastelle-cups.sock", 1);
+      setenv("LC_PAPER", "en_US.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("RASTELLE_PRINTER");
+      desktop::printer_settings().set(desktop::PrinterChoice{});
+    }
+    ~Environment() {
+      if (home_) setenv("HOME", home_->c_str(), 1);
+      unsetenv("CUPS_SERVER");
+      unsetenv("LC_PAPER");
+      desktop::printer_settings().set(desktop::PrinterChoice{});
+    }
+    std::optional<std::string> home_;
+  } environment(dir);
+  // The print dialog, once it is up (0 when it does not come).
+  const auto find_dialog = [&] {
+    ::Window dialog = 0;
+    wait_until(
+        [&] {
+          dialog = find_top(display_, [&](::Window w, const XWindowAttributes&) {
+            return window_class(display_, w) == "Rastelle-print";
+          });
+          return dialog != 0;
+        },
+        std::chrono::milliseconds(5000));
+    return dialog;
+  };
+  const auto press_return = [&](::Window dialog) {
+    return run_program({"xdotool", "windowfocus", "--sync", std::to_string(dialog)}) == 0 &&
+           keys({"Return"}) == 0;
+  };
+  // The dialog shows a question (its one red line) about the PDF file.
+  const auto shows_question = [&](::Window dialog) {
+    return wait_until(
+        [&] {
+          XWindowAttributes a;
+          if (!XGetWindowAttributes(display_, dialog, &a)) return false;
+          XImage* image = XGetImage(display_, dialog, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+          if (image == nullptr) return false;
+          bool red = false;
+          for (int y = 0; y < a.height && !red; ++y)
+            for (int x = 0; x < a.width && !red; ++x) {
+              const unsigned long p = XGetPixel(image, x, y);
+              red = (p >> 16 & 0xff) > 100 && (p >> 8 & 0xff) < 60 && (p & 0xff) < 60;
+            }
+          XDestroyImage(image);
+          return red;
+        },
+        std::chrono::milliseconds(5000));
+  };
+  const auto printed_on_letter = [&] {
+    if (!wait_until([&] { return access(pdf.c_str(), F_OK) == 0; }, std::chrono::seconds(10)))
+      return false;
+    double width = 0, height = 0;
+    return pdf_page_size(pdf, dir, width, height) && width == 612 && height == 792;
+  };
+  const auto inode = [&] {
+    struct stat s {};
+    return stat(pdf.c_str(), &s) == 0 ? s.st_ino : 0;
+  };
+
+  ASSERT_NE(open("no printer", 10, 10), 0u);
+  ASSERT_EQ(keys({"Menu", "Down", "Return"}), 0);
+  const ::Window first = find_dialog();
+  ASSERT_NE(first, 0u) << "no print dialog";
+  ASSERT_TRUE(press_return(first));
+  EXPECT_TRUE(printed_on_letter());
+
+  // printimage, with the file there now: the dialog asks before it replaces it.
+  desktop::printer_settings().set(desktop::PrinterChoice{});
+  const ino_t before = inode();
+  std::thread user([&] {
+    const ::Window dialog = find_dialog();
+    ASSERT_NE(dialog, 0u) << "no print dialog";
+    ASSERT_TRUE(press_return(dialog));
+    EXPECT_TRUE(shows_question(dialog));
+    EXPECT_EQ(inode(), before);  // not replaced yet
+    EXPECT_TRUE(press_return(dialog));
+  });
+  printimage(nullptr, 2.0, 0.75, 0.75, 0, 0, 199, 149, false, nullptr);
+  user.join();
+  EXPECT_NE(inode(), before);  // replaced, by a new file of the same name
+  EXPECT_TRUE(printed_on_letter());
   run_program({"rm", "-rf", dir});
 }
 

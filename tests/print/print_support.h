@@ -61,6 +61,17 @@ inline int pdf_pages(const std::string& info) {
   return std::atoi(info.c_str() + at + 6);
 }
 
+// The size of page 1 of a PDF in points, as pdfinfo reports it; false when it cannot be read.
+inline bool pdf_page_size(const std::string& pdf, const std::string& dir, double& width,
+                          double& height) {
+  const std::string info = dir + "/pdfinfo.txt";
+  if (run_to_file({"pdfinfo", pdf}, info) != 0) return false;
+  const std::string text = read_file(info);
+  const std::size_t at = text.find("Page size:");
+  return at != std::string::npos &&
+         std::sscanf(text.c_str() + at, "Page size: %lf x %lf", &width, &height) == 2;
+}
+
 // An RGB picture read from a PNG file.
 struct Picture {
   int width = 0, height = 0;
@@ -108,12 +119,14 @@ inline Box red_box(const Picture& p, bool any_ink = false, int from_y = 0) {
 }
 
 // Renders page 1 of a PDF at 600 dpi with cairo (which puts a picture exactly on the pixels
-// its edges name) and finds its red picture.
+// its edges name), its top-left crop_width x crop_height pixels, and finds its red picture.
 inline bool red_box_of_pdf(const std::string& pdf, const std::string& dir, Box& box,
-                           bool any_ink = false, int from_y = 0) {
+                           bool any_ink = false, int from_y = 0, int crop_width = 4960,
+                           int crop_height = 3900) {
   const std::string base = dir + "/page";
   if (run_program({"pdftocairo", "-png", "-r", "600", "-f", "1", "-l", "1", "-x", "0", "-y", "0",
-                   "-W", "4960", "-H", "3900", "-singlefile", pdf, base}) != 0)
+                   "-W", std::to_string(crop_width), "-H", std::to_string(crop_height),
+                   "-singlefile", pdf, base}) != 0)
     return false;
   Picture picture;
   if (!read_png(base + ".png", picture)) return false;

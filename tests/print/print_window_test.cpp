@@ -144,6 +144,48 @@ TEST_F(PrintWindow, MenuSaveWritesExactlyTheWindow) {
   EXPECT_EQ(std::abs(le32(22)), 480);
 }
 
+// The menu saves and prints what the window shows, from its top-left corner, whatever viewport
+// the program has set; the explicit calls count from the viewport, as every drawing call does.
+TEST_F(PrintWindow, MenuCommandsTakeWhatTheWindowShowsWhateverTheViewport) {
+  setfillstyle(SOLID_FILL, COLOR(0, 0, 255));
+  bar(0, 0, 10, 10);  // a blue corner, then a viewport away from it
+  setviewport(50, 50, 300, 200, 1);
+
+  play_keys({key(ks::kMenu), key(ks::kDown), key(ks::kReturn)});
+  ASSERT_TRUE(wait_for_file(pdf_));
+  const Box box = printed_box();
+  EXPECT_EQ(box.left, 450);
+  EXPECT_EQ(box.top, 600);
+  EXPECT_EQ(box.width, 1200);  // red to the picture's edges: no strip of what is not shown
+  EXPECT_EQ(box.height, 900);
+
+  const std::string bmp = dir_ + "/shown.bmp";
+  setenv("RASTELLE_SAVE_PATH", bmp.c_str(), 1);
+  play_keys({key(ks::kMenu), key(ks::kReturn)});
+  ASSERT_TRUE(wait_for_file(bmp));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::string bytes = read_file(bmp);
+  // A 24-bit picture, bottom row first, 640 * 3 bytes a row: (x, y) as 0xRRGGBB.
+  const auto pixel = [&](int x, int y) {
+    const std::size_t at = 54 + (std::size_t(479 - y) * 640 + x) * 3;
+    if (at + 2 >= bytes.size()) return 0xffffffffu;
+    return unsigned(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           unsigned(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           unsigned(static_cast<unsigned char>(bytes[at]));
+  };
+  ASSERT_EQ(bytes.size(), 54u + 640 * 480 * 3);
+  EXPECT_EQ(pixel(0, 0), 0x0000ffu);      // the window's corner
+  EXPECT_EQ(pixel(639, 479), 0xff0000u);  // and its last pixel, not black
+
+  // writeimagefile itself counts from the viewport: its (0, 0) is the window's (50, 50).
+  const std::string corner = dir_ + "/corner.bmp";
+  writeimagefile(corner.c_str(), 0, 0, 0, 0, false, nullptr);
+  const std::string one = read_file(corner);
+  ASSERT_GE(one.size(), 57u);
+  EXPECT_EQ(static_cast<unsigned char>(one[56]), 0xff);  // red
+  EXPECT_EQ(static_cast<unsigned char>(one[54]), 0x00);
+}
+
 TEST_F(PrintWindow, NoDefaultPrinterReportsAndLaterRetries) {
   unsetenv("RASTELLE_PRINTER");
   setenv("CUPS_SERVER", "/nonexistent/rastelle-cups.sock", 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "image/print_job.h"
 #include "platform/desktop/print_dialog.h"
@@ -86,7 +87,8 @@ TEST_F(PrinterState, EnvironmentAnswers) {
     setenv("RASTELLE_PRINTER", c.value, 1);
     PrinterChoice choice;
     std::string why;
-    EXPECT_EQ(desktop::printer_from_environment(choice, why), c.ok);
+    EXPECT_EQ(desktop::printer_from_environment(choice, why) == desktop::PrinterLookup::kFound,
+              c.ok);
     if (!c.ok) {
       EXPECT_FALSE(why.empty());
     } else {
@@ -122,14 +124,58 @@ TEST_F(PrinterState, PrintCaptureWritesPdfFile) {
 }
 
 TEST(PrintDialogModel, StartsFromTheLastChoice) {
-  const std::vector<desktop::DestinationName> dests = {{"office", ""}, {"lab", "Lab laser"}};
   using K = PrinterChoice::Kind;
-  EXPECT_EQ(desktop::print_dialog_model(PrinterChoice{}, dests).selected, 0);
-  EXPECT_EQ(desktop::print_dialog_model(PrinterChoice{K::kCups, "lab", {}}, dests).selected, 1);
-  EXPECT_EQ(desktop::print_dialog_model(PrinterChoice{K::kCups, "gone", {}}, dests).selected, 0);
-  const auto pdf = desktop::print_dialog_model(PrinterChoice{K::kPdfFile, "/tmp/p.pdf", {}}, dests);
-  EXPECT_EQ(pdf.selected, 2);
-  EXPECT_EQ(pdf.pdf_path, "/tmp/p.pdf");
+  const std::vector<desktop::DestinationName> with_default = {{"office", "", true},
+                                                              {"lab", "Lab laser", false}};
+  const std::vector<desktop::DestinationName> without_default = {{"office", "", false},
+                                                                 {"lab", "Lab laser", false}};
+  const std::vector<desktop::DestinationName> none;
+  struct Case {
+    const char* name;
+    PrinterChoice current;
+    const std::vector<desktop::DestinationName>& dests;
+    int selected;
+  };
+  const Case cases[] = {
+      {"nothing chosen yet: the default", {}, with_default, 0},
+      // No default printer: the PDF file, after the destinations.
+      {"no default: the PDF file", {}, without_default, 2},
+      {"no printers at all: the PDF file", {}, none, 0},
+      {"the last choice", {K::kCups, "lab", {}}, with_default, 1},
+      {"a last choice that is gone: the default", {K::kCups, "gone", {}}, with_default, 0},
+      {"a last choice that is gone, no default", {K::kCups, "gone", {}}, without_default, 2},
+      {"the PDF file chosen last", {K::kPdfFile, "/tmp/p.pdf", {}}, with_default, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto model = desktop::print_dialog_model(c.current, c.dests);
+    EXPECT_EQ(model.selected, c.selected);
+    if (c.current.kind == K::kPdfFile) {
+      EXPECT_EQ(model.pdf_path, c.current.name);
+    }
+  }
+}
+
+// The PDF file chosen in the print dialog: refused where it cannot be written, asked about once
+// where a file would be replaced, as the save dialog does.
+TEST_F(PrinterState, PdfFileQuestions) {
+  const std::string existing = dir_ + "/old.pdf", fresh = dir_ + "/new.pdf";
+  std::ofstream(existing) << "%PDF-";
+  std::string confirmed;
+  EXPECT_EQ(desktop::pdf_path_question(fresh, confirmed), "");
+  EXPECT_NE(desktop::pdf_path_question(dir_, confirmed).find("is a folder"), std::string::npos);
+  EXPECT_NE(desktop::pdf_path_question(dir_ + "/missing/x.pdf", confirmed).find("No such folder"),
+            std::string::npos);
+  EXPECT_NE(desktop::pdf_path_question("", confirmed), "");
+  EXPECT_EQ(desktop::pdf_path_question(existing, confirmed),
+            "old.pdf already exists. Press OK again to replace it.");
+  EXPECT_EQ(desktop::pdf_path_question(existing, confirmed), "");  // asked, and confirmed
+  // Another path in between asks again.
+  std::string other;
+  EXPECT_NE(desktop::pdf_path_question(existing, other), "");
+  EXPECT_EQ(desktop::pdf_path_question(fresh, other), "");
+  std::ofstream(fresh) << "%PDF-";
+  EXPECT_NE(desktop::pdf_path_question(fresh, other), "");
 }
 
 }  // namespace

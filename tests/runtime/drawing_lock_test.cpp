@@ -136,7 +136,7 @@ TEST(RuntimeDrawingLock, TheBiasedThreadAndARepainterExcludeEachOther) {
     if (inside.fetch_add(1) != 0) overlap = true;
   };
   const auto leave = [&] { inside.fetch_sub(1); };
-  int repaints = 0;
+  std::atomic<int> repaints{0};
   std::thread repainter([&] {
     lock.never_bias_this_thread();
     while (!stop) {
@@ -148,9 +148,11 @@ TEST(RuntimeDrawingLock, TheBiasedThreadAndARepainterExcludeEachOther) {
       std::this_thread::sleep_for(1500us);  // revokes spaced enough for the bias to stay
     }
   });
+  // Draws until the repainter has come in 50 times (a loaded machine gives it fewer turns than
+  // an idle one), for at most 20 s.
   long takes = 0;
-  for (const auto end = std::chrono::steady_clock::now() + 300ms;
-       std::chrono::steady_clock::now() < end;) {
+  for (const auto end = std::chrono::steady_clock::now() + 20s;
+       repaints.load() < 50 && std::chrono::steady_clock::now() < end;) {
     for (int i = 0; i < 1000; ++i, ++takes) {
       lock.lock();
       if (i % 3 == 0) {
@@ -165,7 +167,7 @@ TEST(RuntimeDrawingLock, TheBiasedThreadAndARepainterExcludeEachOther) {
   stop = true;
   repainter.join();
   EXPECT_FALSE(overlap);
-  EXPECT_GT(repaints, 20);
+  EXPECT_GE(repaints.load(), 50);
   EXPECT_TRUE(lock.biased_to_calling_thread());  // revokes that far apart keep the bias
 }
 
@@ -182,11 +184,12 @@ TEST(RuntimeDrawingLock, ThreadsTakingItByTurnsStayExcludedWhenTheBiasIsWithdraw
     ++started;
     while (started < 2) {
     }
-    for (const auto end = std::chrono::steady_clock::now() + 200ms;
-         std::chrono::steady_clock::now() < end;) {
+    // Until the two have taken it 20000 times together (at most 20 s on a starved machine).
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    for (bool done = false; !done && std::chrono::steady_clock::now() < end;) {
       lock.lock();
       if (inside.fetch_add(1) != 0) overlap = true;
-      ++counter;
+      done = ++counter >= 20000;
       inside.fetch_sub(1);
       lock.unlock();
     }
@@ -195,7 +198,7 @@ TEST(RuntimeDrawingLock, ThreadsTakingItByTurnsStayExcludedWhenTheBiasIsWithdraw
   work();
   other.join();
   EXPECT_FALSE(overlap);
-  EXPECT_GT(counter, 1000);
+  EXPECT_GE(counter, 20000);
 }
 
 TEST(RuntimeDrawingLock, AWaitForTheBiasedHolderRunsOutAndLeavesTheLockUsable) {

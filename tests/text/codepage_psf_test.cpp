@@ -127,14 +127,11 @@ TEST(PsfFont, RejectsMalformedInputWithoutReadingPastIt) {
   EXPECT_FALSE(parse_psf(header(32, 1, 9, 8, 8)).has_value());    // bytes per glyph disagree
   EXPECT_FALSE(parse_psf(header(32, 100, 8, 8, 8)).has_value());  // glyphs beyond the end
   EXPECT_TRUE(parse_psf(header(32, 8, 8, 8, 8)).has_value());
-
-  EXPECT_FALSE(load_psf_file("/nonexistent/font.psf.gz").has_value());
-  EXPECT_FALSE(load_psf_file(nullptr).has_value());
 }
 
 TEST(PsfFont, ConsoleFontCoversWindows1252) {
   const BitmapFontData* font = console_font();
-  ASSERT_NE(font, nullptr) << "console-setup-linux's 8 x 8 fonts are not installed";
+  ASSERT_NE(font, nullptr) << "the library's own 8 x 8 font does not parse";
   EXPECT_EQ(font->width, 8);
   EXPECT_EQ(font->height, 8);
   for (int byte = 0x20; byte <= 0xFF; ++byte) {

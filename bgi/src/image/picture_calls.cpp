@@ -30,6 +30,18 @@ std::string complete_save_name(std::string name) {
   return name;
 }
 
+desktop::FileDialogRequest open_dialog_request() {
+  // Every kind that readimagefile reads, PNG among them, named in the description too.
+  return {desktop::FileDialogKind::kOpen,
+          "Open",
+          "Image files (*.bmp, *.gif, *.jpg, *.png, *.ico, *.emf, *.wmf)",
+          {"*.BMP", "*.GIF", "*.JPG", "*.PNG", "*.ICO", "*.EMF", "*.WMF"}};
+}
+
+desktop::FileDialogRequest save_dialog_request() {
+  return {desktop::FileDialogKind::kSave, "Save As", "Bitmap files (*.bmp)", {"*.BMP"}};
+}
+
 bool names_png_file(const std::string& name) {
   if (name.size() < 4) return false;
   std::string end = name.substr(name.size() - 4);
@@ -46,16 +58,11 @@ namespace image = rastelle::image;
 namespace desktop = rastelle::desktop;
 
 std::optional<std::string> open_dialog() {
-  // The patterns name PNG files too, which readimagefile reads as well.
-  return desktop::choose_file({desktop::FileDialogKind::kOpen,
-                               "Open",
-                               "Image files (*.bmp, *.gif, *.jpg, *.ico, *.emf, *.wmf)",
-                               {"*.BMP", "*.GIF", "*.JPG", "*.PNG", "*.ICO", "*.EMF", "*.WMF"}});
+  return desktop::choose_file(image::open_dialog_request());
 }
 
 std::optional<std::string> save_dialog() {
-  return desktop::choose_file(
-      {desktop::FileDialogKind::kSave, "Save As", "Bitmap files (*.bmp)", {"*.BMP"}});
+  return desktop::choose_file(image::save_dialog_request());
 }
 
 void report_save_failure(const std::string& name, const std::string& reason) {
@@ -167,25 +174,35 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
   });
 }
 
-void writeimagefile(const char* filename, int left, int top, int right, int bottom, bool active,
-                    HWND window) {
+namespace rastelle::image {
+
+void write_window_image(const char* filename, int left, int top, int right, int bottom, bool active,
+                        WindowHandle window, CaptureOrigin origin) {
   std::string name;
   if (filename != nullptr) {
     name = filename;
   } else {
     const auto chosen = save_dialog();
     if (!chosen) return;
-    name = image::complete_save_name(*chosen);
+    name = complete_save_name(*chosen);
   }
-  rastelle::WindowData* record =
-      rastelle::window_record(reinterpret_cast<rastelle::WindowHandle>(window));
+  WindowData* record = window_record(window);
   if (record == nullptr) return;
   // The lock is held for the copy of the pixels only, never while the file is written.
-  auto capture = image::capture_window(*record, left, top, right, bottom, active);
+  auto capture = capture_window(*record, left, top, right, bottom, active, origin);
   if (!capture) {
     report_save_failure(name, "the window's picture could not be taken");
     return;
   }
   std::string reason;
   if (!save_capture(name, *capture, reason)) report_save_failure(name, reason);
+}
+
+}  // namespace rastelle::image
+
+void writeimagefile(const char* filename, int left, int top, int right, int bottom, bool active,
+                    HWND window) {
+  image::write_window_image(filename, left, top, right, bottom, active,
+                            reinterpret_cast<rastelle::WindowHandle>(window),
+                            image::CaptureOrigin::kViewport);
 }

@@ -11,19 +11,44 @@
 namespace rastelle::image {
 
 using desktop::PrinterChoice;
+using desktop::PrinterLookup;
+
+namespace {
+
+void report(const std::string& why) {
+  desktop::report_fault("printimage", why);
+}
+
+}  // namespace
 
 bool choose_print_destination(PrinterChoice& choice, bool on_screen) {
   desktop::PrinterSettings& settings = desktop::printer_settings();
   PrinterChoice current = settings.get();
+  bool print_system_answers = true;
   if (current.kind == PrinterChoice::Kind::kNone) {
     std::string why;
-    if (!desktop::default_printer(current, why)) {
-      desktop::report_fault("printimage", why);
-      return false;
+    switch (desktop::default_printer(current, why)) {
+      case PrinterLookup::kFound:
+        settings.set(current);
+        break;
+      case PrinterLookup::kNotFound:
+        // With a screen the dialog offers the PDF file (and whatever printers there are); a
+        // printer that RASTELLE_PRINTER names wrongly is reported there.
+        if (!on_screen) {
+          report(why);
+          return false;
+        }
+        break;
+      case PrinterLookup::kNoAnswer:
+        report(why);
+        if (!on_screen) return false;
+        print_system_answers = false;
+        break;
+      case PrinterLookup::kGivenUp:
+        return false;
     }
-    settings.set(current);
   }
-  if (!desktop::choose_printer(current, on_screen)) return false;
+  if (!desktop::choose_printer(current, on_screen, print_system_answers)) return false;
   settings.set(current);
   choice = std::move(current);
   return true;
@@ -31,31 +56,57 @@ bool choose_print_destination(PrinterChoice& choice, bool on_screen) {
 
 bool print_capture(const PrinterChoice& choice, std::string_view title, double width,
                    double left_margin, double top_margin, const raster::Surface& capture) {
-  const desktop::PrinterTraits traits = desktop::printer_traits(choice);
-  const desktop::PrintGeometry geometry =
-      desktop::layout_print_page(!title.empty(), width, left_margin, top_margin, capture.width(),
-                                 capture.height(), traits.dpi_x, traits.dpi_y, traits.takes_images);
+  desktop::PrinterTraits traits;
+  std::string why;
+  switch (desktop::printer_traits(choice, traits, why)) {
+    case PrinterLookup::kFound:
+      break;
+    case PrinterLookup::kNotFound:
+    case PrinterLookup::kNoAnswer:
+      report("printing on " + choice.name + " failed: " + why);
+      return false;
+    case PrinterLookup::kGivenUp:
+      return false;
+  }
+  const desktop::PrintGeometry geometry = desktop::layout_print_page(
+      !title.empty(), width, left_margin, top_margin, capture.width(), capture.height(),
+      traits.dpi_x, traits.dpi_y, traits.takes_images, traits.page.printable());
+  if (geometry.scaled_to_fit) {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "%.2f inches wide does not fit on the paper: the picture is scaled down to "
+                  "%.2f inches wide",
+                  width, geometry.printed_width);
+    report(line);
+  } else if (geometry.no_room) {
+    report("the margins leave no room for the picture on the paper; only the title is printed");
+  }
   const std::string pdf =
       desktop::render_print_page(geometry, title, capture, traits.dpi_x, traits.dpi_y, traits.page);
   if (pdf.empty()) {
-    desktop::report_fault("printimage", "the page could not be made (out of memory)");
+    report("the page could not be made (out of memory)");
     return false;
   }
   if (choice.kind == PrinterChoice::Kind::kPdfFile) {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(pdf.data()),
                                               pdf.size());
     if (!replace_file(choice.name.c_str(), {bytes})) {
-      desktop::report_fault("printimage", "cannot write " + choice.name);
+      report("cannot write " + choice.name);
       return false;
     }
     return true;
   }
-  std::string error;
-  if (!desktop::send_print_job(choice, pdf, error)) {
-    desktop::report_fault("printimage", "printing on " + choice.name + " failed: " + error);
-    return false;
+  switch (desktop::send_print_job(choice, pdf, why)) {
+    case PrinterLookup::kFound:
+      return true;
+    case PrinterLookup::kNotFound:
+    case PrinterLookup::kNoAnswer:
+      report("printing on " + choice.name + " failed: " + why);
+      return false;
+    case PrinterLookup::kGivenUp:
+      break;
   }
-  return true;
+  return false;
 }
 
 }  // namespace rastelle::image

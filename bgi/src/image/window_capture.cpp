@@ -18,7 +18,7 @@ CaptureRect limit_capture(int left, int top, int right, int bottom, int width, i
 }
 
 std::optional<raster::Surface> capture_window(WindowData& window, int left, int top, int right,
-                                              int bottom, bool active) {
+                                              int bottom, bool active, CaptureOrigin origin) {
   const CaptureRect rect =
       limit_capture(left, top, right, bottom, window.client_width, window.client_height);
   raster::Surface capture;
@@ -28,8 +28,13 @@ std::optional<raster::Surface> capture_window(WindowData& window, int left, int 
     PagesLock lock(window);
     if (!lock.locked()) return std::nullopt;
     const int page = active ? window.active_page.load() : window.visual_page.load();
-    raster::read_pixels(window.page_dc[page], {rect.left, rect.top}, rect.width, rect.height,
-                        capture.data(), rect.width);
+    const raster::DeviceContext& dc = window.page_dc[page];
+    // read_pixels counts from the viewport's origin; the window's corner is that far before it.
+    const raster::Point64 at = origin == CaptureOrigin::kViewport
+                                   ? raster::Point64{rect.left, rect.top}
+                                   : dc.to_logical({rect.left, rect.top});
+    raster::read_pixels(dc, {static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y)},
+                        rect.width, rect.height, capture.data(), rect.width);
   }
   raster::Pixel* p = capture.data();
   const std::int64_t n = std::int64_t{rect.width} * rect.height;

@@ -25,12 +25,24 @@ struct CaptureRect {
 // (left, top), so right and bottom may stand one past the page.
 CaptureRect limit_capture(int left, int top, int right, int bottom, int width, int height);
 
+// Where a capture rectangle is counted from: the viewport's origin, as for every drawing call
+// (writeimagefile and printimage), or the window's top-left corner (the window menu's commands,
+// which save and print what the window shows).
+enum class CaptureOrigin { kViewport, kWindow };
+
 // Copies the limited rectangle of the window's active page (active true) or visual page into a
-// new surface, holding the window's drawing lock only while the pixels are copied. The
-// viewport origin applies; pixels of the capture outside the page are black; the byte without
-// colour is 0. Null when the drawing lock could not be had within the drawing calls' wait, or
-// memory is short.
+// new surface, holding the window's drawing lock only while the pixels are copied. Pixels of
+// the capture outside the page are black; the byte without colour is 0. Null when the drawing
+// lock could not be had within the drawing calls' wait, or memory is short.
 std::optional<raster::Surface> capture_window(WindowData& window, int left, int top, int right,
-                                              int bottom, bool active);
+                                              int bottom, bool active,
+                                              CaptureOrigin origin = CaptureOrigin::kViewport);
+
+// writeimagefile and printimage with the capture's origin chosen.
+void write_window_image(const char* filename, int left, int top, int right, int bottom, bool active,
+                        WindowHandle window, CaptureOrigin origin);
+void print_window(const char* title, double width, double left_margin, double top_margin, int left,
+                  int top, int right, int bottom, bool active, WindowHandle window,
+                  CaptureOrigin origin);
 
 }  // namespace rastelle::image

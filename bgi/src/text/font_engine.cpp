@@ -2,19 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+
+#include "text/console_font_data.h"
 
 namespace rastelle::text {
 namespace {
 
-// 8 x 8 console fonts with a Unicode table, best match for Windows-1252 first.
-constexpr std::array<const char*, 4> kConsoleFontFiles = {
-    "/usr/share/consolefonts/Lat15-VGA8.psf.gz",
-    "/usr/share/consolefonts/Uni2-VGA8.psf.gz",
-    "/usr/share/consolefonts/Uni1-VGA8.psf.gz",
-    "/usr/share/consolefonts/Lat15-VGA8.psf",
-};
-
-// Characters of Windows-1252 that the console fonts lack, drawn for this library in the same
+// Characters of Windows-1252 that the console font lacks, drawn for this library in the same
 // heavy 8 x 8 style: ellipsis, dagger, double dagger, circumflex accent, per mille sign.
 struct ExtraGlyph {
   char32_t character;
@@ -54,13 +49,10 @@ FT_Library freetype_library() {
 
 const BitmapFontData* console_font() {
   static const BitmapFontData* const font = []() -> const BitmapFontData* {
-    for (const char* path : kConsoleFontFiles) {
-      auto loaded = load_psf_file(path);
-      if (!loaded) continue;
-      add_extra_glyphs(*loaded);
-      return new BitmapFontData(std::move(*loaded));
-    }
-    return nullptr;
+    auto parsed = parse_psf(std::span(kConsoleFontFile, kConsoleFontFileSize));
+    if (!parsed) return nullptr;
+    add_extra_glyphs(*parsed);
+    return new BitmapFontData(std::move(*parsed));
   }();
   return font;
 }

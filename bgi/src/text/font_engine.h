@@ -19,8 +19,8 @@ std::mutex& engine_mutex();
 // engine_mutex held.
 FT_Library freetype_library();
 
-// The bitmap console font behind the "Console" face, read once from the system's console fonts;
-// null when none is installed.
+// The bitmap console font behind the "Console" face, the 8 x 8 font kept in the library
+// (console_font_data.h), parsed once.
 const BitmapFontData* console_font();
 
 }  // namespace rastelle::text

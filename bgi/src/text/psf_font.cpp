@@ -1,7 +1,5 @@
 #include "text/psf_font.h"
 
-#include <zlib.h>
-
 #include <memory>
 
 #include "platform/raster/utf8.h"
@@ -113,23 +111,6 @@ std::optional<BitmapFontData> parse_psf(std::span<const std::uint8_t> bytes) {
       font.glyphs.emplace(char32_t(i), i);
   }
   return font;
-}
-
-std::optional<BitmapFontData> load_psf_file(const char* path) {
-  if (path == nullptr) return std::nullopt;
-  // gzread reads plain files unchanged, so one path serves both kinds.
-  std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path, "rb"), gzclose);
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[16384];
-  for (;;) {
-    const int got = gzread(file.get(), chunk, sizeof chunk);
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    if (bytes.size() + std::size_t(got) > kMaxPsfFileBytes) return std::nullopt;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  return parse_psf(bytes);
 }
 
 }  // namespace rastelle::text

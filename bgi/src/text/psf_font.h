@@ -1,5 +1,5 @@
 // Bitmap console fonts in the PC Screen Font format (versions 1 and 2) with their Unicode table,
-// as the Linux console uses them. Read from a byte buffer or from a file, gzip-compressed or not.
+// as the Linux console uses them, read from a byte buffer.
 #pragma once
 
 #include <cstdint>
@@ -34,14 +34,9 @@ struct BitmapFontData {
 // The limits of what the parser accepts: generous for console fonts, bounded for any input.
 inline constexpr int kMaxPsfGlyphSide = 64;
 inline constexpr int kMaxPsfGlyphs = 65536;
-inline constexpr std::size_t kMaxPsfFileBytes = std::size_t{8} << 20;
 
 // Parses a whole font file. Returns nothing for a buffer that is not a well-formed font within
 // the limits above. A font without a Unicode table maps glyph i to character i.
 std::optional<BitmapFontData> parse_psf(std::span<const std::uint8_t> bytes);
-
-// Reads and parses a font file; files compressed with gzip are inflated, at most
-// kMaxPsfFileBytes of them. Returns nothing when the file is missing or malformed.
-std::optional<BitmapFontData> load_psf_file(const char* path);
 
 }  // namespace rastelle::text

@@ -44,6 +44,10 @@ bool matches_patterns(const std::string& name, const std::vector<std::string>& p
                      [&](const std::string& p) { return wildcard(p.c_str(), name.c_str()); });
 }
 
+const char* accept_button_text(FileDialogKind kind) {
+  return kind == FileDialogKind::kSave ? "Save" : "Open";
+}
+
 FileDialogState::FileDialogState(const FileDialogRequest& request, const std::string& start)
     : request_(request) {
   enter(start);
@@ -139,7 +143,8 @@ FileDialogState::Outcome FileDialogState::accept() {
     }
     if (fs::exists(path, error) && confirmed_ != path) {
       confirmed_ = path;
-      status_ = name_ + " already exists. Press OK again to replace it.";
+      status_ = name_ + " already exists. Press " + accept_button_text(request_.kind) +
+                " again to replace it.";
       return Outcome::kStay;
     }
   }

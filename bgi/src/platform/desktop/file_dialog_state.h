@@ -20,6 +20,9 @@ struct FolderEntry {
 // character), letters compared without regard to case.
 bool matches_patterns(const std::string& name, const std::vector<std::string>& patterns);
 
+// The text of the button that chooses: "Open" or "Save" (the dialog's questions name it).
+const char* accept_button_text(FileDialogKind kind);
+
 class FileDialogState {
  public:
   FileDialogState(const FileDialogRequest& request, const std::string& start_folder);
@@ -41,10 +44,10 @@ class FileDialogState {
   void select(int index);
 
   enum class Outcome { kStay, kChosen };
-  // What OK (or Return, or a double click on the selection) does: a name naming a folder, or
-  // an empty name with a folder selected, enters it; a file name is the answer once it passes
-  // the dialog's checks (open: it exists; save: its folder exists and, when the file exists
-  // already, OK is pressed a second time for the same name to replace it).
+  // What the Open or Save button (or Return, or a double click on the selection) does: a name
+  // naming a folder, or an empty name with a folder selected, enters it; a file name is the answer
+  // once it passes the dialog's checks (open: it exists; save: its folder exists and, when the file
+  // exists already, the button is pressed a second time for the same name to replace it).
   Outcome accept();
   // The chosen path, after accept() gave kChosen.
   const std::string& chosen() const { return chosen_; }

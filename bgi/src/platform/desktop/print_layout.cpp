@@ -33,7 +33,7 @@ int usable_printer_dpi(int dpi) {
 
 PrintGeometry layout_print_page(bool has_title, double width, double left_margin, double top_margin,
                                 int capture_width, int capture_height, int dpi_x, int dpi_y,
-                                bool takes_images) {
+                                bool takes_images, const PrintableArea& area) {
   PrintGeometry g;
   const double dx = usable_printer_dpi(dpi_x), dy = usable_printer_dpi(dpi_y);
   if (has_title) {
@@ -42,11 +42,26 @@ PrintGeometry layout_print_page(bool has_title, double width, double left_margin
   }
   if (!takes_images || capture_width <= 0 || capture_height <= 0 || !(width > 0)) return g;
   const double cx = capture_width, cy = capture_height;
+  // On the paper the picture is width x (width * cy / cx) inches from the margins.
+  const double room = std::min(area.width - left_margin, (area.height - top_margin) * cx / cy);
+  if (width > room) {
+    if (!(room > 0)) {
+      g.no_room = true;
+      return g;
+    }
+    width = room;
+    g.scaled_to_fit = true;
+  }
+  g.printed_width = width;
   const double s = (width * dx) / cx;
   g.image = to_int(left_margin * dx, g.image_x) && to_int(top_margin * dy, g.image_y) &&
             to_int(cx * s, g.image_width) && to_int(((s * dy) / dx) * cy, g.image_height) &&
             g.image_width > 0 && g.image_height > 0;
-  if (!g.image) g.image_x = g.image_y = g.image_width = g.image_height = 0;
+  if (!g.image) {
+    g.image_x = g.image_y = g.image_width = g.image_height = 0;
+    g.scaled_to_fit = false;
+    g.printed_width = 0;
+  }
   return g;
 }
 

@@ -24,7 +24,8 @@ struct PrinterChoice {
   bool operator==(const PrinterChoice&) const = default;
 };
 
-// What a destination tells of itself; a PDF file is a 600-dpi, A4 printer that takes images.
+// What a destination tells of itself. A PDF file is a 600-dpi printer that takes images, on
+// the locale's paper with no margins.
 struct PrinterTraits {
   int dpi_x = kDefaultPrinterDpi;
   int dpi_y = kDefaultPrinterDpi;
@@ -32,32 +33,48 @@ struct PrinterTraits {
   PageSize page;
 };
 
+// How a question to the print system ended. Every question is bounded (print_system.h): a
+// print server that does not answer gives kNoAnswer within a few seconds, and a window that
+// asked keeps repainting meanwhile.
+enum class PrinterLookup {
+  kFound,
+  kNotFound,  // there is no such printer, no default one, or no print system at all
+  kNoAnswer,  // the print system does not answer
+  kGivenUp,   // the window that asked is being closed: nothing to report
+};
+
 // The printer chosen by RASTELLE_PRINTER: "pdf:PATH" names a PDF file (no print system needed),
-// anything else a CUPS destination, which must exist. Kind kNone when the variable is unset or
-// empty; false with the reason in `why` when it names no usable printer.
-bool printer_from_environment(PrinterChoice& choice, std::string& why);
+// anything else a CUPS destination, which must exist. kFound with kind kNone when the variable
+// is unset or empty; otherwise the reason is in `why` when it names no usable printer.
+PrinterLookup printer_from_environment(PrinterChoice& choice, std::string& why);
 
 // The default printer, fetched without asking anyone: RASTELLE_PRINTER when it is set, else the
-// print system's default destination. False with the reason in `why` when there is none.
-bool default_printer(PrinterChoice& choice, std::string& why);
+// print system's default destination; the reason in `why` when there is none.
+PrinterLookup default_printer(PrinterChoice& choice, std::string& why);
 
-// The destinations the print system knows, its default first; empty when there is none or the
-// print system cannot be reached.
+// The destinations the print system knows, its default first.
 struct DestinationName {
   std::string name;
   std::string description;  // the queue's description ("printer-info"), may be empty
+  bool is_default = false;
 };
-std::vector<DestinationName> list_destinations();
+PrinterLookup list_destinations(std::vector<DestinationName>& names, std::string& why);
 
-// A CUPS destination with its options; false when it does not exist.
-bool cups_destination(const std::string& name, PrinterChoice& choice);
+// A CUPS destination with its options.
+PrinterLookup cups_destination(const std::string& name, PrinterChoice& choice, std::string& why);
 
-// What the destination can do (defaults where it does not say).
-PrinterTraits printer_traits(const PrinterChoice& choice);
+// What the printer can do (defaults where it does not say). The paper is the one the job will
+// be printed on: the destination's own "media" option (sent with every job), else the queue's
+// default paper (media-col-default, media-default), else the locale's (locale_paper.h), with
+// the printable area's margins where the print system tells them.
+PrinterLookup printer_traits(const PrinterChoice& choice, PrinterTraits& traits, std::string& why);
 
-// Sends a PDF document as a one-document job named "Rastelle" to a CUPS destination. False
-// with the print system's message in `error` when the job could not be made or sent.
-bool send_print_job(const PrinterChoice& choice, const std::string& pdf, std::string& error);
+// Sends a PDF document as a one-document job named "Rastelle" to a CUPS destination; the
+// print system's message in `why` when the job could not be made or sent.
+PrinterLookup send_print_job(const PrinterChoice& choice, const std::string& pdf, std::string& why);
+
+// What the print system says of a destination that it does not know (any more).
+std::string printer_gone(const std::string& name);
 
 // The printer settings kept for the whole process: empty until the first print finds a
 // printer, then the printer chosen last. Any thread may print: the record has a lock of its

@@ -36,17 +36,16 @@ struct DesktopServices {
   // A modal box showing `text` under `title`; false when none can be shown.
   bool (*message_box)(const std::string& title, const std::string& text);
 
-  // ---- The print system: all six entries, or none ----
-  // The system's default destination; false with the reason in `why` when there is none.
-  bool (*default_printer)(PrinterChoice& choice, std::string& why);
-  // The destinations, the default first; empty when there is none or the system is not there.
-  std::vector<DestinationName> (*list_destinations)();
-  // The destination of that name with its options; false when it does not exist.
-  bool (*find_destination)(const std::string& name, PrinterChoice& choice);
-  // What a destination can do (defaults where it does not say).
-  PrinterTraits (*printer_traits)(const PrinterChoice& choice);
-  // Sends a PDF document as a job named "Rastelle"; false with the system's message in `error`.
-  bool (*send_print_job)(const PrinterChoice& choice, const std::string& pdf, std::string& error);
+  // ---- The print system: all six entries, or none (printers.h says what each answers) ----
+  PrinterLookup (*default_printer)(PrinterChoice& choice, std::string& why);
+  PrinterLookup (*list_destinations)(std::vector<DestinationName>& names, std::string& why);
+  PrinterLookup (*find_destination)(const std::string& name, PrinterChoice& choice,
+                                    std::string& why);
+  // Of a destination of the print system (kCups); the fronts answer for PDF files.
+  PrinterLookup (*printer_traits)(const PrinterChoice& choice, PrinterTraits& traits,
+                                  std::string& why);
+  PrinterLookup (*send_print_job)(const PrinterChoice& choice, const std::string& pdf,
+                                  std::string& why);
   // The printed page as a one-page PDF (print_page.h says what it holds); empty when it cannot
   // be made.
   std::string (*render_print_page)(const PrintGeometry& geometry, std::string_view title,

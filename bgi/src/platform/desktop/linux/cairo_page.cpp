@@ -28,15 +28,14 @@ std::string render_print_page(const PrintGeometry& geometry, std::string_view ti
                               const PageSize& page) {
   std::string pdf;
   const double dx = usable_printer_dpi(dpi_x), dy = usable_printer_dpi(dpi_y);
-  // The paper is made a whole number of printer pixels (A4 is 7015.75 pixels high at 600 dpi):
-  // a printer that rasterises the page from either edge then puts every part on the pixels
-  // that the geometry says.
-  const auto whole = [](double points, double dpi) {
-    const double v = std::isfinite(points) && points > 0 ? points : 0;
-    return std::ceil(v * dpi / 72.0 - 1e-9) * 72.0 / dpi;
+  // The paper is the printer's own to the point: a print system fits a page of any other size
+  // onto its paper, scaling it (a page rounded up to whole printer pixels, 595.32 points wide
+  // on A4's 595.28, would come out 0.007 % small, a pixel short over 7 inches).
+  const auto paper = [](double points) {
+    return std::isfinite(points) && points > 72.0 ? points : 72.0;
   };
-  const double paper_w = std::max(whole(page.width, dx), 72.0);
-  const double paper_h = std::max(whole(page.height, dy), 72.0);
+  const double paper_w = paper(page.width);
+  const double paper_h = paper(page.height);
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(append_bytes, &pdf, paper_w, paper_h);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Rastelle");

@@ -1,5 +1,6 @@
 // The print system of the Linux rows: CUPS destinations, what they can do, and print jobs (the
-// rows' entries of services.h, which says what each does).
+// rows' entries of services.h; printers.h says what each does). Each question is a bounded
+// request (print_system.h).
 #pragma once
 
 #include <string>
@@ -9,10 +10,11 @@
 
 namespace rastelle::desktop::cups {
 
-bool default_printer(PrinterChoice& choice, std::string& why);
-std::vector<DestinationName> list_destinations();
-bool cups_destination(const std::string& name, PrinterChoice& choice);
-PrinterTraits printer_traits(const PrinterChoice& choice);
-bool send_print_job(const PrinterChoice& choice, const std::string& pdf, std::string& error);
+PrinterLookup default_printer(PrinterChoice& choice, std::string& why);
+PrinterLookup list_destinations(std::vector<DestinationName>& names, std::string& why);
+PrinterLookup cups_destination(const std::string& name, PrinterChoice& choice, std::string& why);
+// A CUPS destination's traits (the fronts answer for PDF files).
+PrinterLookup printer_traits(const PrinterChoice& choice, PrinterTraits& traits, std::string& why);
+PrinterLookup send_print_job(const PrinterChoice& choice, const std::string& pdf, std::string& why);
 
 }  // namespace rastelle::desktop::cups

@@ -123,8 +123,10 @@ std::optional<FaceFile> find_face(const FaceQuery& query) {
 }  // namespace rastelle::desktop::fontconfig
 
 // fontconfig 2.14 loses a few hundred bytes while it parses its configuration files, once per
-// process. Leak checking in sanitizer builds is told to expect that; every other leak still
-// fails the run. This file is linked with the rows that use fontconfig, so the hook comes with it.
+// process; glibc's newlocale loses its list of LOCPATH's folders (some 40 bytes) on each call
+// while LOCPATH is set, which the paper of a print asks for (locale_paper.h). Leak checking in
+// sanitizer builds is told to expect those; every other leak still fails the run. This file is
+// linked with the Linux rows' services, so the hook comes with them.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define RASTELLE_LEAK_CHECKED 1
@@ -134,6 +136,6 @@ std::optional<FaceFile> find_face(const FaceQuery& query) {
 #endif
 #ifdef RASTELLE_LEAK_CHECKED
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:argz_add_sep\n";
 }
 #endif

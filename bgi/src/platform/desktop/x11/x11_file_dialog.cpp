@@ -169,7 +169,7 @@ class FileDialogView final : public DialogContent {
     w_.fill(caret + 1, field_.y + 3, 1, line - 2, true);
     w_.text(kMargin, type_y_, "Files of type: " + request_.filter_name);
     w_.text(kMargin, status_y_, state_.status());
-    w_.button(ok_, request_.kind == FileDialogKind::kSave ? "Save" : "Open", pressed_ok_);
+    w_.button(ok_, accept_button_text(request_.kind), pressed_ok_);
     w_.button(cancel_, "Cancel", pressed_cancel_);
     w_.flush();
   }

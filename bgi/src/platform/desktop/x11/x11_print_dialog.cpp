@@ -1,6 +1,7 @@
-// Our own print dialog for X11: the printers in a list, the PDF entry with its file path, OK and
-// Cancel. Keyboard: Up/Down/Home/End choose, typing edits the path of the PDF entry, Return
-// confirms, Escape cancels. Mouse: a click chooses, a double click confirms. Drawn with cairo.
+// Our own print dialog for X11: the printers in a list, the PDF entry with its file path, a line
+// for a question about that file, OK and Cancel. Keyboard: Up/Down/Home/End choose, typing edits
+// the path of the PDF entry, Return confirms, Escape cancels. Mouse: a click chooses, a double
+// click confirms. Drawn with cairo.
 #include "platform/desktop/x11/x11_print_dialog.h"
 
 #include <X11/Xutil.h>
@@ -27,7 +28,9 @@ constexpr int kListTop = 40;
 constexpr int kListHeight = kVisibleRows * kRowHeight;
 constexpr int kFieldTop = kListTop + kListHeight + 14;
 constexpr int kFieldHeight = 26;
-constexpr int kButtonTop = kFieldTop + kFieldHeight + 18;
+constexpr int kStatusTop = kFieldTop + kFieldHeight + 6;  // a question about the PDF file
+constexpr int kStatusHeight = 18;
+constexpr int kButtonTop = kStatusTop + kStatusHeight + 6;
 constexpr int kHeight = kButtonTop + kButtonHeight + kMargin;
 constexpr int kOkLeft = kWidth - kMargin - 2 * kButtonWidth - 10;
 constexpr int kCancelLeft = kWidth - kMargin - kButtonWidth;
@@ -43,6 +46,8 @@ struct Dialog {
   int pressed = 0;    // 1 OK, 2 Cancel while the button is held
   std::chrono::steady_clock::time_point last_click{};
   int last_click_row = -1;
+  std::string status;     // the question or refusal about the PDF file's path
+  std::string confirmed;  // the path whose replacement was asked about
 };
 
 int entry_count(const Dialog& d) {
@@ -59,7 +64,7 @@ std::string entry_text(const Dialog& d, int i) {
   std::string text = dests[i].name;
   if (!dests[i].description.empty() && dests[i].description != dests[i].name)
     text += "  (" + dests[i].description + ")";
-  if (i == 0) text += "  \u2014 default";
+  if (dests[i].is_default) text += "  \u2014 default";
   return text;
 }
 
@@ -152,7 +157,14 @@ void draw(Dialog& d) {
   }
   cairo_restore(cr);
 
-  button(cr, kOkLeft, "OK", d.pressed == 1);
+  cairo_set_source_rgb(cr, 0.6, 0, 0);
+  cairo_save(cr);
+  cairo_rectangle(cr, kMargin, kStatusTop, kWidth - 2 * kMargin, kStatusHeight);
+  cairo_clip(cr);
+  text_at(cr, kMargin, kStatusTop + 14, d.status);
+  cairo_restore(cr);
+
+  button(cr, kOkLeft, kPrintButtonText, d.pressed == 1);
   button(cr, kCancelLeft, "Cancel", d.pressed == 2);
   cairo_destroy(cr);
   cairo_surface_flush(d.surface);
@@ -188,10 +200,19 @@ void erase_last_character(std::string& text) {
 
 using Outcome = DialogContent::Reply;
 
+// A confirmation with the PDF file chosen goes through only when its path can be written now;
+// otherwise the dialog stays open with the question.
+Outcome checked(Dialog& d, Outcome outcome) {
+  if (outcome != Outcome::kConfirmed || !pdf_selected(d)) return outcome;
+  d.status = pdf_path_question(d.model->pdf_path, d.confirmed);
+  return d.status.empty() ? outcome : Outcome::kOpen;
+}
+
 Outcome on_key(Dialog& d, XKeyEvent& key) {
   char text[16];
   KeySym sym = NoSymbol;
   const int n = XLookupString(&key, text, sizeof text, &sym, nullptr);
+  if (sym != XK_Return && sym != XK_KP_Enter) d.status.clear();
   const int last = entry_count(d) - 1;
   switch (sym) {
     case XK_Return:
@@ -259,7 +280,7 @@ class PrintDialogContent final : public DialogContent {
   void draw() override { rastelle::desktop::draw(d_); }
 
   Reply key(XKeyEvent& event) override {
-    const Reply reply = on_key(d_, event);
+    const Reply reply = checked(d_, on_key(d_, event));
     draw();
     return reply;
   }
@@ -282,6 +303,7 @@ class PrintDialogContent final : public DialogContent {
       d_.first_row =
           std::clamp(d_.first_row + step, 0, std::max(0, entry_count(d_) - kVisibleRows));
     }
+    reply = checked(d_, reply);
     draw();
     return reply;
   }
@@ -292,6 +314,7 @@ class PrintDialogContent final : public DialogContent {
     if (button_at(event.x, event.y) == d_.pressed)
       reply = d_.pressed == 1 ? Reply::kConfirmed : Reply::kCancelled;
     d_.pressed = 0;
+    reply = checked(d_, reply);
     draw();
     return reply;
   }
