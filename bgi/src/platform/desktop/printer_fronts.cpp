@@ -59,7 +59,8 @@ PrinterLookup default_printer(PrinterChoice& choice, std::string& why) {
   if (found != PrinterLookup::kFound || choice.kind != PrinterChoice::Kind::kNone) return found;
   const DesktopServices* system = print_system();
   if (system == nullptr) {
-    why = std::string("no default printer (") + kNoPrintSystem + "); set RASTELLE_PRINTER to pdf:PATH";
+    why = std::string("no default printer (") + kNoPrintSystem +
+          "); set RASTELLE_PRINTER to pdf:PATH";
     return PrinterLookup::kNotFound;
   }
   return system->default_printer(choice, why);
