@@ -10,5 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   rastelle::fuzz::draw(rastelle::image::decode_bmp_picture(bytes, rastelle::fuzz::kMaxPixels));
+  rastelle::fuzz::draw_staged(bytes, rastelle::image::decode_bmp_rows);
   return 0;
 }

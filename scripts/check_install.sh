@@ -23,7 +23,8 @@ fail() {
 for f in lib/librastelle.so lib/librastelle.a lib/pkgconfig/rastelle.pc \
   lib/cmake/Rastelle/RastelleConfig.cmake include/rastelle/graphics.h \
   include/rastelle/dibutil.h include/rastelle/conio.h include/rastelle/dos.h \
-  include/rastelle/process.h bin/grinwell share/rastelle/examples/Makefile \
+  include/rastelle/process.h include/rastelle/windows.h include/rastelle/rastelle_windows.h \
+  bin/grinwell share/rastelle/examples/Makefile \
   share/man/man3/outtextxy.3 share/man/man3/rastelle.3 share/doc/rastelle/porting.md \
   share/doc/rastelle/getting-started.md share/doc/rastelle/reference.md; do
   [[ -e "$prefix/$f" ]] || fail "missing after install: $f"

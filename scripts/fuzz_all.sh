@@ -20,6 +20,7 @@ declare -A runs=(
   [png_picture_fuzzer]=4960000
   [jpeg_picture_fuzzer]=16000
   [ico_picture_fuzzer]=670000
+  [wav_file_fuzzer]=2000000
 )
 
 logs=$(mktemp -d)

@@ -11,6 +11,10 @@ starts with a comment of the form  /* ---- Title ---- */.
   gen_reference.py           writes docs/reference.md and docs/man/man3/*.3
   gen_reference.py --check   fails (status 1) when a public call has no comment or no example,
                              or when the files written would differ from those in the tree
+  gen_reference.py --examples DIR
+                             writes DIR/examples.c and DIR/examples.cpp: every example as the
+                             body of a function of its own, for the build to compile as C (the
+                             C++-only ones left out) and as C++
 """
 
 import argparse
@@ -25,9 +29,12 @@ HEADERS = [
     ("conio.h", "The console calls: keys of the current window, text on standard output."),
     ("dos.h", "Timing and sound."),
     ("rastelle_stdlib.h", "The calls of the classic stdlib.h: itoa, random(n), randomize."),
+    ("rastelle_windows.h", "The Windows calls of graphics programs (also in windows.h): keys, "
+     "Sleep, the screen's metrics, message boxes, Beep and PlaySound."),
     ("dibutil.h", "Device-independent bitmaps and BMP files."),
 ]
-API_MACROS = ("BGI_API", "RASTELLE_CONSOLE_API", "RASTELLE_STDLIB_API", "DIB_API")
+API_MACROS = ("BGI_API", "RASTELLE_CONSOLE_API", "RASTELLE_STDLIB_API", "RASTELLE_WINDOWS_API",
+              "DIB_API")
 SECTION = re.compile(r"/\*\s*-{3,}\s*(.*?)\s*-{3,}\s*\*/")
 
 
@@ -158,6 +165,12 @@ def parse(header):
         # Anything else (a blank line, a type, a macro, an inline body) ends a group.
         pending, current = None, None
         i += 1
+    # A call declared for C++ alone that C reaches through a macro of its name (random(n)) is
+    # documented for both.
+    c_macros = set(re.findall(r"^\s*#\s*define\s+([A-Za-z_]\w*)\(", "\n".join(lines), re.M))
+    for entry in entries:
+        if entry.cxx_only and all(name in c_macros for name in entry.names):
+            entry.cxx_only = False
     return entries
 
 
@@ -271,7 +284,8 @@ ENVIRONMENT = [
     ("RASTELLE_BACKEND", "x11 (the default) shows windows on the X display named by DISPLAY; "
      "headless keeps each window's screen in memory, for runs without a display."),
     ("RASTELLE_INPUT", "keys, text, clicks and snapshots played into the windows as if a user "
-     "gave them, e.g. \"wait:500 text:hello key:Return click:10,20 snap:shot.png key:Escape\"."),
+     "gave them, e.g. \"wait:500 text:hello key:Return click:10,20 snap:shot.png key:Escape\"; "
+     "down:NAME and up:NAME hold a key and let it go."),
     ("RASTELLE_SNAPSHOT", "a file (.png or .bmp; %d becomes the window number) that receives "
      "each window's screen picture when it closes and at program exit."),
     ("DISPLAY", "the X display for the x11 backend."),
@@ -345,6 +359,54 @@ def markdown(entries):
     return "\n".join(out).rstrip() + "\n"
 
 
+# What the examples may use without declaring it: the program's own variables and functions
+# that an example stands in the middle of (a window number, the point and score of a game, the
+# picture and DIB of the dibutil examples).
+EXAMPLE_PREAMBLE = """\
+#include <conio.h>
+#include <dibutil.h>
+#include <dos.h>
+#include <graphics.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <windows.h>
+
+static int second, x, y, hit, key, score, lives, driver, mode;
+static void* saved;
+static HDIB dib;
+static HBITMAP picture;
+static HPALETTE p;
+static HDIBFILE file;
+static BITMAPINFOHEADER header;
+static void step(void) {}
+static void draw_frame(void) {}
+static void draw_scene(void) {}
+static void on_click(int x, int y) { (void)x, (void)y; }
+"""
+
+
+def examples_source(entries, cxx):
+    out = ["/* Made by scripts/gen_reference.py --examples: every example of the reference, each in",
+           "   a function of its own, compiled to show that it compiles as documented. */",
+           EXAMPLE_PREAMBLE]
+    names = []
+    for n, e in enumerate(entries):
+        if e.cxx_only and not cxx:
+            continue
+        name = "example_%d_%s" % (n, e.names[0])
+        names.append(name)
+        out.append("/* %s: %s */" % (e.header, ", ".join(e.names)))
+        out.append("static int %s(void) {" % name)
+        out += ["  " + line for line in e.example()]
+        out += ["  return 0;", "}", ""]
+    out.append("int reference_examples(void);")
+    out.append("int reference_examples(void) {")
+    out.append("  return " + " +\n         ".join("%s()" % n for n in names) + ";")
+    out.append("}")
+    return "\n".join(out) + "\n"
+
+
 def project_version():
     text = open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8").read()
     return re.search(r"project\(\w+ VERSION ([0-9.]+)", text).group(1)
@@ -356,10 +418,21 @@ VERSION = project_version()
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--examples", metavar="DIR")
     args = parser.parse_args()
     entries = []
     for header, _ in HEADERS:
         entries += parse(header)
+    if args.examples:
+        os.makedirs(args.examples, exist_ok=True)
+        for cxx, name in ((False, "examples.c"), (True, "examples.cpp")):
+            text = examples_source(entries, cxx)
+            path = os.path.join(args.examples, name)
+            # Rewritten only when changed, so that the build compiles it again only then.
+            if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write(text)
+        return 0
     problems = []
     for e in entries:
         if not e.description():

@@ -24,7 +24,7 @@ logs=$root/build/logs
 mkdir -p "$logs"
 
 timings=()
-note_time() { timings+=("$(printf '%-34s %5d s' "$1" "$2")"); }
+note_time() { timings+=("$(printf '%-44s %5d s' "$1" "$2")"); }
 heading() { printf '\n==== %s ====\n' "$*"; }
 
 # Runs a stage in the foreground.
@@ -98,9 +98,17 @@ demo_headless() {
   echo "grinwell ended with status 0"
 }
 
+# The package, then its install in a fresh root: mostly waiting for Debian's mirror.
+package_checks() {
+  bash scripts/check_package.sh build/release
+  echo
+  bash scripts/check_package_install.sh build/release/package/rastelle_*_amd64.deb
+}
+
 stage "configure" configure_all
 stage "release build (g++)" build release
 start_stage "release tests" run_tests release
+start_stage "Debian package, installed in a fresh root" package_checks
 stage "ASan+UBSan build (clang)" build asan
 finish_stage "release tests"
 start_stage "ASan+UBSan tests" run_tests asan
@@ -111,13 +119,11 @@ start_stage "fuzzers" bash scripts/fuzz_all.sh build/asan
 stage "headless platform alone: build" build headless
 stage "headless platform alone: platform-neutral tests" run_tests headless
 stage "install layout" bash scripts/check_install.sh build/release
-stage "Debian package" bash scripts/check_package.sh build/release
-stage "Debian package in a fresh root" \
-  bash scripts/check_package_install.sh build/release/package/rastelle_*_amd64.deb
 stage "demo, headless" demo_headless
 stage "formatting" bash scripts/check_format.sh
 finish_stage "ThreadSanitizer tests"
 finish_stage "fuzzers"
+finish_stage "Debian package, installed in a fresh root"
 # Last, so that a header comment left without its example or a reference not regenerated does
 # not hide the results of the builds and tests above.
 stage "reference: every public call documented, manual pages up to date" \
@@ -125,6 +131,6 @@ stage "reference: every public call documented, manual pages up to date" \
 
 heading "wall time of each stage (background stages overlap the ones beside them)"
 printf '%s\n' "${timings[@]}"
-printf '%-34s %5d s\n' "whole run" $(($(date +%s) - started))
+printf '%-44s %5d s\n' "whole run" $(($(date +%s) - started))
 echo
 echo "All tests passed."

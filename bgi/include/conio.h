@@ -2,8 +2,13 @@
  * conio.h - the console calls that programs written for graphics.h use beside it.
  *
  * getch, getche, kbhit and their _-spellings read the keys typed into the current graphics
- * window (not the terminal's); with no window open they end the program as every call that
- * needs a window does (see graphics.h).
+ * window. With no graphics window open (a text-mode program, or one that has closed its windows)
+ * they read the terminal: raw and without echo while the program waits for a key, each key in
+ * the bytes a window gives for it (0 and the KEY_ code of graphics.h for the special keys,
+ * Enter 13, Backspace 8, Windows-1252 bytes for characters; F10-F12 and Alt keys give nothing);
+ * the terminal's settings come back at exit, on Control+C and the other signals that end or
+ * stop the program, and when a window opens. Standard input that is no terminal (a file, a
+ * pipe) is read byte for byte; at its end getch returns EOF (-1) at once, and kbhit 1.
  *
  * The text calls (cprintf, cputs, putch, gotoxy, clreol, clrscr, textcolor and the rest) write
  * to standard output, in order with printf. When standard output is a terminal they use its
@@ -46,11 +51,12 @@ extern "C" {
 
 /* ---- Keys of the current graphics window ---- */
 
-/* The next byte typed into the current graphics window, waiting for one. A special key comes as
-   0 and then its KEY_ code (graphics.h).
+/* The next byte typed into the current graphics window, or into the terminal when no window is
+   open, waiting for one. A special key comes as 0 and then its KEY_ code (graphics.h).
    Example: while (getch() != 27) { }  // until Esc */
 RASTELLE_CONSOLE_API int getch(void);
-/* 1 when the current graphics window has a typed byte waiting, else 0. Never waits.
+/* 1 when the current graphics window (or, with none open, the terminal) has a typed byte
+   waiting, else 0. Never waits.
    Example: while (!kbhit()) delay(10); */
 RASTELLE_CONSOLE_API int kbhit(void);
 /* getch, and the character written to standard output as well: printable characters, Enter

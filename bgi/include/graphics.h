@@ -4,13 +4,18 @@
  * Every call acts on the current window (see initwindow and setcurrentwindow). Coordinates are
  * pixels relative to the current viewport's top-left corner, y growing downwards. A colour is
  * either a BGI colour number 0-15 (an entry of the process-wide palette) or an RGB colour made
- * with COLOR(r, g, b). A call that needs a window when there is none prints "Drawing operation
- * was attempted when there was no current window." and ends the program: with status 1 when the
- * last initwindow (or initgraph) could not open its window, else with status 0.
+ * with COLOR(r, g, b). A call that needs a window when there is none prints its name and
+ * "Drawing operation was attempted when there was no current window." and ends the program: with
+ * status 1 when the last initwindow (or initgraph) could not open its window, else with status 0.
+ * getch and kbhit need none: with no window open they read the terminal (conio.h).
  *
- * Valid C99/C11 and C++, and C89/C90 with GCC or Clang. In C, closegraph() and
- * initwindow(width, height, ...) may be called with fewer arguments, as in C++; the link names
- * stay the plain ones.
+ * The Windows calls that came with graphics.h on Windows (GetAsyncKeyState, Sleep, GetTickCount,
+ * GetSystemMetrics, MessageBox, Beep, PlaySound) are declared too, by rastelle_windows.h; define
+ * RASTELLE_NO_WINDOWS_CALLS before the #include to leave them out.
+ *
+ * Valid C99/C11 and C++, and C89/C90 with GCC or Clang. Calls with default arguments in C++
+ * (initwindow, closegraph, setmousequeuestatus, readimagefile, writeimagefile, printimage) take
+ * the same shorter argument lists in C; the link names stay the plain ones.
  */
 #ifndef RASTELLE_GRAPHICS_H
 #define RASTELLE_GRAPHICS_H
@@ -30,6 +35,10 @@
 #endif
 
 #include "rastelle_stdlib.h" /* itoa, random(n), randomize: the classic stdlib.h calls */
+#ifndef RASTELLE_NO_WINDOWS_CALLS
+/* GetAsyncKeyState, Sleep, GetSystemMetrics, MessageBox, Beep, PlaySound ... */
+#include "rastelle_windows.h"
+#endif
 
 #ifdef __cplusplus
 #include <sstream>
@@ -226,10 +235,12 @@ BGI_API void showerrorbox(const char* message);
 /* The next byte typed into the current window, waiting for one. A special key comes as 0, then
    its KEY_ code; other keys as one byte of the Windows-1252 set (-128..-1 for bytes above 127).
    F10, F11, F12 and keys held with Alt give nothing. Keys typed into another window wait there
-   until it is made current.
+   until it is made current. With no window open at all, the keys typed into the terminal, in
+   the same bytes (conio.h says more).
    Example: if (getch() == 0 && getch() == KEY_UP) y -= 10; */
 BGI_API int getch(void);
-/* 1 when the current window has a typed byte waiting, else 0. Never waits.
+/* 1 when the current window has a typed byte waiting, else 0. Never waits. With no window open,
+   the terminal's (conio.h).
    Example: while (!kbhit()) { step(); delay(20); } */
 BGI_API int kbhit(void);
 /* Pauses the caller for ms milliseconds (0 or less returns at once); windows keep repainting.
@@ -255,7 +266,8 @@ BGI_API int mousey(void);
    The handler runs beside the program's thread: keep it short, and draw from the program.
    Example: registermousehandler(WM_LBUTTONDOWN, on_click); */
 BGI_API void registermousehandler(int kind, void (*handler)(int x, int y));
-/* keep_all true queues every event of that kind; false (the start) keeps only the latest.
+/* keep_all true queues every event of that kind; false (the start) keeps only the latest. In
+   C, too, the second argument may be left out (true).
    Example: setmousequeuestatus(WM_MOUSEMOVE, true); */
 BGI_API void setmousequeuestatus(int kind, bool keep_all BGI_DEFAULT(true));
 
@@ -568,13 +580,19 @@ BGI_API void putimage(int left, int top, const void* bitmap, int op);
 /* ---- Picture files ------------------------------------------------------------------------ */
 
 /* A graphics window as writeimagefile and printimage take it; NULL means the current window. */
+#ifndef RASTELLE_HWND_DEFINED
+#define RASTELLE_HWND_DEFINED
 typedef struct RastelleWindow* HWND;
+#endif
 
 /* Draws a BMP, GIF, JPEG, PNG, icon or metafile picture (recognised by its contents, not its
    name) into the active page, stretched to the rectangle from (left, top) that is
    |right - left| + 1 by |bottom - top| + 1 pixels; transparent parts leave the page as it was.
    A NULL name asks for the file in an open dialog. A file that cannot be read or decoded
-   changes nothing and is reported on stderr with the reason.
+   changes nothing and is reported on stderr with the reason. Pictures of up to 2^28 pixels are
+   read, row by row into the part of the rectangle that the page shows: that part and a few of
+   the picture's rows are what one costs in memory, whatever its size (a progressive JPEG aside,
+   which its decoder holds whole). Arguments may be left out from the end, in C too.
    Example: readimagefile("sprite.png", 10, 10, 73, 73); */
 BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
                            int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),
@@ -583,7 +601,8 @@ BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEF
    as PNG when the name ends in ".png". The rectangle is first limited to the window (a right or
    bottom edge may stand one past it; what lies outside the page is black). A NULL name asks in
    a save dialog, and a chosen name without a three-letter extension gets ".BMP". A file that
-   cannot be written is reported on stderr; an existing file is then left as it was.
+   cannot be written is reported on stderr; an existing file is then left as it was. Arguments
+   may be left out from the end, in C too: writeimagefile("all.bmp") saves the whole window.
    Example: writeimagefile("drawing.png", 0, 0, getmaxx(), getmaxy()); */
 BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
                             int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),
@@ -599,7 +618,8 @@ BGI_API void writeimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DE
    printed); RASTELLE_PRINTER answers the dialog (a CUPS destination or pdf:PATH). The page goes
    out as a one-page PDF at the printer's resolution, on the paper it prints on (a PDF file on the
    locale's paper, Letter or A4), in a job named "Rastelle". A print system that does not answer
-   is given up after a few seconds, with one line on stderr.
+   is given up after a few seconds, with one line on stderr. Arguments may be left out from the
+   end, in C too.
    Example: printimage("My drawing", 4.5); */
 BGI_API void printimage(const char* title BGI_DEFAULT(0), double width BGI_DEFAULT(7),
                         double left_margin BGI_DEFAULT(0.75), double top_margin BGI_DEFAULT(0.75),
@@ -654,28 +674,87 @@ BGI_API extern std::ostringstream bgiout;
 BGI_API void outstream(std::ostringstream& out = bgiout);
 BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 #else
-/* C: the forms with fewer arguments that C++ gets from default arguments. */
+/* C: the forms with fewer arguments that C++ gets from default arguments. Each call with
+   defaults is a macro that picks, by the number of arguments, the form that adds the rest; the
+   function itself is still reached as (name)(...), and its address as &name. */
+#define RASTELLE_PICK11(a, b, c, d, e, f, g, h, i, j, k, ...) k
+/* The first argument of a call that may have none at all (writeimagefile()): that argument, or
+   a null pointer of the type when it is empty (C99 and later). */
+#ifdef RASTELLE_C89
+#define RASTELLE_OR_NULL(type, a) (a) /* C89 has no empty argument, nor compound literals */
+#else
+#define RASTELLE_OR_NULL(type, a) \
+  ((type const[]){0, a}[sizeof((type const[]){0, a}) / sizeof(type) - 1])
+#endif
+/* A wrong number of arguments names one of these, which C then reports as undeclared. */
+#define RASTELLE_TOO_MANY_ARGUMENTS(...) RASTELLE_TOO_MANY_ARGUMENTS
+#define RASTELLE_INITWINDOW_TOO_FEW(...) RASTELLE_TOO_FEW_ARGUMENTS
 #define closegraph(...) (closegraph)(sizeof(#__VA_ARGS__) == 1 ? ALL_WINDOWS : (__VA_ARGS__ + 0))
-#define RASTELLE_PICK8(a, b, c, d, e, f, g, h, ...) h
-#define initwindow(...)                                                                            \
-  RASTELLE_PICK8(__VA_ARGS__, RASTELLE_INITWINDOW_7, RASTELLE_INITWINDOW_6, RASTELLE_INITWINDOW_5, \
-                 RASTELLE_INITWINDOW_4, RASTELLE_INITWINDOW_3, RASTELLE_INITWINDOW_2,              \
-                 RASTELLE_INITWINDOW_TOO_FEW, RASTELLE_INITWINDOW_TOO_FEW)                         \
+#define initwindow(...)                                                                           \
+  RASTELLE_PICK11(__VA_ARGS__, RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,          \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_INITWINDOW7, RASTELLE_INITWINDOW6,        \
+                  RASTELLE_INITWINDOW5, RASTELLE_INITWINDOW4, RASTELLE_INITWINDOW3,               \
+                  RASTELLE_INITWINDOW2, RASTELLE_INITWINDOW_TOO_FEW, RASTELLE_INITWINDOW_TOO_FEW) \
   (__VA_ARGS__)
-#define RASTELLE_INITWINDOW_2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
-#define RASTELLE_INITWINDOW_3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
-#define RASTELLE_INITWINDOW_4(w, h, t, l) (initwindow)(w, h, t, l, 0, false, true)
-#define RASTELLE_INITWINDOW_5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
-#define RASTELLE_INITWINDOW_6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
-#define RASTELLE_INITWINDOW_7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
-#define setmousequeuestatus(...)                                                             \
-  RASTELLE_PICK8(__VA_ARGS__, RASTELLE_MOUSEQUEUE_TOO_MANY, RASTELLE_MOUSEQUEUE_TOO_MANY,    \
-                 RASTELLE_MOUSEQUEUE_TOO_MANY, RASTELLE_MOUSEQUEUE_TOO_MANY,                 \
-                 RASTELLE_MOUSEQUEUE_TOO_MANY, RASTELLE_MOUSEQUEUE_2, RASTELLE_MOUSEQUEUE_1, \
-                 RASTELLE_MOUSEQUEUE_TOO_MANY)                                               \
+#define RASTELLE_INITWINDOW2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
+#define RASTELLE_INITWINDOW3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
+#define RASTELLE_INITWINDOW4(w, h, t, l) (initwindow)(w, h, t, l, 0, false, true)
+#define RASTELLE_INITWINDOW5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
+#define RASTELLE_INITWINDOW6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
+#define RASTELLE_INITWINDOW7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
+#define setmousequeuestatus(...)                                                           \
+  RASTELLE_PICK11(__VA_ARGS__, RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,   \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,                \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,                \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_MQS2, \
+                  RASTELLE_MQS1, RASTELLE_TOO_MANY_ARGUMENTS)                              \
   (__VA_ARGS__)
-#define RASTELLE_MOUSEQUEUE_1(kind) (setmousequeuestatus)(kind, true)
-#define RASTELLE_MOUSEQUEUE_2(kind, keep) (setmousequeuestatus)(kind, keep)
+#define RASTELLE_MQS1(kind) (setmousequeuestatus)(kind, true)
+#define RASTELLE_MQS2(kind, keep) (setmousequeuestatus)(kind, keep)
+#define readimagefile(...)                                                                  \
+  RASTELLE_PICK11(__VA_ARGS__, RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,    \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,                 \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_RIF5, RASTELLE_RIF4, RASTELLE_RIF3, \
+                  RASTELLE_RIF2, RASTELLE_RIF1, RASTELLE_TOO_MANY_ARGUMENTS)                \
+  (__VA_ARGS__)
+#define RASTELLE_RIF1(f) \
+  (readimagefile)(RASTELLE_OR_NULL(const char*, f), 0, 0, 2147483647, 2147483647)
+#define RASTELLE_RIF2(f, l) (readimagefile)(f, l, 0, 2147483647, 2147483647)
+#define RASTELLE_RIF3(f, l, t) (readimagefile)(f, l, t, 2147483647, 2147483647)
+#define RASTELLE_RIF4(f, l, t, r) (readimagefile)(f, l, t, r, 2147483647)
+#define RASTELLE_RIF5(f, l, t, r, b) (readimagefile)(f, l, t, r, b)
+#define writeimagefile(...)                                                                 \
+  RASTELLE_PICK11(__VA_ARGS__, RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,    \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_WIF7, RASTELLE_WIF6, RASTELLE_WIF5, \
+                  RASTELLE_WIF4, RASTELLE_WIF3, RASTELLE_WIF2, RASTELLE_WIF1,               \
+                  RASTELLE_TOO_MANY_ARGUMENTS)                                              \
+  (__VA_ARGS__)
+#define RASTELLE_WIF1(f) \
+  (writeimagefile)(RASTELLE_OR_NULL(const char*, f), 0, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_WIF2(f, l) (writeimagefile)(f, l, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_WIF3(f, l, t) (writeimagefile)(f, l, t, 2147483647, 2147483647, true, 0)
+#define RASTELLE_WIF4(f, l, t, r) (writeimagefile)(f, l, t, r, 2147483647, true, 0)
+#define RASTELLE_WIF5(f, l, t, r, b) (writeimagefile)(f, l, t, r, b, true, 0)
+#define RASTELLE_WIF6(f, l, t, r, b, a) (writeimagefile)(f, l, t, r, b, a, 0)
+#define RASTELLE_WIF7(f, l, t, r, b, a, w) (writeimagefile)(f, l, t, r, b, a, w)
+#define printimage(...)                                                                 \
+  RASTELLE_PICK11(__VA_ARGS__, RASTELLE_PI10, RASTELLE_PI9, RASTELLE_PI8, RASTELLE_PI7, \
+                  RASTELLE_PI6, RASTELLE_PI5, RASTELLE_PI4, RASTELLE_PI3, RASTELLE_PI2, \
+                  RASTELLE_PI1, RASTELLE_TOO_MANY_ARGUMENTS)                            \
+  (__VA_ARGS__)
+#define RASTELLE_PI1(s)                                                                       \
+  (printimage)(RASTELLE_OR_NULL(const char*, s), 7, 0.75, 0.75, 0, 0, 2147483647, 2147483647, \
+               true, 0)
+#define RASTELLE_PI2(s, w) (printimage)(s, w, 0.75, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_PI3(s, w, x) (printimage)(s, w, x, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_PI4(s, w, x, y) (printimage)(s, w, x, y, 0, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_PI5(s, w, x, y, l) (printimage)(s, w, x, y, l, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_PI6(s, w, x, y, l, t) \
+  (printimage)(s, w, x, y, l, t, 2147483647, 2147483647, true, 0)
+#define RASTELLE_PI7(s, w, x, y, l, t, r) (printimage)(s, w, x, y, l, t, r, 2147483647, true, 0)
+#define RASTELLE_PI8(s, w, x, y, l, t, r, b) (printimage)(s, w, x, y, l, t, r, b, true, 0)
+#define RASTELLE_PI9(s, w, x, y, l, t, r, b, a) (printimage)(s, w, x, y, l, t, r, b, a, 0)
+#define RASTELLE_PI10(s, w, x, y, l, t, r, b, a, h) (printimage)(s, w, x, y, l, t, r, b, a, h)
 #endif
 
 #ifdef RASTELLE_C89

@@ -4,9 +4,10 @@
  * graphics.h, conio.h, dos.h and process.h include it; it includes <stdlib.h>.
  *
  * random(n): C++ gets it as an overload beside the C library's long random(void), which keeps
- * its meaning. C has no overloads, so there it is an opt-in: define RASTELLE_CLASSIC_RANDOM
- * before the first #include (or compile with -DRASTELLE_CLASSIC_RANDOM) and random(n) becomes
- * rastelle_random(n); the C library's random() is then out of reach by that name.
+ * its meaning. C has no overloads: there random is a macro that tells the two forms apart by
+ * their arguments, random() the C library's and random(n) rastelle_random(n), each with its own
+ * type (long and int). A program that needs the name for something else (a declaration of its
+ * own, a struct member called like a function) writes #undef random after the #include.
  * A program that defines its own itoa, random or randomize with another signature defines
  * RASTELLE_NO_CLASSIC_STDLIB before the first #include, which leaves all of these undeclared.
  */
@@ -19,8 +20,10 @@
 
 #if defined(__GNUC__)
 #define RASTELLE_STDLIB_API __attribute__((visibility("default")))
+#define RASTELLE_STDLIB_HELPER __attribute__((visibility("default")))
 #else
 #define RASTELLE_STDLIB_API
+#define RASTELLE_STDLIB_HELPER
 #endif
 
 #ifdef __cplusplus
@@ -44,14 +47,33 @@ RASTELLE_STDLIB_API int rastelle_random(int n);
    draws other numbers.
    Example: randomize(); */
 RASTELLE_STDLIB_API void randomize(void);
+/* The C library's random(), for C's random macro below: strict C modes (-std=c99) leave it
+   undeclared in stdlib.h, and random() must work there as well. */
+RASTELLE_STDLIB_HELPER long rastelle_c_library_random(void);
 
 #ifdef __cplusplus
 }
-/* random(n) is rastelle_random(n); random() stays the C library's.
+/* random(n) is rastelle_random(n), in C as in C++; random() with no argument stays the C
+   library's.
    Example: int x = random(640); */
 RASTELLE_STDLIB_API int random(int n);
-#elif defined(RASTELLE_CLASSIC_RANDOM)
-#define random(n) rastelle_random(n)
+#elif defined(__GNUC__)
+/* The form is picked by whether the argument list is empty: the unpicked one is never evaluated
+   and gives the result no type. In C89/C90, which GCC and Clang let have variadic macros, the
+   empty list of random() is C99's: there (random)() calls the C library's quietly. */
+#if !defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wvariadic-macros"
+#endif
+#define random(...)                                                             \
+  __builtin_choose_expr(sizeof(#__VA_ARGS__) == 1, rastelle_c_library_random(), \
+                        rastelle_random(__VA_ARGS__ + 0))
+#if !defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L
+#pragma GCC diagnostic pop
+#endif
+#else
+#define random(...) \
+  (sizeof(#__VA_ARGS__) == 1 ? rastelle_c_library_random() : rastelle_random(__VA_ARGS__ + 0))
 #endif
 
 #endif /* !RASTELLE_NO_CLASSIC_STDLIB */

@@ -156,6 +156,13 @@ TEST_F(ShapeTest, FillpolyUsesTheAlternateRule) {
   drawpoly(0, nullptr);
 }
 
+TEST_F(ShapeTest, DrawpolyThroughOnePointDrawsNothing) {
+  const int dot[] = {40, 50};
+  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  drawpoly(1, dot);
+  EXPECT_TRUE(painted_bounds(0, 0).empty());
+}
+
 TEST_F(ShapeTest, RectangleCornersMayComeInEitherOrder) {
   rectangle(50, 50, 100, 100);
   const std::vector<raster::Rgb> first = page_snapshot(0);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,30 @@ TEST_F(MetafileFileTest, DamagedMetafilesLeaveThePageAsItWas) {
   header_only.resize(88);
   readimagefile(write("empty.emf", header_only).c_str(), 0, 0, 63, 47);
   EXPECT_EQ(page_pixels(), before);
+}
+
+// The inputs with which the enhanced-metafile fuzzer found the player adding box coordinates in
+// int: pies inside a path (and one under a sheared world transform) whose boxes lie at the ends
+// of the 32-bit range. They are kept among the fuzzer's seeds; under the sanitizers an overflow
+// ends the test.
+TEST_F(MetafileFileTest, PiesWithBoxesAtTheEndsOfTheIntegerRangeArePlayed) {
+  ASSERT_GE(initwindow(64, 48, "limits"), 0);
+  const std::filesystem::path seeds =
+      std::filesystem::path(RASTELLE_SOURCE_DIR) / "fuzz/seeds/emf_metafile_fuzzer";
+  int played_files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    if (entry.path().filename().string().rfind("pie_", 0) != 0) continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    cleardevice();
+    const auto expected = played(bytes, raster::Rect{0, 0, 64, 48});
+    readimagefile(entry.path().c_str(), 0, 0, 63, 47);
+    EXPECT_EQ(page_pixels(), expected);
+    ++played_files;
+  }
+  EXPECT_EQ(played_files, 5);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -666,16 +664,25 @@ TEST(Metafile, TransparentTextLeavesTheBackgroundAndAlignmentMovesIt) {
 
 // ---- Bitmaps -----------------------------------------------------------------------------
 
-TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
+// A 4 x 3 bitmap of four colours, as a packed DIB and as the pixels it should give.
+struct FourByThree {
   const std::vector<std::uint32_t> colours{kRed,   kGreen, kBlue,  kWhite,  //
                                            kBlue,  kWhite, kRed,   kGreen,  //
                                            kGreen, kRed,   kWhite, kBlue};
-  const auto dib = testing::packed_dib(4, 3, colours);
+  const std::vector<std::uint8_t> dib = testing::packed_dib(4, 3, colours);
   raster::Surface source;
-  source.allocate(4, 3);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x)
-      source.row(y)[x] = colours[static_cast<std::size_t>(y * 4 + x)];
+  FourByThree() {
+    source.allocate(4, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        source.row(y)[x] = colours[static_cast<std::size_t>(y * 4 + x)];
+  }
+};
+
+TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
+  const FourByThree bitmap;
+  const auto& dib = bitmap.dib;
+  const raster::Surface& source = bitmap.source;
   for (const bool enhanced : {false, true}) {
     SCOPED_TRACE(enhanced);
     Page played, expected;
@@ -696,6 +703,24 @@ TEST(Metafile, EmbeddedBitmapsAreStretchedThroughTheDibCode) {
     raster::stretch_blt(r, Rect{70, 50, 90, 70}, corner, raster::BlitOp::kCopy);
     EXPECT_EQ(difference(played, expected), "");
   }
+}
+
+TEST(Metafile, SetDibToDeviceRecordsPlaceTheirPartOfTheBitmap) {
+  const FourByThree bitmap;
+  const auto& dib = bitmap.dib;
+  const raster::Surface& source = bitmap.source;
+  Page played, expected;
+  // The whole bitmap at (5, 5); then its bottom-right 2 x 2 (source rows counted from the bottom
+  // of the bottom-up DIB) at (30, 20); each logical unit is two pixels.
+  play(played, placeable_wmf()
+                   .set_dib_to_dev(5, 5, 4, 3, 0, 0, 3, dib)
+                   .set_dib_to_dev(30, 20, 2, 2, 2, 0, 3, dib)
+                   .bytes());
+  DeviceContext r = expected.reference(kTarget);
+  raster::stretch_blt(r, Rect{20, 20, 28, 26}, source.view(), raster::BlitOp::kCopy);
+  const raster::PixelView corner{source.row(1) + 2, 2, 2, 4};
+  raster::stretch_blt(r, Rect{70, 50, 74, 54}, corner, raster::BlitOp::kCopy);
+  EXPECT_EQ(difference(played, expected), "");
 }
 
 TEST(Metafile, BitmapsWithTheLongHeaderAndPlainBitFieldsArePlayed) {
@@ -835,83 +860,6 @@ TEST(Metafile, HugeCoordinatesAndTargetsDrawOnlyWhatIsVisible) {
   play_metafile(*picture, untouched.dc, Rect{5, 5, 5, 5});  // empty: nothing
   play_metafile(*picture, untouched.dc, 5, 5, -3, 10);
   EXPECT_EQ(difference(untouched, Page()), "");
-}
-
-// ---- Seeds for the fuzzers ---------------------------------------------------------------
-
-void write_seed(const std::string& fuzzer, const std::string& name,
-                const std::vector<std::uint8_t>& bytes) {
-  ASSERT_NE(read(bytes), nullptr) << name;
-  const std::filesystem::path corpus =
-      std::filesystem::path(RASTELLE_TEST_BINARY_DIR) / "fuzz/corpus" / fuzzer;
-  std::filesystem::create_directories(corpus);
-  std::ofstream(corpus / name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
-TEST(MetafileFuzzSeeds, EveryKindOfRecordWeRead) {
-  const auto dib = testing::packed_dib(2, 2, {kRed, kGreen, kBlue, kWhite});
-  auto wmf = placeable_wmf()
-                 .window_org(0, 0)
-                 .window_ext(50, 40)
-                 .pen(2, 2, kRedRef)
-                 .brush(2, kGreenRef, 5)
-                 .font(-8, 700, "Arial", 900)
-                 .select(0)
-                 .select(1)
-                 .save()
-                 .select(2)
-                 .rop2(7)
-                 .fill_mode(2)
-                 .move_to(1, 1)
-                 .line_to(30, 30)
-                 .rectangle(2, 2, 20, 10)
-                 .ellipse(3, 3, 30, 20)
-                 .pie(5, 5, 45, 35, 45, 5, 5, 20)
-                 .record(0x0830, {20, 5, 5, 45, 35, 45, 5, 5})  // chord
-                 .record(0x061C, {6, 8, 35, 45, 20, 25})        // round rectangle
-                 .polygon({{1, 1}, {20, 5}, {9, 30}})
-                 .poly_polygon({{{1, 1}, {9, 1}, {9, 9}}, {{3, 3}, {6, 3}, {6, 6}}})
-                 .intersect_clip(0, 0, 40, 30)
-                 .text_out(4, 4, "Seed")
-                 .record(0x0A32, {20, 5, 3, 6, 1, 1, 30, 30, 0x6261, 0x63, 8, 8, 8})
-                 .stretch_dib(10, 10, 8, 8, 0, 0, 2, 2, dib)
-                 .restore(-1)
-                 .remove(1)
-                 .bytes();
-  write_seed("wmf_metafile_fuzzer", "everything.wmf", wmf);
-  WmfWriter plain;
-  write_seed("wmf_metafile_fuzzer", "plain.wmf",
-             plain.map_mode(8).window_ext(100, 100).viewport_ext(50, 50).line_to(50, 50).bytes());
-
-  auto emf = emf_frame()
-                 .pen(1, 1, 0, kRedRef)
-                 .brush(2, 2, kBlueRef, 3)
-                 .select(1)
-                 .select(2)
-                 .save()
-                 .map_mode(8)
-                 .window_ext(100, 80)
-                 .viewport_ext(50, 40)
-                 .rectangle(5, 5, 40, 30)
-                 .ellipse(10, 10, 60, 50)
-                 .record(46, {5, 5, 45, 35, 45, 5, 5, 20})                   // chord
-                 .record(44, {5, 5, 45, 35, 8, 6})                           // round rectangle
-                 .record(35, {0x3F800000, 0x3E800000, 0, 0x3F800000, 0, 0})  // a sheared world
-                 .polygon16({{1, 1}, {30, 5}, {9, 30}})
-                 .polyline16({{1, 1}, {30, 5}, {9, 30}})
-                 .poly_polygon({{{1, 1}, {9, 1}, {9, 9}}, {{3, 3}, {6, 3}, {6, 6}}})
-                 .record(59, {})  // begin path
-                 .move_to(2, 2)
-                 .record(88, {0, 0, 0, 0, 3, 0x00050014, 0x0014001E, 0x000A0028})  // bezier to
-                 .record(61, {})                                                   // close figure
-                 .record(60, {})                                                   // end path
-                 .record(63, {0, 0, 0, 0})  // stroke and fill
-                 .restore(-1)
-                 .stretch_dibits(10, 10, 8, 8, 0, 0, 2, 2, dib)
-                 .bytes();
-  write_seed("emf_metafile_fuzzer", "everything.emf", emf);
 }
 
 }  // namespace

@@ -211,6 +211,13 @@ class WmfWriter {
                   dib);
   }
 
+  // SetDIBitsToDevice: the width x height part of the DIB at (sx, sy), its rows counted from the
+  // DIB's bottom, placed at (dx, dy); the DIB holds `scans` rows from the first.
+  WmfWriter& set_dib_to_dev(int dx, int dy, int width, int height, int sx, int sy, int scans,
+                            const std::vector<std::uint8_t>& dib) {
+    return record(0x0D33, {0, scans, 0, sy, sx, height, width, dy, dx}, dib);
+  }
+
   std::vector<std::uint8_t> bytes(bool with_end = true) const {
     Bytes out;
     if (placeable_) {

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "bmp_fixtures.h"
 #include "image/dib_header.h"
 #include "image/picture.h"
 #include "image/picture_file.h"
@@ -12,15 +17,6 @@
 
 namespace rastelle::image::test {
 namespace {
-
-// Eight colours whose channels are all 0 or 255, so that every pixel format keeps them exactly.
-constexpr std::uint32_t kColours[8] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
-                                       0x000000, 0xFFFF00, 0x00FFFF, 0xFF00FF};
-
-// A 4 x 2 picture of the eight colours, and the same as colour indexes 0-7.
-std::uint32_t colour_at(int x, int y) {
-  return kColours[y * 4 + x];
-}
 
 Picture decoded(const Bytes& bytes) {
   LoadedPicture loaded = decode_picture(bytes);
@@ -36,123 +32,6 @@ void expect_colours(const Picture& p, const std::function<std::uint32_t(int, int
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(p.pixels.row(y)[x] & 0xFFFFFF, expected(x, y)) << label << " at " << x << "," << y;
-}
-
-Bytes palette_of(std::initializer_list<std::uint32_t> colours, int entry_size = 4) {
-  Bytes out;
-  for (std::uint32_t c : colours) {
-    out.push_back(c & 0xFF);
-    out.push_back((c >> 8) & 0xFF);
-    out.push_back((c >> 16) & 0xFF);
-    if (entry_size == 4) out.push_back(0);
-  }
-  return out;
-}
-
-Bytes eight_colour_table(int entry_size = 4) {
-  return palette_of({kColours[0], kColours[1], kColours[2], kColours[3], kColours[4], kColours[5],
-                     kColours[6], kColours[7]},
-                    entry_size);
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts)
-    out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-// Rows of the 4 x 2 picture, bottom-up unless top_down, each padded to 4 bytes, each pixel
-// written by put.
-Bytes rows_of(int bytes_per_row, bool top_down,
-              const std::function<void(Bytes&, int, int)>& put_row) {
-  Bytes out;
-  for (int r = 0; r < 2; ++r) {
-    const int y = top_down ? r : 1 - r;
-    Bytes row;
-    put_row(row, y, 4);
-    row.resize(bytes_per_row, 0);
-    out.insert(out.end(), row.begin(), row.end());
-  }
-  return out;
-}
-
-Bytes rgb24_rows(bool top_down) {
-  return rows_of(12, top_down, [](Bytes& row, int y, int w) {
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t c = colour_at(x, y);
-      row.insert(row.end(), {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)});
-    }
-  });
-}
-
-Bytes index_rows(int bits) {
-  return rows_of(4, false, [bits](Bytes& row, int y, int w) {
-    if (bits == 8) {
-      for (int x = 0; x < w; ++x)
-        row.push_back(static_cast<std::uint8_t>(y * 4 + x));
-    } else {
-      for (int x = 0; x < w; x += 2)
-        row.push_back(static_cast<std::uint8_t>(((y * 4 + x) << 4) | (y * 4 + x + 1)));
-    }
-  });
-}
-
-Bytes rgb565_rows() {
-  return rows_of(8, false, [](Bytes& row, int y, int w) {
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t c = colour_at(x, y);
-      const unsigned v =
-          ((c >> 16 & 0xFF) >> 3) << 11 | ((c >> 8 & 0xFF) >> 2) << 5 | (c & 0xFF) >> 3;
-      put16(row, v);
-    }
-  });
-}
-
-Bytes rgb555_rows() {
-  return rows_of(8, false, [](Bytes& row, int y, int w) {
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t c = colour_at(x, y);
-      put16(row, ((c >> 16 & 0xFF) >> 3) << 10 | ((c >> 8 & 0xFF) >> 3) << 5 | (c & 0xFF) >> 3);
-    }
-  });
-}
-
-// 32-bit pixels with the channels at the given shifts; alpha 0xFF unless alpha_shift < 0.
-Bytes rgb32_rows(int r_shift, int g_shift, int b_shift, int alpha_shift, std::uint8_t alpha) {
-  return rows_of(16, false, [=](Bytes& row, int y, int w) {
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t c = colour_at(x, y);
-      std::uint32_t v =
-          (c >> 16 & 0xFF) << r_shift | (c >> 8 & 0xFF) << g_shift | (c & 0xFF) << b_shift;
-      if (alpha_shift >= 0) v |= std::uint32_t{alpha} << alpha_shift;
-      put32(row, v);
-    }
-  });
-}
-
-// The 8-bit picture run-length encoded: each row one repeat of two pixels and a literal run.
-Bytes rle8_stream() {
-  Bytes s;
-  for (int y : {1, 0}) {
-    const std::uint8_t first = static_cast<std::uint8_t>(y * 4);
-    s.insert(s.end(), {1, first, 0, 3, std::uint8_t(first + 1), std::uint8_t(first + 2),
-                       std::uint8_t(first + 3), 0, 0, 0});
-  }
-  s.insert(s.end(), {0, 1});
-  return s;
-}
-
-Bytes rle4_stream() {
-  Bytes s;
-  for (int y : {1, 0}) {
-    const unsigned a = y * 4;
-    // 4 pixels as a literal of four nibbles (2 bytes, already even), then end of row.
-    s.insert(s.end(),
-             {0, 4, std::uint8_t(a << 4 | (a + 1)), std::uint8_t((a + 2) << 4 | (a + 3)), 0, 0});
-  }
-  s.insert(s.end(), {0, 1});
-  return s;
 }
 
 TEST(BmpPicture, EveryVariantThatWritersUseGivesTheSameColours) {
@@ -284,6 +163,101 @@ TEST(PngPicture, AlphaIsKeptAndOpaquePicturesAreMarkedOpaque) {
   EXPECT_FALSE(decoded(png_of(quadrants(4, 4), true)).has_alpha);  // alpha all 255
 }
 
+TEST(PngPicture, EveryColourTypeDepthAndInterlacingGivesTheSamePixels) {
+  // Black and white survive every grey depth exactly, the eight colours every colour depth;
+  // 9 x 9 pixels put some in each of the seven interlace passes.
+  const Rgba bw = make_rgba(
+      9, 9, [](int x, int y) { return (x * 3 + y) % 2 != 0 ? 0xFFFFFFFFu : 0xFF000000u; });
+  const Rgba eight =
+      make_rgba(9, 9, [](int x, int y) { return 0xFF000000u | kColours[(x + 3 * y) % 8]; });
+  const struct {
+    const char* name;
+    const Rgba& picture;
+    PngLayout layout;
+  } cases[] = {
+      {"grey 1", bw, {PNG_COLOR_TYPE_GRAY, 1}},
+      {"grey 2", bw, {PNG_COLOR_TYPE_GRAY, 2}},
+      {"grey 4", bw, {PNG_COLOR_TYPE_GRAY, 4}},
+      {"grey 8", bw, {PNG_COLOR_TYPE_GRAY, 8}},
+      {"grey 16", bw, {PNG_COLOR_TYPE_GRAY, 16}},
+      {"grey and alpha 8", bw, {PNG_COLOR_TYPE_GRAY_ALPHA, 8}},
+      {"grey and alpha 16", bw, {PNG_COLOR_TYPE_GRAY_ALPHA, 16}},
+      {"RGB 8", eight, {PNG_COLOR_TYPE_RGB, 8}},
+      {"RGB 16", eight, {PNG_COLOR_TYPE_RGB, 16}},
+      {"RGBA 16", eight, {PNG_COLOR_TYPE_RGB_ALPHA, 16}},
+      {"palette 1", bw, {PNG_COLOR_TYPE_PALETTE, 1}},
+      {"palette 2", bw, {PNG_COLOR_TYPE_PALETTE, 2}},
+      {"palette 4", eight, {PNG_COLOR_TYPE_PALETTE, 4}},
+      {"palette 8", eight, {PNG_COLOR_TYPE_PALETTE, 8}},
+      {"grey 2 interlaced", bw, {PNG_COLOR_TYPE_GRAY, 2, true}},
+      {"palette 4 interlaced", eight, {PNG_COLOR_TYPE_PALETTE, 4, true}},
+      {"RGBA 8 interlaced with gamma", eight, {PNG_COLOR_TYPE_RGB_ALPHA, 8, true, 1 / 2.2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture p = decoded(png_of(c.picture, c.layout));
+    ASSERT_EQ(p.pixels.width(), 9);
+    ASSERT_EQ(p.pixels.height(), 9);
+    EXPECT_FALSE(p.has_alpha);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 9; ++x)
+        ASSERT_EQ(p.pixels.row(y)[x], c.picture.at(x, y)) << x << "," << y;
+  }
+}
+
+// Interlaced pictures of 16 bits per sample keep their pixels in place (libpng's simplified
+// reader, which the decoder once used, misplaces them).
+TEST(PngPicture, SixteenBitInterlacedPicturesKeepTheirPixels) {
+  const Rgba q = quadrants(9, 9);
+  for (int type : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
+    SCOPED_TRACE(type);
+    const Picture p = decoded(png_of(q, PngLayout{type, 16, true}));
+    ASSERT_EQ(p.pixels.width(), 9);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 9; ++x)
+        EXPECT_EQ(p.pixels.row(y)[x], q.at(x, y)) << x << "," << y;
+  }
+}
+
+TEST(PngPicture, TransparencyChunksHideTheirColours) {
+  // Palette alphas, and the colour keys of grey and RGB pictures at 8 and 16 bits.
+  const Rgba translucent = make_rgba(4, 2, [](int x, int) {
+    const std::uint32_t alpha[] = {0xFF, 0x00, 0x80, 0xFF};
+    return (alpha[x] << 24) | kColours[x];
+  });
+  const Rgba bw =
+      make_rgba(4, 2, [](int x, int) { return x % 2 != 0 ? 0xFFFFFFFFu : 0xFF000000u; });
+  const Rgba eight = make_rgba(4, 2, [](int x, int y) { return 0xFF000000u | colour_at(x, y); });
+  const struct {
+    const char* name;
+    const Rgba& picture;
+    PngLayout layout;
+    std::uint32_t hidden;  // the colour that must come out transparent
+  } cases[] = {
+      {"palette", translucent, {PNG_COLOR_TYPE_PALETTE, 2}, kColours[1]},
+      {"grey key 8", bw, {PNG_COLOR_TYPE_GRAY, 8, false, 0, 0xFFFFFF}, 0xFFFFFF},
+      {"grey key 1", bw, {PNG_COLOR_TYPE_GRAY, 1, false, 0, 0xFFFFFF}, 0xFFFFFF},
+      {"RGB key 8", eight, {PNG_COLOR_TYPE_RGB, 8, false, 0, 0x00FF00}, 0x00FF00},
+      {"RGB key 16", eight, {PNG_COLOR_TYPE_RGB, 16, false, 0, 0xFF00FF}, 0xFF00FF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture p = decoded(png_of(c.picture, c.layout));
+    EXPECT_TRUE(p.has_alpha);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const std::uint32_t want = c.picture.at(x, y);
+        const std::uint32_t got = p.pixels.row(y)[x];
+        if ((want & 0xFFFFFF) == c.hidden)
+          EXPECT_EQ(got >> 24, 0u) << x << "," << y;
+        else if (want >> 24 == 0xFF)
+          EXPECT_EQ(got, want) << x << "," << y;
+        else
+          EXPECT_EQ(got >> 24, want >> 24) << x << "," << y;  // partly transparent
+      }
+  }
+}
+
 // The colour at the centre of each quadrant of a decoded quadrants() picture, within the
 // tolerance that lossy formats need.
 void expect_quadrants(const Picture& p, int size, bool grey, const std::string& label) {
@@ -303,6 +277,74 @@ void expect_quadrants(const Picture& p, int size, bool grey, const std::string& 
         EXPECT_NEAR(int(got >> shift & 0xFF), int(w >> shift & 0xFF), 12)
             << label << " at " << qx << "," << qy << " channel " << shift;
     }
+}
+
+// What libpng's simplified reader makes of a file: 8-bit blue, green, red, alpha words.
+std::vector<std::uint32_t> simplified_reader_pixels(const Bytes& file, int& width, int& height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+  image.format = PNG_FORMAT_BGRA;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  std::vector<std::uint32_t> pixels(std::size_t(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  return pixels;
+}
+
+// Every colour type and depth, interlaced or not, with and without transparency, gamma and
+// sRGB chunks: each pixel comes out of the row decoder as libpng's simplified reader gives it
+// for the picture stored without interlacing. (For interlaced 16-bit pictures that reader
+// itself gives other pixels than for the same picture stored plain: its gathering of the passes
+// goes wrong there, and those pictures were drawn damaged while it decoded them.)
+TEST(PngPicture, EveryVariantGivesWhatTheSimplifiedReaderGives) {
+  struct Kind {
+    int colour_type;
+    std::initializer_list<int> depths;
+  } kinds[] = {{PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}},
+               {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+               {PNG_COLOR_TYPE_RGB, {8, 16}},
+               {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
+               {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}}};
+  for (const Kind& kind : kinds) {
+    for (const int depth : kind.depths) {
+      for (const bool interlace : {false, true}) {
+        for (int chunks = 0; chunks < 4; ++chunks) {
+          const bool alpha_channel = (kind.colour_type & PNG_COLOR_MASK_ALPHA) != 0;
+          if (chunks == 1 && alpha_channel) continue;  // tRNS is for pictures without alpha
+          PngVariant v{kind.colour_type, depth, interlace};
+          v.trns = chunks == 1;
+          v.gamma = chunks == 2 ? 0.7 : chunks == 3 ? 1.0 / 2.2 : 0;
+          v.srgb = chunks == 3;
+          const std::string label = "type " + std::to_string(kind.colour_type) + " depth " +
+                                    std::to_string(depth) + (interlace ? " interlaced" : "") +
+                                    " chunks " + std::to_string(chunks);
+          // Sizes that leave some interlace passes without columns or rows.
+          for (const auto& [w, h] : {std::pair{13, 11}, std::pair{3, 2}, std::pair{1, 9}}) {
+            const Bytes file = png_variant_of(w, h, v);
+            PngVariant plain = v;
+            plain.interlace = false;
+            int rw = 0, rh = 0;
+            const std::vector<std::uint32_t> want =
+                simplified_reader_pixels(png_variant_of(w, h, plain), rw, rh);
+            ASSERT_EQ(want.size(), std::size_t(w) * h) << label;
+            const auto got = decode_png_picture(file);
+            ASSERT_TRUE(got.has_value()) << label;
+            ASSERT_EQ(got->pixels.width(), w) << label;
+            ASSERT_EQ(got->pixels.height(), h) << label;
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < w; ++x)
+                ASSERT_EQ(got->pixels.row(y)[x], want[std::size_t(y) * w + x])
+                    << label << " " << w << "x" << h << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(JpegPicture, BaselineProgressiveGreyAndCmykFilesAreRead) {
@@ -382,34 +424,6 @@ TEST(GifPicture, OnlyTheFirstFrameIsDrawnAndTruncatedFilesGiveWhatTheyHold) {
     EXPECT_FALSE(decode_gif_picture(Bytes(two_frames.begin(), two_frames.begin() + cut))) << cut;
 }
 
-// An icon entry: a DIB of size x size at 24 bits with the given colour, its mask hiding the
-// left half.
-Bytes dib_entry(int size, std::uint32_t colour, int bits = 24) {
-  Bytes e = dib_header(40, size, size * 2, static_cast<std::uint16_t>(bits), BI_RGB);
-  const int stride = ((size * bits + 31) / 32) * 4;
-  for (int y = 0; y < size; ++y) {
-    Bytes row;
-    for (int x = 0; x < size; ++x) {
-      if (bits == 32) {
-        put32(row, colour);  // alpha 0: the mask decides
-      } else {
-        row.insert(row.end(),
-                   {std::uint8_t(colour), std::uint8_t(colour >> 8), std::uint8_t(colour >> 16)});
-      }
-    }
-    row.resize(stride, 0);
-    e.insert(e.end(), row.begin(), row.end());
-  }
-  const int mask_stride = ((size + 31) / 32) * 4;
-  for (int y = 0; y < size; ++y) {
-    Bytes row(mask_stride, 0);
-    for (int x = 0; x < size / 2; ++x)
-      row[x / 8] |= 0x80 >> (x % 8);
-    e.insert(e.end(), row.begin(), row.end());
-  }
-  return e;
-}
-
 TEST(IconPicture, TheLargestDeepestEntryIsDrawnWithItsMask) {
   const Bytes icon = icon_of({dib_entry(16, 0x00FF00), dib_entry(32, 0x0000FF, 24),
                               dib_entry(32, 0xFF0000, 32), dib_entry(8, 0xFFFFFF)});
@@ -468,56 +482,6 @@ TEST(PictureFormats, TheBytesChooseTheDecoder) {
   }
   EXPECT_FALSE(decode_picture(Bytes{'h', 'e', 'l', 'l', 'o'}));
   EXPECT_FALSE(decode_picture(Bytes{}));
-}
-
-}  // namespace
-}  // namespace rastelle::image::test
-
-namespace rastelle::image::test {
-namespace {
-
-// Seeds for the decoder fuzzers: the fixtures above, one folder per fuzzer.
-TEST(FuzzSeeds, WriteThePictureCorpora) {
-  const std::filesystem::path root =
-      std::filesystem::path(RASTELLE_TEST_BINARY_DIR) / "fuzz/corpus";
-  auto seed = [&](const char* fuzzer, const std::string& name, const Bytes& bytes) {
-    const auto folder = root / fuzzer;
-    std::filesystem::create_directories(folder);
-    std::FILE* f = std::fopen((folder / name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  };
-  const Rgba q = quadrants(16, 8);
-  seed("bmp_picture_fuzzer", "24", bmp_of(dib_header(40, 4, 2, 24, BI_RGB), rgb24_rows(false)));
-  seed("bmp_picture_fuzzer", "rle8",
-       bmp_of(concat({dib_header(40, 4, 2, 8, BI_RLE8, {}, 8), eight_colour_table()}),
-              rle8_stream()));
-  seed("bmp_picture_fuzzer", "rle4",
-       bmp_of(concat({dib_header(40, 4, 2, 4, BI_RLE4, {}, 8), eight_colour_table()}),
-              rle4_stream()));
-  seed("bmp_picture_fuzzer", "565",
-       bmp_of(dib_header(108, 4, 2, 16, kBiBitfields, {0xF800, 0x07E0, 0x001F, 0}), rgb565_rows()));
-  seed("bmp_picture_fuzzer", "v5_alpha",
-       bmp_of(dib_header(124, 4, 2, 32, kBiBitfields,
-                         {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}),
-              rgb32_rows(16, 8, 0, 24, 0x80)));
-  seed("bmp_picture_fuzzer", "core",
-       bmp_of(Bytes{12, 0, 0, 0, 4, 0, 2, 0, 1, 0, 24, 0}, rgb24_rows(false)));
-  seed("png_picture_fuzzer", "rgba", png_of(q));
-  seed("png_picture_fuzzer", "rgb", png_of(q, false));
-  seed("jpeg_picture_fuzzer", "baseline", jpeg_of(q, JpegKind::kBaseline));
-  seed("jpeg_picture_fuzzer", "progressive", jpeg_of(q, JpegKind::kProgressive));
-  seed("jpeg_picture_fuzzer", "grey", jpeg_of(q, JpegKind::kGrey));
-  seed("jpeg_picture_fuzzer", "cmyk", jpeg_of(q, JpegKind::kCmyk));
-  seed("gif_picture_fuzzer", "transparent",
-       gif_of(GifSpec{
-           5, 4, 1, 1, 3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {0, 1, 2, 3, 2, 0}, 2}));
-  GifSpec interlaced{1, 9, 0, 0, 1, 9, {0, 0xFFFFFF}, {0, 1, 0, 1, 0, 1, 0, 1, 0}, -1, true};
-  seed("gif_picture_fuzzer", "interlaced", gif_of(interlaced));
-  seed("ico_picture_fuzzer", "dib_and_png",
-       icon_of({dib_entry(8, 0xFF0000), dib_entry(4, 0x00FF00, 32), png_of(quadrants(4, 4))}));
-  seed("ico_picture_fuzzer", "cursor", icon_of({dib_entry(8, 0x0000FF)}, 2));
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -68,9 +71,248 @@ inline Bytes png_of(const Rgba& p, bool with_alpha = true) {
   return out;
 }
 
-enum class JpegKind { kBaseline, kProgressive, kGrey, kCmyk };
+// How png_of(picture, layout) stores a picture: any colour type and bit depth that PNG allows,
+// Adam7 interlacing, a gamma chunk, and transparency as a tRNS chunk.
+struct PngLayout {
+  int colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
+  int bit_depth = 8;
+  bool interlaced = false;
+  double gamma = 0;  // no gAMA chunk when 0
+  // Grey and RGB pictures: the colour (0x00RRGGBB, before its reduction to the depth) that a
+  // tRNS chunk makes transparent. None when negative.
+  std::int64_t colour_key = -1;
+};
 
-inline Bytes jpeg_of(const Rgba& p, JpegKind kind, int quality = 95) {
+inline void png_append(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+// The parts of a PNG file that png_write_layout writes, prepared beforehand: libpng reports
+// errors by longjmp, which must skip no destructor.
+struct PngParts {
+  png_uint_32 width = 0, height = 0;
+  std::vector<png_bytep> rows;
+  std::vector<png_color> palette;
+  std::vector<png_byte> palette_alpha;
+  bool keyed = false;
+  png_color_16 key{};
+};
+
+inline bool png_write_layout(Bytes& out, const PngLayout& layout, PngParts& parts) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, png_append, nullptr);
+  png_set_IHDR(png, info, parts.width, parts.height, layout.bit_depth, layout.colour_type,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!parts.palette.empty())
+    png_set_PLTE(png, info, parts.palette.data(), static_cast<int>(parts.palette.size()));
+  if (!parts.palette_alpha.empty())
+    png_set_tRNS(png, info, parts.palette_alpha.data(),
+                 static_cast<int>(parts.palette_alpha.size()), nullptr);
+  if (parts.keyed) png_set_tRNS(png, info, nullptr, 0, &parts.key);
+  if (layout.gamma > 0) png_set_gAMA(png, info, layout.gamma);
+  png_write_info(png, info);
+  png_write_image(png, parts.rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// The picture in the given layout. Grey layouts keep each pixel's luminance; depths below 8
+// keep the high bits of each sample; palette layouts hold the picture's distinct colours (at
+// most 2^depth) and their alpha in a tRNS chunk when any is not opaque.
+inline Bytes png_of(const Rgba& p, const PngLayout& layout) {
+  const int type = layout.colour_type, depth = layout.bit_depth;
+  const bool palette = type == PNG_COLOR_TYPE_PALETTE;
+  const bool grey = (type & PNG_COLOR_MASK_COLOR) == 0;
+  const bool alpha = (type & PNG_COLOR_MASK_ALPHA) != 0;
+  const int channels = palette ? 1 : (grey ? 1 : 3) + (alpha ? 1 : 0);
+  const auto luminance = [](std::uint32_t v) {
+    return (((v >> 16) & 0xFF) * 299 + ((v >> 8) & 0xFF) * 587 + (v & 0xFF) * 114) / 1000;
+  };
+  // An 8-bit level at the layout's depth.
+  const auto level = [depth](std::uint32_t v8) {
+    return depth == 16 ? v8 * 257 : depth < 8 ? v8 >> (8 - depth) : v8;
+  };
+
+  PngParts parts;
+  parts.width = static_cast<png_uint_32>(p.width);
+  parts.height = static_cast<png_uint_32>(p.height);
+  std::vector<std::uint32_t> colours;  // the palette, 0xAARRGGBB
+  std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(p.height));
+  for (int y = 0; y < p.height; ++y) {
+    std::vector<std::uint32_t> samples;
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t v = p.at(x, y);
+      if (palette) {
+        auto found = std::find(colours.begin(), colours.end(), v);
+        if (found == colours.end()) found = colours.insert(colours.end(), v);
+        samples.push_back(static_cast<std::uint32_t>(found - colours.begin()));
+        continue;
+      }
+      if (grey) {
+        samples.push_back(level(luminance(v)));
+      } else {
+        for (int shift : {16, 8, 0})
+          samples.push_back(level((v >> shift) & 0xFF));
+      }
+      if (alpha) samples.push_back(level(v >> 24));
+    }
+    // Samples of 16 bits big-endian, of less than 8 packed from the high bit.
+    std::vector<png_byte>& row = rows[static_cast<std::size_t>(y)];
+    row.assign((std::size_t(p.width) * channels * depth + 7) / 8, 0);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      if (depth == 16) {
+        row[2 * i] = static_cast<png_byte>(samples[i] >> 8);
+        row[2 * i + 1] = static_cast<png_byte>(samples[i]);
+      } else {
+        const std::size_t bit = i * depth;
+        row[bit / 8] |= static_cast<png_byte>(samples[i] << (8 - depth - bit % 8));
+      }
+    }
+    parts.rows.push_back(row.data());
+  }
+  if (palette) {
+    if (colours.size() > (std::size_t{1} << depth)) throw std::runtime_error("png palette size");
+    std::size_t last_translucent = 0;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      const std::uint32_t c = colours[i];
+      parts.palette.push_back(png_color{static_cast<png_byte>(c >> 16),
+                                        static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
+      if ((c >> 24) != 0xFF) last_translucent = i + 1;
+    }
+    for (std::size_t i = 0; i < last_translucent; ++i)
+      parts.palette_alpha.push_back(static_cast<png_byte>(colours[i] >> 24));
+  } else if (layout.colour_key >= 0 && !alpha) {
+    const auto key = static_cast<std::uint32_t>(layout.colour_key);
+    parts.keyed = true;
+    parts.key.gray = static_cast<png_uint_16>(level(luminance(key)));
+    parts.key.red = static_cast<png_uint_16>(level((key >> 16) & 0xFF));
+    parts.key.green = static_cast<png_uint_16>(level((key >> 8) & 0xFF));
+    parts.key.blue = static_cast<png_uint_16>(level(key & 0xFF));
+  }
+  Bytes out;
+  if (!png_write_layout(out, layout, parts)) throw std::runtime_error("png write");
+  return out;
+}
+
+// The colour layouts of jpeg_of: YCbCr (baseline or progressive), greyscale, CMYK as Adobe
+// applications store it (inverted, with their marker), the same as YCCK, CMYK without the
+// marker (not inverted), and RGB planes without the YCbCr transform.
+// A PNG in any colour type, depth and interlace, its samples a fixed pattern of (x, y), written
+// through libpng's own writer with the chunks asked for.
+struct PngVariant {
+  int colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
+  int bit_depth = 8;
+  bool interlace = false;
+  double gamma = 0;   // a gAMA chunk when above 0
+  bool srgb = false;  // an sRGB chunk
+  bool trns = false;  // a tRNS chunk: translucent palette entries, or one transparent sample
+};
+
+inline void png_write_bytes_to(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+inline Bytes png_variant_of(int width, int height, const PngVariant& v) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  Bytes out;
+  std::vector<Bytes> rows(static_cast<std::size_t>(height));
+  std::vector<png_bytep> row_pointers;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("png variant");
+  }
+  png_set_write_fn(png, &out, png_write_bytes_to, nullptr);
+  png_set_IHDR(png, info, width, height, v.bit_depth, v.colour_type,
+               v.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  const int max = (1 << v.bit_depth) - 1;
+  std::vector<png_color> palette;
+  std::vector<png_byte> palette_alpha;
+  if (v.colour_type == PNG_COLOR_TYPE_PALETTE) {
+    for (int i = 0; i <= max; ++i) {
+      palette.push_back(png_color{static_cast<png_byte>(i * 73 + 11),
+                                  static_cast<png_byte>(i * 151),
+                                  static_cast<png_byte>(255 - i * 29)});
+      palette_alpha.push_back(static_cast<png_byte>(i * 97 % 256));
+    }
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (v.trns)
+      png_set_tRNS(png, info, palette_alpha.data(), static_cast<int>(palette_alpha.size()),
+                   nullptr);
+  } else if (v.trns) {
+    png_color_16 transparent{};
+    transparent.red = transparent.green = transparent.blue = transparent.gray =
+        static_cast<png_uint_16>(max / 3);
+    png_set_tRNS(png, info, nullptr, 0, &transparent);
+  }
+  if (v.gamma > 0) png_set_gAMA(png, info, v.gamma);
+  if (v.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_write_info(png, info);
+
+  const int channels = png_get_channels(png, info);
+  auto sample = [&](int x, int y, int c) -> unsigned {
+    if (c == channels - 1 && (v.colour_type & PNG_COLOR_MASK_ALPHA) != 0) {
+      // Opaque, transparent and levels between.
+      if (x % 7 == 0) return static_cast<unsigned>(max);
+      if (x % 7 == 1) return 0;
+      return static_cast<unsigned>((x * 2311 + y * 977) % (max + 1));
+    }
+    if ((x + y) % 5 == 0) return static_cast<unsigned>(max / 3);  // the tRNS sample, often
+    return static_cast<unsigned>(((x * 53 + y * 31 + c * 97) ^ (x * y)) & max);
+  };
+  for (int y = 0; y < height; ++y) {
+    Bytes& row = rows[static_cast<std::size_t>(y)];
+    if (v.bit_depth < 8) {
+      row.assign(static_cast<std::size_t>((width * v.bit_depth + 7) / 8), 0);
+      for (int x = 0; x < width; ++x) {
+        const int bit = x * v.bit_depth;
+        row[bit / 8] |= static_cast<png_byte>(sample(x, y, 0) << (8 - v.bit_depth - bit % 8));
+      }
+    } else {
+      for (int x = 0; x < width; ++x)
+        for (int c = 0; c < channels; ++c) {
+          const unsigned value = sample(x, y, c);
+          if (v.bit_depth == 16) row.push_back(static_cast<png_byte>(value >> 8));
+          row.push_back(static_cast<png_byte>(value));
+        }
+    }
+    row_pointers.push_back(row.data());
+  }
+  png_write_image(png, row_pointers.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+enum class JpegKind { kBaseline, kProgressive, kGrey, kCmyk, kYcck, kPlainCmyk, kRgb };
+
+// Further choices of how jpeg_of codes the picture.
+struct JpegOptions {
+  bool progressive = false;  // as kProgressive does, for any colour layout
+  bool subsampled = false;   // the second and third planes at half resolution each way
+  int restart_interval = 0;  // a restart marker every this many blocks; none when 0
+  bool arithmetic = false;   // arithmetic coding instead of Huffman tables
+  bool optimised = false;    // Huffman tables made for the picture
+};
+
+inline Bytes jpeg_of(const Rgba& p, JpegKind kind, int quality = 95,
+                     const JpegOptions& options = {}) {
+  const bool cmyk =
+      kind == JpegKind::kCmyk || kind == JpegKind::kYcck || kind == JpegKind::kPlainCmyk;
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};
   c.err = jpeg_std_error(&err);
@@ -80,16 +322,22 @@ inline Bytes jpeg_of(const Rgba& p, JpegKind kind, int quality = 95) {
   jpeg_mem_dest(&c, &buffer, &size);
   c.image_width = static_cast<JDIMENSION>(p.width);
   c.image_height = static_cast<JDIMENSION>(p.height);
-  c.input_components = kind == JpegKind::kGrey ? 1 : kind == JpegKind::kCmyk ? 4 : 3;
-  c.in_color_space = kind == JpegKind::kGrey   ? JCS_GRAYSCALE
-                     : kind == JpegKind::kCmyk ? JCS_CMYK
-                                               : JCS_RGB;
+  c.input_components = kind == JpegKind::kGrey ? 1 : cmyk ? 4 : 3;
+  c.in_color_space = kind == JpegKind::kGrey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&c);
+  if (kind == JpegKind::kYcck) jpeg_set_colorspace(&c, JCS_YCCK);
+  if (kind == JpegKind::kRgb) jpeg_set_colorspace(&c, JCS_RGB);
+  if (kind == JpegKind::kPlainCmyk) c.write_Adobe_marker = FALSE;
   jpeg_set_quality(&c, quality, TRUE);
-  if (kind == JpegKind::kProgressive) jpeg_simple_progression(&c);
-  // Colour planes at full resolution, so that the quadrants' colours survive exactly enough.
+  if (kind == JpegKind::kProgressive || options.progressive) jpeg_simple_progression(&c);
+  c.restart_interval = static_cast<unsigned>(options.restart_interval);
+  c.arith_code = options.arithmetic ? TRUE : FALSE;
+  c.optimize_coding = options.optimised ? TRUE : FALSE;
+  // Colour planes at full resolution unless asked, so that the quadrants' colours survive
+  // exactly enough.
   for (int i = 0; i < c.num_components; ++i)
-    c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor =
+        options.subsampled && i == 0 ? 2 : 1;
   jpeg_start_compress(&c, TRUE);
   std::vector<JSAMPLE> row(std::size_t(p.width) * c.input_components);
   for (int y = 0; y < p.height; ++y) {
@@ -99,16 +347,18 @@ inline Bytes jpeg_of(const Rgba& p, JpegKind kind, int quality = 95) {
       JSAMPLE* out = row.data() + std::size_t(x) * c.input_components;
       if (kind == JpegKind::kGrey) {
         out[0] = static_cast<JSAMPLE>((r * 299 + g * 587 + b * 114) / 1000);
-      } else if (kind == JpegKind::kCmyk) {
+      } else if (cmyk) {
         // Stored inverted, as Adobe applications do (their marker says so): 255 is no ink.
+        // Without the marker, 255 is full ink.
         const unsigned k = 255 - std::max({r, g, b});
         auto ink = [&](unsigned level) {
           return k == 255 ? 0u : (255 - level - k) * 255 / (255 - k);
         };
-        out[0] = static_cast<JSAMPLE>(255 - ink(r));
-        out[1] = static_cast<JSAMPLE>(255 - ink(g));
-        out[2] = static_cast<JSAMPLE>(255 - ink(b));
-        out[3] = static_cast<JSAMPLE>(255 - k);
+        const unsigned flip = kind == JpegKind::kPlainCmyk ? 0 : 255;
+        out[0] = static_cast<JSAMPLE>(flip ^ ink(r));
+        out[1] = static_cast<JSAMPLE>(flip ^ ink(g));
+        out[2] = static_cast<JSAMPLE>(flip ^ ink(b));
+        out[3] = static_cast<JSAMPLE>(flip ^ k);
       } else {
         out[0] = static_cast<JSAMPLE>(r);
         out[1] = static_cast<JSAMPLE>(g);
@@ -134,6 +384,9 @@ struct GifSpec {
   std::vector<std::uint8_t> indexes;   // width x height
   int transparent = -1;
   bool interlace = false;
+  bool local_palette = false;  // the palette goes with the frame; the screen has none
+  int frames = 1;              // the frame written this many times, each after its control block
+  std::string comment{};       // a comment extension before the first frame, when not empty
 };
 
 inline int gif_append(GifFileType* gif, const GifByteType* data, int size) {
@@ -153,16 +406,8 @@ inline Bytes gif_of(const GifSpec& s) {
                                    static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)});
   ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
   EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, s.screen_width, s.screen_height, 8, 0, map);
-  if (s.transparent >= 0) {
-    GraphicsControlBlock gcb{};
-    gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
-    gcb.TransparentColor = s.transparent;
-    GifByteType ext[4];
-    const std::size_t n = EGifGCBToExtension(&gcb, ext);
-    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext);
-  }
-  EGifPutImageDesc(gif, s.left, s.top, s.width, s.height, s.interlace, nullptr);
+  EGifPutScreenDesc(gif, s.screen_width, s.screen_height, 8, 0, s.local_palette ? nullptr : map);
+  if (!s.comment.empty()) EGifPutComment(gif, s.comment.c_str());
   std::vector<GifPixelType> line(s.width);
   // Interlaced frames are written in the four passes' row order.
   std::vector<int> order;
@@ -175,10 +420,22 @@ inline Bytes gif_of(const GifSpec& s) {
     for (int y = 0; y < s.height; ++y)
       order.push_back(y);
   }
-  for (int y : order) {
-    for (int x = 0; x < s.width; ++x)
-      line[x] = s.indexes[std::size_t(y) * s.width + x];
-    EGifPutLine(gif, line.data(), s.width);
+  for (int frame = 0; frame < s.frames; ++frame) {
+    if (s.transparent >= 0) {
+      GraphicsControlBlock gcb{};
+      gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+      gcb.TransparentColor = s.transparent;
+      GifByteType ext[4];
+      const std::size_t n = EGifGCBToExtension(&gcb, ext);
+      EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext);
+    }
+    EGifPutImageDesc(gif, s.left, s.top, s.width, s.height, s.interlace,
+                     s.local_palette ? map : nullptr);
+    for (int y : order) {
+      for (int x = 0; x < s.width; ++x)
+        line[x] = s.indexes[std::size_t(y) * s.width + x];
+      EGifPutLine(gif, line.data(), s.width);
+    }
   }
   EGifCloseFile(gif, &error);
   GifFreeMapObject(map);

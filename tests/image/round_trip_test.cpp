@@ -64,7 +64,7 @@ TEST(RoundTrip, EveryFormatThroughAFileIsExact) {
   TempFolder folder;
   for (const Format& f : kFormats) {
     for (const auto& [width, height] : {std::pair{37, 23}, std::pair{1, 1}, std::pair{64, 2}}) {
-      SCOPED_TRACE(testing::Message() << f.name << " " << width << "x" << height);
+      SCOPED_TRACE(::testing::Message() << f.name << " " << width << "x" << height);
       const auto pixels = f.bits == 24 ? random_true_colour(width, height, 7)
                                        : picture(width, height, table_colours(f.bits), 11);
       BitmapGuard bitmap{bitmap_of(width, height, pixels)};

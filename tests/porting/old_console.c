@@ -2,7 +2,6 @@
    and randomize, process.h's exit, the _-spellings of getch and kbhit. Built as C and as C++;
    run headless with the keys "y", Up and Esc. Ends with status 0 when every call answered as
    it should. */
-#define RASTELLE_CLASSIC_RANDOM /* C: random(n) as the classic stdlib.h had it */
 #include <conio.h>
 #include <dos.h>
 #include <graphics.h>
@@ -32,6 +31,13 @@ int main(void) {
     x = random(getmaxx() + 1);
     check(x >= 0 && x <= getmaxx(), "random(n) in range");
     putpixel(x, random(getmaxy() + 1), YELLOW);
+  }
+  /* random() without an argument stays the C library's, a long up to 2^31 - 1. */
+  srandom(7);
+  {
+    const long first = random();
+    srandom(7);
+    check(random() == first && first >= 0, "the C library's random()");
   }
   setcolor(WHITE);
   outtextxy(10, 10, itoa(12345, text, 10));

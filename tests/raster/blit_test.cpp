@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/raster/pixel_rows.h"
+#include "platform/raster/row_stretch.h"
 #include "support/raster_canvas.h"
 
 namespace rastelle::raster {
@@ -20,8 +24,8 @@ using testing::kRed;
 using testing::kWhite;
 using testing::paint;
 
-constexpr BlitOp kAllOps[] = {BlitOp::kCopy, BlitOp::kXor, BlitOp::kOr, BlitOp::kAnd,
-                              BlitOp::kNotSource};
+constexpr BlitOp kAllOps[] = {BlitOp::kCopy, BlitOp::kXor,       BlitOp::kOr,
+                              BlitOp::kAnd,  BlitOp::kNotSource, BlitOp::kAlphaOver};
 
 TEST(BitBlt, EachOperationCombinesTheColourBytesAndOnlyCopyCarriesTheTag) {
   // A copy takes the source's tag byte along; a combined pixel has tag 0.
@@ -334,6 +338,92 @@ TEST(StretchBlt, OverlappingSourceActsAsIfCopiedFirst) {
   stretch_blt(expected.dc, {18, 1, 4, 15}, copy.surface.view(), BlitOp::kXor);
   stretch_blt(canvas.dc, {18, 1, 4, 15}, part, BlitOp::kXor);
   EXPECT_EQ(canvas.pixels(), expected.pixels());
+}
+
+TEST(BitBlt, AlphaOverTakesTheSourcesFourthByteAsItsOpacity) {
+  constexpr Pixel kDst = 0x7A204060;
+  struct Case {
+    const char* name;
+    Pixel src, expected;
+  } cases[] = {
+      {"opaque: the colour, tag 0", 0xFF123456, 0x00123456},
+      {"transparent: the destination, its tag too", 0x00FFFFFF, kDst},
+      // Each byte (s * a + d * (255 - a) + 127) / 255.
+      {"half", 0x80FF0080, 0x00902070},
+      {"one level", 0x01FFFFFF, 0x00214161},
+      {"all but one", 0xFE000000, 0x00000000},
+  };
+  for (bool fast : {true, false}) {
+    const testing::FastPathSetting path(fast);
+    for (const Case& c : cases) {
+      Canvas canvas(19, 1, kDst);
+      Canvas source(17, 1, c.src);
+      bit_blt(canvas.dc, {1, 0}, source.surface.view(), BlitOp::kAlphaOver);
+      EXPECT_EQ(canvas.at(0, 0), kDst) << c.name;
+      EXPECT_EQ(canvas.at(9, 0), c.expected) << c.name << (fast ? " fast" : " general");
+      EXPECT_EQ(canvas.at(18, 0), kDst) << c.name;
+    }
+  }
+}
+
+// The same stretch fed row by row, in a shuffled order and with only the rows it wants, draws
+// what stretch_blt draws; wants() names exactly the rows that some visible row samples.
+TEST(RowStretch, RowsInAnyOrderDrawWhatStretchBltDraws) {
+  struct Case {
+    int source_w, source_h;
+    Rect rect;
+  } cases[] = {
+      {7, 5, {3, 2, 33, 26}},     {40, 31, {-3, -5, 11, 9}}, {9, 13, {30, 20, 2, 1}},
+      {3, 2, {-50, -40, 70, 60}}, {64, 48, {5, 5, 6, 6}},    {5, 200, {0, 0, 17, 9}},
+  };
+  for (const Case& c : cases) {
+    Canvas source(c.source_w, c.source_h);
+    testing::fill_random(source.surface, 41);
+    Canvas expected(36, 28), fed(36, 28);
+    expected.dc.origin = fed.dc.origin = {2, 1};
+    expected.dc.has_clip = fed.dc.has_clip = true;
+    expected.dc.clip = fed.dc.clip = {1, 2, 33, 27};
+    stretch_blt(expected.dc, c.rect, source.surface.view(), BlitOp::kXor);
+    const StretchTarget target{
+        std::min(c.rect.left, c.rect.right),  std::min(c.rect.top, c.rect.bottom),
+        std::abs(c.rect.right - c.rect.left), std::abs(c.rect.bottom - c.rect.top),
+        c.rect.right < c.rect.left,           c.rect.bottom < c.rect.top};
+    RowStretch stretch(fed.dc, target, c.source_w, c.source_h, BlitOp::kXor);
+    std::vector<int> order(static_cast<std::size_t>(c.source_h));
+    for (int y = 0; y < c.source_h; ++y)
+      order[static_cast<std::size_t>(y)] = y;
+    std::shuffle(order.begin(), order.end(), std::mt19937(5));
+    for (int y : order)
+      if (stretch.wants(y)) stretch.put(y, source.surface.row(y));
+    EXPECT_EQ(fed.pixels(), expected.pixels()) << c.rect.left << "," << c.rect.top;
+
+    // A row it does not want changes nothing when given anyway.
+    Canvas untouched(36, 28);
+    untouched.dc = fed.dc;
+    untouched.dc.surface = &untouched.surface;
+    RowStretch again(untouched.dc, target, c.source_w, c.source_h, BlitOp::kXor);
+    for (int y = 0; y < c.source_h; ++y)
+      if (!again.wants(y)) again.put(y, source.surface.row(y));
+    EXPECT_EQ(untouched.count(kBlack), 36 * 28);
+  }
+}
+
+// An interlaced picture's passes give each row's pixels in groups of columns: given pass by
+// pass, the picture is drawn as if each row came whole.
+TEST(RowStretch, InterlacedPassesDrawTheWholeRow) {
+  Canvas source(23, 6);
+  testing::fill_random(source.surface, 43);
+  const StretchTarget target{1, 1, 50, 9};
+  Canvas whole(60, 12), passes(60, 12);
+  RowStretch a(whole.dc, target, 23, 6, BlitOp::kCopy);
+  RowStretch b(passes.dc, target, 23, 6, BlitOp::kCopy);
+  for (int y = 0; y < 6; ++y) {
+    a.put(y, source.surface.row(y));
+    // Columns 0, 8, 16; then 4, 12, 20; then the even ones left; then the odd ones.
+    for (const auto& [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {0, 4}, {1, 2}})
+      b.put(y, source.surface.row(y), first, step);
+  }
+  EXPECT_EQ(passes.pixels(), whole.pixels());
 }
 
 }  // namespace

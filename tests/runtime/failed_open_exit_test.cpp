@@ -27,7 +27,7 @@ TEST(FailedOpenExit, StatusFollowsTheLastAttemptToOpenAWindow) {
   EXPECT_EXIT(
       {
         initwindow(-1, 10, "refused");
-        getch();
+        getmaxx();
       },
       ::testing::ExitedWithCode(1), kMessage);
   // The program's own closegraph: it had its window, and ended it.
@@ -44,7 +44,7 @@ TEST(FailedOpenExit, StatusFollowsTheLastAttemptToOpenAWindow) {
         initwindow(-1, 10, "refused");
         initwindow(20, 20, "opened");
         closegraph();
-        kbhit();
+        mousex();
       },
       ::testing::ExitedWithCode(0), kMessage);
 }

@@ -26,10 +26,20 @@ TEST(InputPlaybackGrammar, ParsesEveryToken) {
   EXPECT_EQ(steps[0].kind, Kind::kWait);
   EXPECT_EQ(steps[0].number, 250);
   EXPECT_EQ(steps[1].events.at(0).keysym, display::keysym::kEscape);
-  EXPECT_EQ(steps[2].events.at(0).keysym, static_cast<std::uint32_t>('c'));
-  EXPECT_EQ(steps[2].events.at(0).modifiers, display::kControlModifier);
-  ASSERT_EQ(steps[3].events.size(), 2u);  // UTF-8 "é" is one character
-  EXPECT_EQ(steps[3].events[1].keysym, 0xe9u);
+  EXPECT_EQ(steps[1].events.at(1).type, EventType::kKeyRelease);
+  // The Control key goes down before c and up after it.
+  ASSERT_EQ(steps[2].events.size(), 4u);
+  EXPECT_EQ(steps[2].events[0].keysym, display::keysym::kControlL);
+  EXPECT_EQ(steps[2].events[0].modifiers, 0u);
+  EXPECT_EQ(steps[2].events[1].keysym, static_cast<std::uint32_t>('c'));
+  EXPECT_EQ(steps[2].events[1].modifiers, display::kControlModifier);
+  EXPECT_EQ(steps[2].events[2].type, EventType::kKeyRelease);
+  EXPECT_EQ(steps[2].events[3].keysym, display::keysym::kControlL);
+  EXPECT_EQ(steps[2].events[3].type, EventType::kKeyRelease);
+  ASSERT_EQ(steps[3].events.size(), 4u);  // UTF-8 "é" is one character, pressed and let go
+  EXPECT_EQ(steps[3].events[2].keysym, 0xe9u);
+  EXPECT_EQ(steps[3].events[2].type, EventType::kKey);
+  EXPECT_EQ(steps[3].events[3].type, EventType::kKeyRelease);
   ASSERT_EQ(steps[4].events.size(), 2u);
   EXPECT_EQ(steps[4].events[0].type, EventType::kButtonPress);
   EXPECT_EQ(steps[4].events[1].type, EventType::kButtonRelease);
@@ -90,7 +100,8 @@ TEST(InputPlaybackGrammar, MalformedTokensAreReportedAndSkipped) {
                        "key:",      "key:NoSuch", "key:ctrl+",  "click:1",
                        "click:a,b", "move:1,2,3", "dblclick:,", "@",
                        "@x",        "@-1",        "snap:",      "close:now",
-                       "text",      "bogus",      ":",          "rclick:1,99999999999"};
+                       "text",      "bogus",      ":",          "rclick:1,99999999999",
+                       "down:",     "up:NoSuch",  "down:alt+"};
   std::string script = "key:a";
   for (const char* token : bad)
     script += std::string(" ") + token;
@@ -110,9 +121,33 @@ TEST(InputPlaybackGrammar, InvalidUtf8IsTypedAsLatin1Bytes) {
   std::vector<std::string> complaints;
   const auto steps = parse_input_script("text:\xff\xc3", complaints);
   ASSERT_EQ(steps.size(), 1u);
-  ASSERT_EQ(steps[0].events.size(), 2u);
+  ASSERT_EQ(steps[0].events.size(), 4u);
   EXPECT_EQ(steps[0].events[0].keysym, 0xffu);
-  EXPECT_EQ(steps[0].events[1].keysym, 0xc3u);
+  EXPECT_EQ(steps[0].events[2].keysym, 0xc3u);
+}
+
+TEST(InputPlaybackGrammar, DownAndUpHoldKeysAndTheirModifiers) {
+  std::vector<std::string> complaints;
+  const auto steps = parse_input_script(
+      "down:Left down:Shift_L key:a text:b up:Shift_L key:c up:Left up:ctrl+x", complaints);
+  EXPECT_TRUE(complaints.empty());
+  ASSERT_EQ(steps.size(), 8u);
+  ASSERT_EQ(steps[0].events.size(), 1u);
+  EXPECT_EQ(steps[0].events[0].type, EventType::kKey);
+  EXPECT_EQ(steps[0].events[0].keysym, display::keysym::kLeft);
+  // Shift held by down: modifies what follows until up:.
+  EXPECT_EQ(steps[2].events[0].modifiers, display::kShiftModifier);
+  EXPECT_EQ(steps[3].events[0].modifiers, display::kShiftModifier);
+  EXPECT_EQ(steps[4].events[0].type, EventType::kKeyRelease);
+  EXPECT_EQ(steps[4].events[0].modifiers, display::kShiftModifier);
+  EXPECT_EQ(steps[5].events[0].modifiers, 0u);
+  ASSERT_EQ(steps[6].events.size(), 1u);
+  EXPECT_EQ(steps[6].events[0].type, EventType::kKeyRelease);
+  // up: with a prefix lets both keys go, the prefix's last.
+  ASSERT_EQ(steps[7].events.size(), 2u);
+  EXPECT_EQ(steps[7].events[0].keysym, static_cast<std::uint32_t>('x'));
+  EXPECT_EQ(steps[7].events[1].keysym, display::keysym::kControlL);
+  EXPECT_EQ(steps[7].events[1].type, EventType::kKeyRelease);
 }
 
 // Runs in a fresh process (the playback starts once per process, with the first window).

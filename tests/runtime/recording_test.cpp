@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "gif_frames.h"
 #include "runtime/recording/colour_quantiser.h"
 #include "runtime/recording/gif_recorder.h"
+#include "runtime/recording/window_recording.h"
 #include "runtime/screen_picture.h"
 #include "support/headless_window.h"
 
@@ -185,9 +187,11 @@ TEST_F(RecorderTest, PicturesOfManyColoursGetTheirOwnPalettes) {
   const GifMovie movie = finish(r, 300);
   ASSERT_TRUE(movie.ok);
   ASSERT_EQ(movie.frames.size(), 2u);
-  EXPECT_FALSE(movie.global_palette);  // 2 x 1200 colours: no one table holds them
+  // 2 x 1200 colours, 256 to each frame: the first frame's fill the file's table, the second
+  // frame brings its own.
+  EXPECT_FALSE(movie.frames[0].local_palette);
+  EXPECT_TRUE(movie.frames[1].local_palette);
   for (std::size_t k = 0; k < 2; ++k) {
-    EXPECT_TRUE(movie.frames[k].local_palette);
     int worst = 0;
     for (std::size_t i = 0; i < shown[k].size(); ++i)
       for (int shift : {0, 8, 16})
@@ -235,23 +239,35 @@ TEST_F(RecorderTest, PausesLongerThanAGifDelayGoOnInEmptyFrames) {
   EXPECT_EQ(movie.total_delay(), 70100);
 }
 
-TEST_F(RecorderTest, TheMemoryLimitStopsRecordingAndKeepsWhatWasRecorded) {
-  RecordingLimits limits;
-  limits.max_stored_bytes = 4096;
-  GifRecorder r(40, 30, limits);
-  std::mt19937 random(3);
-  std::vector<std::uint32_t> kept;
-  for (int k = 0; k < 50 && r.stop_reason().empty(); ++k) {
-    for (int y = 0; y < 30; ++y)
-      for (int x = 0; x < 40; ++x)
-        set(x, y, random() % 16 * 0x00101010u);  // noise: compresses badly
-    show(r, k * 100);
+// The limit holds for frames that wait for their file and for frames written into it as they
+// come; what was recorded before it is kept, complete.
+TEST_F(RecorderTest, TheSizeLimitStopsRecordingAndKeepsWhatWasRecorded) {
+  for (const bool started : {false, true}) {
+    SCOPED_TRACE(started ? "file started first" : "file started at the end");
+    RecordingLimits limits;
+    limits.max_stored_bytes = 4096;
+    GifRecorder r(40, 30, limits);
+    std::string error;
+    if (started) {
+      ASSERT_TRUE(r.start_file(path, error)) << error;
+    }
+    std::mt19937 random(3);
+    for (int k = 0; k < 50 && r.stop_reason().empty(); ++k) {
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+          set(x, y, random() % 16 * 0x00101010u);  // noise: compresses badly
+      show(r, k * 100);
+    }
+    EXPECT_NE(r.stop_reason().find("size limit"), std::string::npos) << r.stop_reason();
+    EXPECT_LE(r.stored_bytes(), 4096u);
+    const GifMovie movie = finish(r, 10000);
+    ASSERT_TRUE(movie.ok);
+    EXPECT_GE(movie.frames.size(), 1u);
+    if (started) {
+      EXPECT_LE(std::filesystem::file_size(path), 4096u);
+    }
+    std::remove(path.c_str());
   }
-  EXPECT_NE(r.stop_reason().find("memory"), std::string::npos);
-  EXPECT_LE(r.stored_bytes(), 4096u);
-  const GifMovie movie = finish(r, 10000);
-  ASSERT_TRUE(movie.ok);
-  EXPECT_GE(movie.frames.size(), 1u);
 }
 
 TEST_F(RecorderTest, TheFileIsReplacedWholeAndWrittenOnce) {
@@ -369,15 +385,83 @@ TEST_F(WindowRecordingTest, EachWindowHasItsOwnFileAndAnUnwritableOneIsReported)
   EXPECT_EQ(second.width, 10);
   EXPECT_EQ(second.height, 20);
 
+  // The file is made when the window opens: a path that cannot be written is said then, and
+  // the window works and closes as any other.
   setenv("RASTELLE_RECORD", "/nonexistent-folder/%d.gif", 1);
   ::testing::internal::CaptureStderr();
-  closegraph(a);
+  const int c = initwindow(10, 10, "c");
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("cannot write /nonexistent-folder/" + std::to_string(a) + ".gif"),
+  EXPECT_NE(err.find("cannot write /nonexistent-folder/" + std::to_string(c) + ".gif"),
             std::string::npos)
       << err;
+  line(0, 0, 9, 9);
+  ::testing::internal::CaptureStderr();
+  closegraph(c);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // said once
+  closegraph(a);
+  EXPECT_TRUE(read_gif(path_of(a)).ok);
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
+  std::remove(path_of(a).c_str());
   std::remove(path_of(b).c_str());
+}
+
+// A recording path is written as every writer writes: a symbolic link is followed (the file it
+// names becomes the recording, the link stays), a FIFO is refused and stays a FIFO.
+TEST_F(WindowRecordingTest, ALinkIsFollowedAndAFifoIsRefused) {
+  const std::string file = temp_path("linked.gif"), link = temp_path("link.gif");
+  ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+  setenv("RASTELLE_RECORD", link.c_str(), 1);
+  closegraph(initwindow(12, 8, "linked"));
+  struct stat st {};
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(read_gif(file).ok);
+  EXPECT_EQ(read_gif(file).width, 12);
+
+  const std::string fifo = temp_path("fifo.gif");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  setenv("RASTELLE_RECORD", fifo.c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  const int w = initwindow(12, 8, "fifo");
+  closegraph(w);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot write " + fifo), std::string::npos) << err;
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  for (const std::string& p : {file, link, fifo})
+    std::remove(p.c_str());
+}
+
+// Two windows whose recordings would go to one path keep both: the second is written beside
+// the first, its window number before the extension, and stderr says where.
+TEST_F(WindowRecordingTest, TwoWindowsOnOnePathKeepBoth) {
+  const std::string shared = temp_path("shared.gif");
+  setenv("RASTELLE_RECORD", shared.c_str(), 1);
+  const int a = initwindow(14, 6, "first");
+  ::testing::internal::CaptureStderr();
+  const int b = initwindow(6, 14, "second");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string beside = temp_path("shared-" + std::to_string(b) + ".gif");
+  EXPECT_NE(err.find(shared + " is the recording of window " + std::to_string(a)),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("window " + std::to_string(b) + " is recorded to " + beside),
+            std::string::npos)
+      << err;
+  closegraph(a);
+  closegraph(b);
+  EXPECT_EQ(read_gif(shared).width, 14);
+  EXPECT_EQ(read_gif(beside).width, 6);
+  std::remove(shared.c_str());
+  std::remove(beside.c_str());
+}
+
+// path_beside: the number before the extension of the last part of the path.
+TEST(RecordingPaths, TheWindowNumberGoesBeforeTheExtension) {
+  EXPECT_EQ(path_beside("run.gif", 3, 0), "run-3.gif");
+  EXPECT_EQ(path_beside("out.d/run", 1, 0), "out.d/run-1");
+  EXPECT_EQ(path_beside("a/b.c.gif", 2, 1), "a/b.c-2-2.gif");
+  EXPECT_EQ(path_beside(".gif", 4, 0), ".gif-4");
 }
 
 }  // namespace

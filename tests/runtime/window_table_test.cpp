@@ -2,8 +2,11 @@
 #include <graphics.h>
 
 #include <cerrno>
+#include <functional>
 #include <future>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
@@ -108,19 +111,162 @@ TEST_F(WindowTableTest, LookupsFollowTheCurrentWindow) {
 
 using RuntimeExitTest = HeadlessTest;
 
-TEST_F(RuntimeExitTest, CallsWithoutAWindowEndTheProgramWithStatusZero) {
+TEST_F(RuntimeExitTest, CallsWithoutAWindowEndTheProgramWithStatusZeroNamingTheCall) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const char* message = "Drawing operation was attempted when there was no current window\\.";
-  EXPECT_EXIT(getch(), ::testing::ExitedWithCode(0), message);
-  EXPECT_EXIT(kbhit(), ::testing::ExitedWithCode(0), message);
-  EXPECT_EXIT(setactivepage(1), ::testing::ExitedWithCode(0), message);
+  const std::string message =
+      ": Drawing operation was attempted when there was no current window\\.";
+  // One call of each kind and layer: the message names the public call, however the library
+  // reaches the window inside it.
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"getactivepage", [] { getactivepage(); }},
+      {"setactivepage", [] { setactivepage(1); }},
+      {"setvisualpage", [] { setvisualpage(1); }},
+      {"swapbuffers", [] { swapbuffers(); }},
+      {"refreshbgi", [] { refreshbgi(0, 0, 5, 5); }},
+      {"refreshallbgi", [] { refreshallbgi(); }},
+      {"setrefreshingbgi", [] { setrefreshingbgi(false); }},
+      {"getrefreshingbgi", [] { getrefreshingbgi(); }},
+      {"getmodename", [] { getmodename(0); }},
+      {"graphresult", [] { graphresult(); }},
+      {"setgraphmode", [] { setgraphmode(0); }},
+      {"getaspectratio",
+       [] {
+         int x, y;
+         getaspectratio(&x, &y);
+       }},
+      {"setaspectratio", [] { setaspectratio(1, 1); }},
+      {"getwindowwidth", [] { getwindowwidth(); }},
+      {"getdisplaycolor", [] { getdisplaycolor(RED); }},
+      {"setcolor", [] { setcolor(RED); }},
+      {"getcolor", [] { getcolor(); }},
+      {"setbkcolor", [] { setbkcolor(RED); }},
+      {"setlinestyle", [] { setlinestyle(0, 0, 1); }},
+      {"getlinesettings",
+       [] {
+         linesettingstype l;
+         getlinesettings(&l);
+       }},
+      {"setwritemode", [] { setwritemode(XOR_PUT); }},
+      {"setfillstyle", [] { setfillstyle(1, 2); }},
+      {"setfillpattern",
+       [] {
+         const char p[8] = {};
+         setfillpattern(p, 1);
+       }},
+      {"getfillpattern",
+       [] {
+         char p[8];
+         getfillpattern(p);
+       }},
+      {"getfillsettings",
+       [] {
+         fillsettingstype f;
+         getfillsettings(&f);
+       }},
+      {"setviewport", [] { setviewport(0, 0, 5, 5, 1); }},
+      {"getviewsettings",
+       [] {
+         viewporttype v;
+         getviewsettings(&v);
+       }},
+      {"clearviewport", [] { clearviewport(); }},
+      {"cleardevice", [] { cleardevice(); }},
+      {"graphdefaults", [] { graphdefaults(); }},
+      {"moveto", [] { moveto(1, 1); }},
+      {"moverel", [] { moverel(1, 1); }},
+      {"getx", [] { getx(); }},
+      {"gety", [] { gety(); }},
+      {"getmaxx", [] { getmaxx(); }},
+      {"getmaxy", [] { getmaxy(); }},
+      {"line", [] { line(0, 0, 5, 5); }},
+      {"lineto", [] { lineto(5, 5); }},
+      {"linerel", [] { linerel(5, 5); }},
+      {"rectangle", [] { rectangle(0, 0, 5, 5); }},
+      {"drawpoly",
+       [] {
+         const int p[] = {0, 0, 5, 5};
+         drawpoly(2, p);
+       }},
+      {"circle", [] { circle(5, 5, 5); }},
+      {"arc", [] { arc(5, 5, 0, 90, 5); }},
+      {"ellipse", [] { ellipse(5, 5, 0, 90, 5, 3); }},
+      {"getarccoords",
+       [] {
+         arccoordstype a;
+         getarccoords(&a);
+       }},
+      {"bar", [] { bar(0, 0, 5, 5); }},
+      {"bar3d", [] { bar3d(0, 0, 5, 5, 2, 1); }},
+      {"fillellipse", [] { fillellipse(5, 5, 3, 2); }},
+      {"fillpoly",
+       [] {
+         const int p[] = {0, 0, 5, 5, 0, 5};
+         fillpoly(3, p);
+       }},
+      {"pieslice", [] { pieslice(5, 5, 0, 90, 5); }},
+      {"sector", [] { sector(5, 5, 0, 90, 5, 3); }},
+      {"floodfill", [] { floodfill(1, 1, WHITE); }},
+      {"putpixel", [] { putpixel(1, 1, RED); }},
+      {"getpixel", [] { getpixel(1, 1); }},
+      {"imagesize", [] { imagesize(0, 0, 1, 1); }},
+      {"getimage",
+       [] {
+         char b[64];
+         getimage(0, 0, 1, 1, b);
+       }},
+      {"putimage",
+       [] {
+         char b[64] = {};
+         putimage(0, 0, b, COPY_PUT);
+       }},
+      {"writeimagefile", [] { writeimagefile("never.bmp"); }},
+      {"printimage", [] { printimage("never"); }},
+      {"settextstyle", [] { settextstyle(0, 0, 1); }},
+      {"setusercharsize", [] { setusercharsize(1, 1, 1, 1); }},
+      {"settextjustify", [] { settextjustify(0, 0); }},
+      {"gettextsettings",
+       [] {
+         textsettingstype t;
+         gettextsettings(&t);
+       }},
+      {"outtext", [] { outtext("a"); }},
+      {"outtextxy", [] { outtextxy(0, 0, "a"); }},
+      {"textwidth", [] { textwidth("a"); }},
+      {"textheight", [] { textheight("a"); }},
+      {"outstreamxy", [] { outstreamxy(0, 0); }},
+      {"outstream", [] { outstream(); }},
+      {"ismouseclick", [] { ismouseclick(WM_LBUTTONDOWN); }},
+      {"getmouseclick",
+       [] {
+         int x, y;
+         getmouseclick(WM_LBUTTONDOWN, &x, &y);
+       }},
+      {"clearmouseclick", [] { clearmouseclick(WM_LBUTTONDOWN); }},
+      {"mousex", [] { mousex(); }},
+      {"mousey", [] { mousey(); }},
+      {"registermousehandler", [] { registermousehandler(WM_LBUTTONDOWN, nullptr); }},
+      {"setmousequeuestatus", [] { setmousequeuestatus(WM_LBUTTONDOWN); }},
+  };
+  for (const auto& [name, call] : calls)
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), name + message) << name;
+  // getch and kbhit read the terminal while no window is open at all (console programs); with
+  // a window open but none current they need one as every other call does.
   EXPECT_EXIT(
       {
+        initwindow(20, 20, "open");
         initwindow(20, 20, "gone");
         closegraph(WIN_SELECT_CURRENT);
-        refreshallbgi();
+        getch();
       },
-      ::testing::ExitedWithCode(0), message);
+      ::testing::ExitedWithCode(0), "getch" + message);
+  EXPECT_EXIT(
+      {
+        initwindow(20, 20, "open");
+        initwindow(20, 20, "gone");
+        closegraph(WIN_SELECT_CURRENT);
+        kbhit();
+      },
+      ::testing::ExitedWithCode(0), "kbhit" + message);
 }
 
 TEST_F(RuntimeExitTest, DrawingLockWaitRunningOutDrawsNothing) {

@@ -266,7 +266,7 @@ TEST_F(X11BackendTest, CloseButtonDoesNothingWhenTheWindowDoesNotExitOnClose) {
 }
 
 // The message box of the no-current-window exit: another thread closes it as a user would.
-void dismiss_error_box_then_call_getch(bool with_key) {
+void dismiss_error_box_then_ask_for_the_window(bool with_key) {
   std::thread user([with_key] {
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) _exit(90);
@@ -296,15 +296,17 @@ void dismiss_error_box_then_call_getch(bool with_key) {
     XCloseDisplay(d);
   });
   user.detach();
-  getch();
-  _exit(93);  // not reached: getch without a window ends the program
+  getmaxx();
+  _exit(93);  // not reached: a call that needs a window ends the program without one
 }
 
 TEST_F(X11BackendTest, NoCurrentWindowShowsAnErrorBoxThenEnds) {
   const char* message = "Drawing operation was attempted when there was no current window\\.";
-  EXPECT_EXIT(dismiss_error_box_then_call_getch(false), ::testing::ExitedWithCode(0), message);
+  EXPECT_EXIT(dismiss_error_box_then_ask_for_the_window(false), ::testing::ExitedWithCode(0),
+              message);
   if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
-  EXPECT_EXIT(dismiss_error_box_then_call_getch(true), ::testing::ExitedWithCode(0), message);
+  EXPECT_EXIT(dismiss_error_box_then_ask_for_the_window(true), ::testing::ExitedWithCode(0),
+              message);
 }
 
 // Any event the server may deliver, also for windows being taken down, leaves the runtime

@@ -4,37 +4,14 @@
 // does nothing, and the program never ends with an exception or a crash.
 #include <graphics.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define RASTELLE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define RASTELLE_SANITIZED 1
-#endif
-#endif
+#include "support/address_space.h"
 
 namespace {
 
-// Bytes of address space the process uses now.
-rlim_t address_space_in_use() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmSize:", 0) == 0) return std::strtoull(line.c_str() + 7, nullptr, 10) * 1024;
-  return 0;
-}
-
-void limit_address_space(rlim_t headroom) {
-  const rlim_t in_use = address_space_in_use();
-  if (in_use == 0) std::_Exit(2);
-  const rlimit limit{in_use + headroom, in_use + headroom};
-  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
-}
+using rastelle::testing::limit_address_space;
 
 void draw_every_font_under_a_limit(rlim_t headroom) {
   setenv("RASTELLE_BACKEND", "headless", 1);

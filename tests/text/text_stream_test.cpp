@@ -70,5 +70,27 @@ TEST_F(TextStreamTest, OtherStreamsAndTheHeightOfTheCurrentFont) {
   EXPECT_EQ(page_snapshot(0), drawn_on_page_1({{0, 0, "x"}, {0, 31, "y"}}));
 }
 
+TEST_F(TextStreamTest, LinesOfTurnedTextStepAcrossBelowTheirReading) {
+  // Each line starts one text height further along the direction "down" of its reading: to the
+  // right for text that reads upwards, up for text turned over, to the left for the last turn.
+  const struct {
+    int direction;
+    int dx, dy;
+  } cases[] = {{VERT_DIR, 16, 0}, {2, 0, -16}, {3, -16, 0}, {-1, -16, 0}, {5, 16, 0}};
+  for (const auto& c : cases) {
+    fill_page(0, kPaper);
+    settextstyle(DEFAULT_FONT, c.direction, 2);
+    bgiout << "ab\ncd";
+    outstreamxy(100, 120);
+    setactivepage(1);
+    fill_page(1, kPaper);
+    settextstyle(DEFAULT_FONT, c.direction, 2);
+    outtextxy(100, 120, "ab");
+    outtextxy(100 + c.dx, 120 + c.dy, "cd");
+    setactivepage(0);
+    EXPECT_EQ(page_snapshot(0), page_snapshot(1)) << "direction " << c.direction;
+  }
+}
+
 }  // namespace
 }  // namespace rastelle::testing

@@ -85,19 +85,31 @@ void fillpoly(int n, const int* points) {
   });
 }
 
-void sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius) {
+namespace {
+
+// sector and pieslice; `call` is the public call, for the no-current-window exit.
+void draw_sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius,
+                 const char* call = __builtin_FUNCTION()) {
   const Point start = point_at_angle(x, y, x_radius, y_radius, start_angle);
   const Point end = point_at_angle(x, y, x_radius, y_radius, end_angle);
-  draw_on_active_page([=](DeviceContext& page, WindowData& window) {
-    FillColour fill(page, window);
-    raster::pie(page, Point{x, y}, radius_magnitude(x_radius), radius_magnitude(y_radius), start,
-                end);
-    return touched_by_pen(ellipse_refresh_rect(x, y, x_radius, y_radius));
-  });
+  draw_on_active_page(
+      [=](DeviceContext& page, WindowData& window) {
+        FillColour fill(page, window);
+        raster::pie(page, Point{x, y}, radius_magnitude(x_radius), radius_magnitude(y_radius),
+                    start, end);
+        return touched_by_pen(ellipse_refresh_rect(x, y, x_radius, y_radius));
+      },
+      call);
+}
+
+}  // namespace
+
+void sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius) {
+  draw_sector(x, y, start_angle, end_angle, x_radius, y_radius);
 }
 
 void pieslice(int x, int y, int start_angle, int end_angle, int radius) {
-  sector(x, y, start_angle, end_angle, radius, radius);
+  draw_sector(x, y, start_angle, end_angle, radius, radius);
 }
 
 void floodfill(int x, int y, int border) {

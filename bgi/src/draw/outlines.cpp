@@ -52,8 +52,9 @@ void rectangle(int left, int top, int right, int bottom) {
 void drawpoly(int n, const int* points) {
   const std::vector<Point> path = copy_point_pairs(n, points);
   if (path.empty()) return;
+  // A single point is no segment: nothing is drawn, but the window is still refreshed.
   draw_whole_page([&path](DeviceContext& page, WindowData&) {
-    raster::polyline(page, path.data(), path.size());
+    if (path.size() > 1) raster::polyline(page, path.data(), path.size());
   });
 }
 

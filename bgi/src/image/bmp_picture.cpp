@@ -1,12 +1,14 @@
 // BMP files as pictures: every header form that real files carry (core, info, and the longer
 // forms with masks, colour space and profile), bit fields at 16 and 32 bits, top-down rows and
-// the run-length encodings. The pixels are decoded by the DIB code that DIBToBitmap uses.
+// the run-length encodings. The pixels are decoded, row by row, by the DIB code that DIBToBitmap
+// uses.
 #include <algorithm>
 
 #include "image/bmp_file_header.h"
 #include "image/dib_decode.h"
 #include "image/dib_header.h"
 #include "image/picture.h"
+#include "image/row_filters.h"
 
 namespace rastelle::image {
 namespace {
@@ -42,9 +44,8 @@ bool looks_like_bmp(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
-std::optional<Picture> decode_bmp_picture(std::span<const std::uint8_t> bytes,
-                                          std::int64_t max_pixels) {
-  if (!looks_like_bmp(bytes) || bytes.size() < kFileHeaderSize + 4) return std::nullopt;
+bool decode_bmp_rows(std::span<const std::uint8_t> bytes, std::int64_t max_pixels, RowSink& sink) {
+  if (!looks_like_bmp(bytes) || bytes.size() < kFileHeaderSize + 4) return false;
   ByteReader file_in(bytes);
   const BmpFileHeader file_header = read_file_header(file_in);
   const std::span<const std::uint8_t> dib = bytes.subspan(kFileHeaderSize);
@@ -54,17 +55,17 @@ std::optional<Picture> decode_bmp_picture(std::span<const std::uint8_t> bytes,
   DibParts parts;
   if (header_size == kCoreHeaderSize) {
     const auto header = read_dib_header(dib);
-    if (!header) return std::nullopt;
+    if (!header) return false;
     parts.header = *header;
   } else {
     if (header_size < kInfoHeaderSize || header_size > kLargestHeaderSize ||
         header_size > dib.size())
-      return std::nullopt;
+      return false;
     ByteReader in(dib);
     parts.header.fields = read_info_header(in);
     parts.header.fields.biSize = kInfoHeaderSize;
   }
-  if (!readable_format(parts.header)) return std::nullopt;
+  if (!readable_format(parts.header)) return false;
   BITMAPINFOHEADER& f = parts.header.fields;
 
   // Masks: inside the longer headers, or right after the info form.
@@ -82,20 +83,20 @@ std::optional<Picture> decode_bmp_picture(std::span<const std::uint8_t> bytes,
     ByteReader in(dib.size() >= mask_offset ? dib.subspan(mask_offset) : dib.subspan(0, 0));
     for (std::uint32_t i = 0; i < mask_count; ++i)
       parts.masks[i] = in.u32();
-    if (!in.ok()) return std::nullopt;
+    if (!in.ok()) return false;
     // Channels that share bits, or no colour at all, mean the file is damaged.
     const auto& m = parts.masks;
     if ((m[0] | m[1] | m[2]) == 0 || (m[0] & m[1]) || (m[0] & m[2]) || (m[1] & m[2]) ||
         (m[3] & (m[0] | m[1] | m[2])))
-      return std::nullopt;
-    if (f.biBitCount == 16 && ((m[0] | m[1] | m[2] | m[3]) >> 16) != 0) return std::nullopt;
+      return false;
+    if (f.biBitCount == 16 && ((m[0] | m[1] | m[2] | m[3]) >> 16) != 0) return false;
   } else if (parts.header.info_form && f.biBitCount == 32 && header_size >= kAlphaMaskHeaderSize) {
     // A long header may name an alpha channel for plain 32-bit pixels too.
     ByteReader in(dib.subspan(kInfoHeaderSize + 12));
     const std::uint32_t alpha = in.u32();
     if (in.ok() && alpha == 0xFF000000u) parts.masks = {0x00FF0000u, 0x0000FF00u, 0xFFu, alpha};
   }
-  if (table_offset > dib.size()) return std::nullopt;
+  if (table_offset > dib.size()) return false;
   parts.colour_table = dib.subspan(static_cast<std::size_t>(table_offset));
 
   // The bits lie at bfOffBits when it is given, else right after the colour table.
@@ -109,20 +110,19 @@ std::optional<Picture> decode_bmp_picture(std::span<const std::uint8_t> bytes,
             : 0;
     bits_at = kFileHeaderSize + table_offset + entries * parts.header.entry_size();
   }
-  if (bits_at > bytes.size()) return std::nullopt;
+  if (bits_at > bytes.size()) return false;
   parts.bits = bytes.subspan(static_cast<std::size_t>(bits_at));
 
-  auto surface = decode_dib_parts(parts, max_pixels);
-  if (!surface) return std::nullopt;
-  Picture picture{std::move(*surface), false};
+  // Many writers name an alpha channel and leave it all zero: such pictures are opaque.
+  bool alpha_used = false;
   if (parts.masks[3] != 0) {
-    // Many writers name an alpha channel and leave it all zero: such pictures are opaque.
-    const raster::Pixel* p = picture.pixels.data();
-    const std::int64_t n = std::int64_t{picture.pixels.width()} * picture.pixels.height();
-    const bool any = std::any_of(p, p + n, [](raster::Pixel v) { return (v >> 24) != 0; });
-    if (any) settle_alpha(picture);
+    AlphaSearch search;
+    if (!decode_dib_rows(parts, max_pixels, search)) return false;
+    alpha_used = search.found();
   }
-  return picture;
+  if (alpha_used) return decode_dib_rows(parts, max_pixels, sink);
+  OpaqueRows opaque(sink);
+  return decode_dib_rows(parts, max_pixels, opaque);
 }
 
 }  // namespace rastelle::image

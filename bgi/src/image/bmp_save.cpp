@@ -5,8 +5,8 @@
 
 #include "image/bmp_file_header.h"
 #include "image/dib_header.h"
-#include "image/file_replace.h"
 #include "image/handles.h"
+#include "runtime/file_replace.h"
 
 namespace rastelle::image {
 
@@ -53,7 +53,7 @@ uint16_t SaveDIB(HDIB dib, const char* file_name) {
   if (!layout) return DIB_SAVE_BAD_DIB;
   try {
     const bool written =
-        replace_file(file_name, {layout->file_header, block.first(layout->dib_size)});
+        rastelle::replace_file(file_name, {layout->file_header, block.first(layout->dib_size)});
     return written ? DIB_SAVE_OK : DIB_SAVE_NO_FILE;
   } catch (const std::bad_alloc&) {  // the file names are built in strings
     return DIB_SAVE_NO_FILE;

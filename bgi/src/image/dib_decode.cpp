@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <vector>
 
 #include "image/rle.h"
+#include "image/surface_sink.h"
 
 namespace rastelle::image {
 namespace {
@@ -111,41 +113,51 @@ void decode_row(const std::uint8_t* in, unsigned bit_count, int width,
 
 }  // namespace
 
-std::optional<raster::Surface> decode_dib_parts(const DibParts& parts, std::int64_t max_pixels) {
+bool decode_dib_rows(const DibParts& parts, std::int64_t max_pixels, RowSink& sink) {
   const DibHeader& header = parts.header;
   const BITMAPINFOHEADER& f = header.fields;
   const std::uint64_t rows = magnitude(f.biHeight);
-  if (f.biWidth <= 0 || rows == 0 || rows > INT32_MAX) return std::nullopt;
+  if (f.biWidth <= 0 || rows == 0 || rows > INT32_MAX) return false;
   const std::uint64_t area = std::uint64_t(f.biWidth) * rows;
   if (area > raster::Surface::kMaxPixels || area > static_cast<std::uint64_t>(max_pixels))
-    return std::nullopt;
+    return false;
 
   const auto lut = lookup_table(parts);
-  if (!lut) return std::nullopt;
+  if (!lut) return false;
   const std::span<const std::uint8_t> bits = parts.bits;
   const std::uint64_t stride = row_bytes(static_cast<std::uint64_t>(f.biWidth), f.biBitCount);
   const bool rle = header.info_form && (f.biCompression == BI_RLE8 || f.biCompression == BI_RLE4);
-  if (!rle && stride * rows > bits.size()) return std::nullopt;
+  if (!rle && stride * rows > bits.size()) return false;
 
   const bool masked = parts.masks != std::array<std::uint32_t, 4>{};
   const Masks masks{Channel(parts.masks[0]), Channel(parts.masks[1]), Channel(parts.masks[2]),
                     Channel(parts.masks[3])};
 
-  raster::Surface surface;
-  if (!surface.allocate(f.biWidth, static_cast<int>(rows))) return std::nullopt;
+  const int height = static_cast<int>(rows);
+  if (!sink.begin(f.biWidth, height)) return false;
   if (rle) {
     // The stream is biSizeImage bytes, or what the block holds if it says more or nothing.
     std::span<const std::uint8_t> stream = bits;
     if (f.biSizeImage != 0 && f.biSizeImage < stream.size()) stream = bits.first(f.biSizeImage);
-    decode_rle(stream, f.biBitCount, *lut, surface);
-    return surface;
+    decode_rle_rows(stream, f.biBitCount, *lut, f.biWidth, height, sink);
+    return true;
   }
+  std::vector<raster::Pixel> row(static_cast<std::size_t>(f.biWidth));
   const bool top_down = f.biHeight < 0;
   for (std::uint64_t r = 0; r < rows; ++r) {
     const int y = static_cast<int>(top_down ? r : rows - 1 - r);
+    if (!sink.wants(y)) continue;
     decode_row(bits.data() + r * stride, f.biBitCount, f.biWidth, *lut, masked ? &masks : nullptr,
-               surface.row(y));
+               row.data());
+    sink.row(y, row.data());
   }
+  return true;
+}
+
+std::optional<raster::Surface> decode_dib_parts(const DibParts& parts, std::int64_t max_pixels) {
+  raster::Surface surface;
+  SurfaceSink sink(surface);
+  if (!decode_dib_rows(parts, max_pixels, sink)) return std::nullopt;
   return surface;
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "image/dib_header.h"
+#include "image/picture.h"
 #include "platform/raster/surface.h"
 
 namespace rastelle::image {
@@ -37,5 +38,9 @@ struct DibParts {
 // fourth byte holds its alpha level (0 when there is no alpha mask).
 std::optional<raster::Surface> decode_dib_parts(
     const DibParts& parts, std::int64_t max_pixels = raster::Surface::kMaxPixels);
+
+// The same, row by row into the sink (see picture.h), each row as decode_dib_parts makes it;
+// false where decode_dib_parts gives nothing, or when the sink wants none of it. Holds one row.
+bool decode_dib_rows(const DibParts& parts, std::int64_t max_pixels, RowSink& sink);
 
 }  // namespace rastelle::image

@@ -1,5 +1,5 @@
-// GIF files through giflib: the first frame on its logical screen, with its transparent colour.
-// Only what the first frame needs is read; later frames are never decoded.
+// GIF files through giflib: the first frame on its logical screen, with its transparent colour,
+// delivered row by row. Only what the first frame needs is read; later frames are never decoded.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -35,9 +35,10 @@ struct GifCloser {
   }
 };
 
-// Reads the first frame's rows into picture (its canvas already allocated, all transparent).
-// False when not one row could be read.
-bool read_frame(GifFileType* gif, int transparent, Picture& picture) {
+// Delivers the first frame's rows on the canvas of the sink (its size already given, every row
+// transparent until delivered). False when not one row could be read.
+bool read_frame(GifFileType* gif, int transparent, int canvas_width, int canvas_height,
+                RowSink& sink) {
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
   std::array<raster::Pixel, 256> lut{};
@@ -57,6 +58,9 @@ bool read_frame(GifFileType* gif, int transparent, Picture& picture) {
 
   const int width = desc.Width, height = desc.Height;
   std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+  // The canvas row: transparent around the frame.
+  std::vector<raster::Pixel> out(static_cast<std::size_t>(canvas_width), 0);
+  const int columns = static_cast<int>(std::min<std::int64_t>(width, canvas_width - desc.Left));
   // Interlaced frames come in four passes: every 8th row from 0, every 8th from 4, every 4th
   // from 2, every 2nd from 1.
   static constexpr int kStart[] = {0, 4, 2, 1};
@@ -70,11 +74,10 @@ bool read_frame(GifFileType* gif, int transparent, Picture& picture) {
       if (DGifGetLine(gif, line.data(), width) != GIF_OK) return rows_read > 0;
       ++rows_read;
       const std::int64_t y = std::int64_t{desc.Top} + row;
-      if (y >= picture.pixels.height()) continue;
-      raster::Pixel* out = picture.pixels.row(static_cast<int>(y));
-      const int columns = std::min<std::int64_t>(width, picture.pixels.width() - desc.Left);
+      if (y >= canvas_height || !sink.wants(static_cast<int>(y))) continue;
       for (int x = 0; x < columns; ++x)
-        out[desc.Left + x] = lut[line[x]];
+        out[static_cast<std::size_t>(desc.Left + x)] = lut[line[x]];
+      sink.row(static_cast<int>(y), out.data());
     }
   }
   return true;
@@ -87,52 +90,47 @@ bool looks_like_gif(std::span<const std::uint8_t> bytes) {
                                std::memcmp(bytes.data(), "GIF89a", 6) == 0);
 }
 
-std::optional<Picture> decode_gif_picture(std::span<const std::uint8_t> bytes,
-                                          std::int64_t max_pixels) {
-  if (!looks_like_gif(bytes)) return std::nullopt;
+bool decode_gif_rows(std::span<const std::uint8_t> bytes, std::int64_t max_pixels, RowSink& sink) {
+  if (!looks_like_gif(bytes)) return false;
   Source source{bytes};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, read_source, &error));
-  if (!gif) return std::nullopt;
+  if (!gif) return false;
 
   int transparent = -1;  // the transparent colour index of the first frame, if any
   for (;;) {
     GifRecordType type;
-    if (DGifGetRecordType(gif.get(), &type) != GIF_OK) return std::nullopt;
-    if (type == TERMINATE_RECORD_TYPE) return std::nullopt;  // no frame at all
+    if (DGifGetRecordType(gif.get(), &type) != GIF_OK) return false;
+    if (type == TERMINATE_RECORD_TYPE) return false;  // no frame at all
     if (type == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) return std::nullopt;
+      if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) return false;
       // The graphic control block of the first frame: flags, delay, transparent index.
       if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4)
         transparent = (block[1] & 1) ? block[4] : -1;
       while (block != nullptr) {
-        if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) return std::nullopt;
+        if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) return false;
       }
       continue;
     }
-    if (type != IMAGE_DESC_RECORD_TYPE) return std::nullopt;
-    if (DGifGetImageDesc(gif.get()) != GIF_OK) return std::nullopt;
+    if (type != IMAGE_DESC_RECORD_TYPE) return false;
+    if (DGifGetImageDesc(gif.get()) != GIF_OK) return false;
     break;
   }
 
   // The canvas is the logical screen, grown to hold the frame where the file says less.
   const GifImageDesc& desc = gif->Image;
-  if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0) return std::nullopt;
+  if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0) return false;
   const std::int64_t width =
       std::max<std::int64_t>(gif->SWidth, std::int64_t{desc.Left} + desc.Width);
   const std::int64_t height =
       std::max<std::int64_t>(gif->SHeight, std::int64_t{desc.Top} + desc.Height);
-  if (width * height > max_pixels || width * height > kMaxPicturePixels) return std::nullopt;
+  if (width * height > max_pixels || width * height > kMaxPicturePixels) return false;
 
-  Picture picture;
-  picture.has_alpha = true;
-  if (!picture.pixels.allocate(static_cast<int>(width), static_cast<int>(height)))
-    return std::nullopt;
-  if (!read_frame(gif.get(), transparent, picture)) return std::nullopt;
-  settle_alpha(picture);
-  return picture;
+  if (!sink.begin(static_cast<int>(width), static_cast<int>(height))) return false;
+  return read_frame(gif.get(), transparent, static_cast<int>(width), static_cast<int>(height),
+                    sink);
 }
 
 }  // namespace rastelle::image

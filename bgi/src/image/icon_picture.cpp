@@ -7,6 +7,7 @@
 #include "image/dib_decode.h"
 #include "image/dib_header.h"
 #include "image/picture.h"
+#include "image/row_filters.h"
 
 namespace rastelle::image {
 namespace {
@@ -49,20 +50,48 @@ bool measure(Entry& e) {
   return true;
 }
 
-std::optional<Picture> decode_dib_entry(std::span<const std::uint8_t> data,
-                                        std::int64_t max_pixels) {
+// The rows of an entry without alpha, made opaque, with the pixels its mask sets transparent.
+class MaskedRows final : public RowSink {
+ public:
+  // mask: the mask's rows, bottom-up, stride bytes each; null when the entry has no room for it.
+  MaskedRows(RowSink& next, const std::uint8_t* mask, std::uint64_t stride)
+      : next_(next), mask_(mask), stride_(stride) {}
+  bool begin(int width, int height) override {
+    row_.resize(static_cast<std::size_t>(width));
+    height_ = height;
+    return next_.begin(width, height);
+  }
+  bool wants(int y) const override { return next_.wants(y); }
+  void row(int y, const raster::Pixel* pixels, int, int) override {
+    const std::uint8_t* in =
+        mask_ != nullptr ? mask_ + static_cast<std::uint64_t>(height_ - 1 - y) * stride_ : nullptr;
+    for (std::size_t x = 0; x < row_.size(); ++x) {
+      const bool hidden = in != nullptr && ((in[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+      row_[x] = hidden ? pixels[x] & 0x00FFFFFFu : pixels[x] | 0xFF000000u;
+    }
+    next_.row(y, row_.data());
+  }
+
+ private:
+  RowSink& next_;
+  const std::uint8_t* mask_;
+  std::uint64_t stride_;
+  int height_ = 0;
+  std::vector<raster::Pixel> row_;
+};
+
+bool decode_dib_entry(std::span<const std::uint8_t> data, std::int64_t max_pixels, RowSink& sink) {
   const auto header = read_dib_header(data);
-  if (!header) return std::nullopt;
+  if (!header) return false;
   DibParts parts;
   parts.header = *header;
   BITMAPINFOHEADER& f = parts.header.fields;
   const unsigned bits = f.biBitCount;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    return std::nullopt;
-  if (header->info_form && f.biCompression != BI_RGB) return std::nullopt;
-  if (!header->info_form && (bits == 16 || bits == 32)) return std::nullopt;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  if (header->info_form && f.biCompression != BI_RGB) return false;
+  if (!header->info_form && (bits == 16 || bits == 32)) return false;
   // The stated height counts the colour rows and the mask rows.
-  if (f.biHeight <= 1 || f.biWidth <= 0) return std::nullopt;
+  if (f.biHeight <= 1 || f.biWidth <= 0) return false;
   f.biHeight /= 2;
   const std::uint64_t width = static_cast<std::uint64_t>(f.biWidth);
   const std::uint64_t height = static_cast<std::uint64_t>(f.biHeight);
@@ -70,42 +99,25 @@ std::optional<Picture> decode_dib_entry(std::span<const std::uint8_t> data,
   const std::uint64_t entries =
       bits <= 8 ? std::min<std::uint64_t>(colour_count(parts.header), std::uint64_t{1} << bits) : 0;
   const std::uint64_t bits_at = parts.header.header_size() + entries * parts.header.entry_size();
-  if (bits_at > data.size()) return std::nullopt;
+  if (bits_at > data.size()) return false;
   parts.colour_table = data.subspan(parts.header.header_size());
   parts.bits = data.subspan(static_cast<std::size_t>(bits_at));
-  // 32-bit entries carry alpha in each pixel's fourth byte.
-  if (bits == 32) parts.masks = {0x00FF0000u, 0x0000FF00u, 0xFFu, 0xFF000000u};
-
-  auto surface = decode_dib_parts(parts, max_pixels);
-  if (!surface) return std::nullopt;
-  Picture picture{std::move(*surface), true};
-  raster::Surface& px = picture.pixels;
-  const std::int64_t n = std::int64_t{px.width()} * px.height();
-  const bool alpha_used =
-      bits == 32 && std::any_of(px.data(), px.data() + n, [](raster::Pixel v) { return v >> 24; });
-  if (alpha_used) {
-    settle_alpha(picture);
-    return picture;
+  // 32-bit entries carry alpha in each pixel's fourth byte; when any pixel uses it, the mask
+  // plays no part.
+  if (bits == 32) {
+    parts.masks = {0x00FF0000u, 0x0000FF00u, 0xFFu, 0xFF000000u};
+    AlphaSearch search;
+    if (!decode_dib_rows(parts, max_pixels, search)) return false;
+    if (search.found()) return decode_dib_rows(parts, max_pixels, sink);
   }
-  for (std::int64_t i = 0; i < n; ++i)
-    px.data()[i] |= 0xFF000000u;
   // The mask follows the colour rows: 1-bit rows, bottom-up, a set bit leaving the screen as
   // it was. An entry without room for it is drawn opaque.
   const std::uint64_t mask_at = row_bytes(width, bits) * height;
   const std::uint64_t mask_stride = row_bytes(width, 1);
-  if (mask_at > parts.bits.size() || parts.bits.size() - mask_at < mask_stride * height) {
-    picture.has_alpha = false;
-    return picture;
-  }
-  const std::uint8_t* mask = parts.bits.data() + mask_at;
-  for (std::uint64_t r = 0; r < height; ++r) {
-    raster::Pixel* out = px.row(static_cast<int>(height - 1 - r));
-    const std::uint8_t* in = mask + r * mask_stride;
-    for (std::uint64_t x = 0; x < width; ++x)
-      if ((in[x >> 3] >> (7 - (x & 7))) & 1) out[x] &= 0x00FFFFFFu;
-  }
-  settle_alpha(picture);
-  return picture;
+  const bool has_mask =
+      mask_at <= parts.bits.size() && parts.bits.size() - mask_at >= mask_stride * height;
+  MaskedRows masked(sink, has_mask ? parts.bits.data() + mask_at : nullptr, mask_stride);
+  return decode_dib_rows(parts, max_pixels, masked);
 }
 
 }  // namespace
@@ -117,9 +129,8 @@ bool looks_like_icon(std::span<const std::uint8_t> bytes) {
   return bytes[0] == 0 && bytes[1] == 0 && (type == 1 || type == 2) && count > 0;
 }
 
-std::optional<Picture> decode_icon_picture(std::span<const std::uint8_t> bytes,
-                                           std::int64_t max_pixels) {
-  if (!looks_like_icon(bytes)) return std::nullopt;
+bool decode_icon_rows(std::span<const std::uint8_t> bytes, std::int64_t max_pixels, RowSink& sink) {
+  if (!looks_like_icon(bytes)) return false;
   ByteReader in(bytes);
   in.u16();  // reserved
   in.u16();  // 1: icon, 2: cursor
@@ -140,11 +151,13 @@ std::optional<Picture> decode_icon_picture(std::span<const std::uint8_t> bytes,
   });
   for (std::size_t i = 0; i < entries.size() && i < kMaxAttempts; ++i) {
     const Entry& e = entries[i];
-    auto picture = looks_like_png(e.data) ? decode_png_picture(e.data, max_pixels)
-                                          : decode_dib_entry(e.data, max_pixels);
-    if (picture) return picture;
+    // An entry that fails after its first rows leaves them in the sink; the next one's begin
+    // starts the picture over.
+    const bool decoded = looks_like_png(e.data) ? decode_png_rows(e.data, max_pixels, sink)
+                                                : decode_dib_entry(e.data, max_pixels, sink);
+    if (decoded) return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace rastelle::image

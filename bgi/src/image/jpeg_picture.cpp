@@ -1,5 +1,6 @@
 // JPEG files through libjpeg-turbo: baseline and progressive, greyscale, YCbCr and RGB, and
-// CMYK/YCCK as Adobe applications write them.
+// CMYK/YCCK as Adobe applications write them, delivered scanline by scanline. (A progressive
+// file's coefficients are held whole by the library until its last scan.)
 // jpeglib.h uses size_t and FILE without including their headers.
 #include <cstddef>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <new>
 #include <vector>
 
 #include "image/picture.h"
@@ -43,12 +45,13 @@ raster::Pixel pixel_of_cmyk(const JSAMPLE* p, bool inverted) {
   const unsigned y = inverted ? p[2] : 255u - p[2];
   const unsigned k = inverted ? p[3] : 255u - p[3];
   const unsigned r = (c * k + 127) / 255, g = (m * k + 127) / 255, b = (y * k + 127) / 255;
-  return (r << 16) | (g << 8) | b;
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
 // Everything that longjmp may skip lives in the caller; nothing here has a destructor.
 bool decode(jpeg_decompress_struct& cinfo, std::span<const std::uint8_t> bytes,
-            std::int64_t max_pixels, Picture& picture, std::vector<JSAMPLE>& cmyk_row) {
+            std::int64_t max_pixels, RowSink& sink, std::vector<JSAMPLE>& cmyk_row,
+            std::vector<raster::Pixel>& row) {
   ErrorManager& errors = *reinterpret_cast<ErrorManager*>(cinfo.err);
   if (setjmp(errors.escape) != 0) return false;
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
@@ -58,23 +61,25 @@ bool decode(jpeg_decompress_struct& cinfo, std::span<const std::uint8_t> bytes,
       area > kMaxPicturePixels)
     return false;
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  // BGRX: the fourth byte comes out 255, opaque.
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
-  if (!picture.pixels.allocate(static_cast<int>(cinfo.image_width),
-                               static_cast<int>(cinfo.image_height)))
+  if (!sink.begin(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)))
     return false;
+  row.resize(cinfo.image_width);
   if (cmyk) cmyk_row.resize(std::size_t{cinfo.image_width} * 4);
   jpeg_start_decompress(&cinfo);
   if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height)
     return false;
   while (cinfo.output_scanline < cinfo.output_height) {
     const int y = static_cast<int>(cinfo.output_scanline);
-    raster::Pixel* out = picture.pixels.row(y);
-    JSAMPROW row = cmyk ? cmyk_row.data() : reinterpret_cast<JSAMPROW>(out);
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return false;
+    JSAMPROW samples = cmyk ? cmyk_row.data() : reinterpret_cast<JSAMPROW>(row.data());
+    if (jpeg_read_scanlines(&cinfo, &samples, 1) != 1) return false;
+    if (!sink.wants(y)) continue;
     if (cmyk) {
       for (JDIMENSION x = 0; x < cinfo.output_width; ++x)
-        out[x] = pixel_of_cmyk(cmyk_row.data() + 4 * x, cinfo.saw_Adobe_marker);
+        row[x] = pixel_of_cmyk(cmyk_row.data() + 4 * x, cinfo.saw_Adobe_marker);
     }
+    sink.row(y, row.data());
   }
   jpeg_finish_decompress(&cinfo);
   return true;
@@ -86,9 +91,8 @@ bool looks_like_jpeg(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::optional<Picture> decode_jpeg_picture(std::span<const std::uint8_t> bytes,
-                                           std::int64_t max_pixels) {
-  if (!looks_like_jpeg(bytes)) return std::nullopt;
+bool decode_jpeg_rows(std::span<const std::uint8_t> bytes, std::int64_t max_pixels, RowSink& sink) {
+  if (!looks_like_jpeg(bytes)) return false;
   jpeg_decompress_struct cinfo{};
   ErrorManager errors{};
   cinfo.err = jpeg_std_error(&errors.pub);
@@ -96,14 +100,19 @@ std::optional<Picture> decode_jpeg_picture(std::span<const std::uint8_t> bytes,
   errors.pub.output_message = output_message;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = check_scans;
-  Picture picture;
   std::vector<JSAMPLE> cmyk_row;
+  std::vector<raster::Pixel> row;
   jpeg_create_decompress(&cinfo);
   cinfo.progress = &progress;
-  const bool ok = decode(cinfo, bytes, max_pixels, picture, cmyk_row);
+  // Memory that runs short for a row gives nothing, with the library's state let go.
+  bool ok = false;
+  try {
+    ok = decode(cinfo, bytes, max_pixels, sink, cmyk_row, row);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
   jpeg_destroy_decompress(&cinfo);
-  if (!ok) return std::nullopt;
-  return picture;
+  return ok;
 }
 
 }  // namespace rastelle::image

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "image/file_replace.h"
 #include "image/picture_file.h"
 #include "image/png_encode.h"
 #include "image/save_name.h"
@@ -21,6 +21,7 @@
 #include "platform/desktop/fault_report.h"
 #include "platform/desktop/file_dialog.h"
 #include "runtime/drawing_call.h"
+#include "runtime/file_replace.h"
 
 namespace rastelle::image {
 
@@ -73,6 +74,9 @@ std::string errno_text(int error, const char* fallback) {
   return error != 0 ? std::strerror(error) : fallback;
 }
 
+constexpr const char* kNoPicture =
+    "it is no picture that can be read (BMP, PNG, JPEG, GIF, icon, EMF or WMF), or it is damaged";
+
 void report_read_failure(const std::string& name, const std::string& reason) {
   desktop::report_fault("readimagefile", "cannot read \"" + name + "\": " + reason);
 }
@@ -98,7 +102,7 @@ bool save_capture(const std::string& name, rastelle::raster::Surface& capture,
       return false;
     }
     errno = 0;
-    if (!image::replace_file(name.c_str(), {std::span<const std::uint8_t>(*bytes)})) {
+    if (!rastelle::replace_file(name.c_str(), {std::span<const std::uint8_t>(*bytes)})) {
       reason = errno_text(errno, "the file could not be written");
       return false;
     }
@@ -139,8 +143,8 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
     if (!chosen) return;
     name = *chosen;
   }
-  // Read and decode before the drawing lock: only drawing the picture holds it up.
-  image::LoadedPicture picture;
+  const image::PictureTarget target{left, top, std::llabs(std::int64_t{right} - left) + 1,
+                                    std::llabs(std::int64_t{bottom} - top) + 1};
   try {
     std::vector<std::uint8_t> bytes;
     errno = 0;
@@ -155,23 +159,48 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
                               desktop::FaultBox::kShown);
         return;
     }
-    picture = image::decode_picture(bytes);
+    const image::PictureFormat* format = image::find_picture_format(bytes);
+    if (format == nullptr) {
+      report_read_failure(name, kNoPicture);
+      return;
+    }
+    if (format->decode_rows == nullptr) {
+      // A metafile is read and checked before the drawing lock and played under it.
+      const auto metafile = image::read_metafile(bytes);
+      if (metafile == nullptr) {
+        report_read_failure(name, kNoPicture);
+        return;
+      }
+      rastelle::draw_whole_page([&](rastelle::raster::DeviceContext& page, rastelle::WindowData&) {
+        image::play_metafile(*metafile, page, target.left, target.top, target.width, target.height);
+      });
+      return;
+    }
+    // Pixels are decoded before the drawing lock, straight into the part of the target that the
+    // page shows (its size, origin and clip looked at under the lock for a moment); only
+    // drawing that part holds the lock up.
+    std::optional<image::StagedPicture> staged;
+    rastelle::use_active_page([&](rastelle::raster::DeviceContext& page, rastelle::WindowData&) {
+      staged.emplace(page, target);
+    });
+    if (!staged) return;  // the window went meanwhile
+    if (!staged->decode(*format, bytes)) {
+      report_read_failure(name, kNoPicture);
+      return;
+    }
+    rastelle::draw_whole_page([&](rastelle::raster::DeviceContext& page, rastelle::WindowData&) {
+      if (staged->fits(page)) {
+        staged->draw_onto(page);
+        return;
+      }
+      // The viewport changed meanwhile (another thread's call): decoded again for the page as
+      // it is now.
+      image::StagedPicture again(page, target);
+      if (again.decode(*format, bytes)) again.draw_onto(page);
+    });
   } catch (const std::bad_alloc&) {
     report_read_failure(name, "the picture is too large to decode in the memory there is");
-    return;
   }
-  if (!picture) {
-    report_read_failure(name,
-                        "it is no picture that can be read (BMP, PNG, JPEG, GIF, icon, EMF or "
-                        "WMF), or it is damaged");
-    return;
-  }
-
-  const std::int64_t width = std::llabs(std::int64_t{right} - left) + 1;
-  const std::int64_t height = std::llabs(std::int64_t{bottom} - top) + 1;
-  rastelle::draw_whole_page([&](rastelle::raster::DeviceContext& page, rastelle::WindowData&) {
-    image::draw_picture(page, left, top, width, height, picture);
-  });
 }
 
 namespace rastelle::image {
@@ -186,7 +215,7 @@ void write_window_image(const char* filename, int left, int top, int right, int 
     if (!chosen) return;
     name = complete_save_name(*chosen);
   }
-  WindowData* record = window_record(window);
+  WindowData* record = window_record(window, "writeimagefile");
   if (record == nullptr) return;
   // The lock is held for the copy of the pixels only, never while the file is written.
   auto capture = capture_window(*record, left, top, right, bottom, active, origin);

@@ -8,32 +8,17 @@
 #include <cerrno>
 #include <new>
 
-#include "platform/raster/geometry.h"
+#include "image/surface_sink.h"
+#include "platform/raster/blit.h"
+#include "platform/raster/row_stretch.h"
 
 namespace rastelle::image {
 namespace {
 
-template <std::optional<Picture> (*decoder)(std::span<const std::uint8_t>, std::int64_t)>
-LoadedPicture decode_pixels(std::span<const std::uint8_t> bytes) {
-  LoadedPicture loaded;
-  loaded.pixels = decoder(bytes, kMaxPicturePixels);
-  return loaded;
-}
-
-// Read and checked whole here, before the drawing lock; played into the page under it.
-LoadedPicture decode_metafile(std::span<const std::uint8_t> bytes) {
-  LoadedPicture loaded;
-  loaded.metafile = read_metafile(bytes);
-  return loaded;
-}
-
 constexpr PictureFormat kFormats[] = {
-    {"BMP", looks_like_bmp, decode_pixels<decode_bmp_picture>},
-    {"PNG", looks_like_png, decode_pixels<decode_png_picture>},
-    {"JPEG", looks_like_jpeg, decode_pixels<decode_jpeg_picture>},
-    {"GIF", looks_like_gif, decode_pixels<decode_gif_picture>},
-    {"ICO", looks_like_icon, decode_pixels<decode_icon_picture>},
-    {"metafile", looks_like_metafile, decode_metafile},
+    {"BMP", looks_like_bmp, decode_bmp_rows},    {"PNG", looks_like_png, decode_png_rows},
+    {"JPEG", looks_like_jpeg, decode_jpeg_rows}, {"GIF", looks_like_gif, decode_gif_rows},
+    {"ICO", looks_like_icon, decode_icon_rows},  {"metafile", looks_like_metafile, nullptr},
 };
 
 class FileDescriptor {
@@ -50,76 +35,36 @@ class FileDescriptor {
   int fd_;
 };
 
-inline raster::Pixel blend(raster::Pixel over, raster::Pixel under) {
-  const std::uint32_t a = over >> 24, b = 255 - a;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const std::uint32_t v = ((over >> shift) & 0xFF) * a + ((under >> shift) & 0xFF) * b;
-    out |= ((v + 127) / 255) << shift;
-  }
-  return out;
-}
-
-// The source position of destination position i of n, for a source of size m: the source pixel
-// under the destination pixel's centre.
-inline std::int64_t nearest(std::int64_t i, std::int64_t n, std::int64_t m) {
-  return ((2 * i + 1) * m) / (2 * n);
-}
-
-void draw_pixels(raster::DeviceContext& page, std::int64_t left, std::int64_t top,
-                 std::int64_t width, std::int64_t height, const Picture& picture) {
-  if (page.surface == nullptr) return;
-  const raster::Surface& src = picture.pixels;
-  if (src.width() <= 0 || src.height() <= 0) return;
-  const raster::Rect drawable = page.drawable();
-  const std::int64_t dl = left + page.origin.x, dt = top + page.origin.y;
-  const std::int64_t x0 = std::max<std::int64_t>(dl, drawable.left);
-  const std::int64_t x1 = std::min<std::int64_t>(dl + width, drawable.right);
-  const std::int64_t y0 = std::max<std::int64_t>(dt, drawable.top);
-  const std::int64_t y1 = std::min<std::int64_t>(dt + height, drawable.bottom);
-  if (x0 >= x1 || y0 >= y1) return;
-
-  // The source column of every visible destination column, worked out once.
-  std::vector<std::int32_t> columns(static_cast<std::size_t>(x1 - x0));
-  for (std::int64_t x = x0; x < x1; ++x)
-    columns[x - x0] = static_cast<std::int32_t>(nearest(x - dl, width, src.width()));
-  raster::Surface& dst = *page.surface;
-  for (std::int64_t y = y0; y < y1; ++y) {
-    const raster::Pixel* in = src.row(static_cast<int>(nearest(y - dt, height, src.height())));
-    raster::Pixel* out = dst.row(static_cast<int>(y)) + x0;
-    const std::size_t n = columns.size();
-    if (!picture.has_alpha) {
-      for (std::size_t i = 0; i < n; ++i)
-        out[i] = in[columns[i]] & 0x00FFFFFFu;
-      continue;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      const raster::Pixel p = in[columns[i]];
-      const std::uint32_t a = p >> 24;
-      if (a == 255)
-        out[i] = p & 0x00FFFFFFu;
-      else if (a != 0)
-        out[i] = blend(p, out[i]);
-    }
-  }
+raster::StretchTarget stretch_target(const PictureTarget& t) {
+  return raster::StretchTarget{t.left, t.top, t.width, t.height};
 }
 
 }  // namespace
-
-void settle_alpha(Picture& picture) {
-  const raster::Pixel* p = picture.pixels.data();
-  const std::int64_t n = std::int64_t{picture.pixels.width()} * picture.pixels.height();
-  picture.has_alpha = std::any_of(p, p + n, [](raster::Pixel v) { return (v >> 24) != 0xFF; });
-}
 
 std::span<const PictureFormat> picture_formats() {
   return kFormats;
 }
 
-LoadedPicture decode_picture(std::span<const std::uint8_t> bytes) {
+const PictureFormat* find_picture_format(std::span<const std::uint8_t> bytes) {
   for (const PictureFormat& format : kFormats)
-    if (format.sniff(bytes)) return format.decode(bytes);
-  return {};
+    if (format.sniff(bytes)) return &format;
+  return nullptr;
+}
+
+LoadedPicture decode_picture(std::span<const std::uint8_t> bytes) {
+  LoadedPicture loaded;
+  const PictureFormat* format = find_picture_format(bytes);
+  if (format == nullptr) return loaded;
+  if (format->decode_rows == nullptr) {
+    loaded.metafile = read_metafile(bytes);
+    return loaded;
+  }
+  Picture picture;
+  SurfaceSink sink(picture.pixels);
+  if (!format->decode_rows(bytes, kMaxPicturePixels, sink)) return loaded;
+  settle_alpha(picture);
+  loaded.pixels = std::move(picture);
+  return loaded;
 }
 
 FileRead read_picture_file(const std::string& path, std::vector<std::uint8_t>& bytes) {
@@ -146,13 +91,81 @@ FileRead read_picture_file(const std::string& path, std::vector<std::uint8_t>& b
   return FileRead::kRead;
 }
 
-void draw_picture(raster::DeviceContext& page, std::int64_t left, std::int64_t top,
-                  std::int64_t width, std::int64_t height, const LoadedPicture& picture) {
-  if (width <= 0 || height <= 0) return;
-  if (picture.pixels)
-    draw_pixels(page, left, top, width, height, *picture.pixels);
-  else if (picture.metafile)
-    play_metafile(*picture.metafile, page, left, top, width, height);
+// The decoder's rows, stretched into the visible part as they come.
+class StagedPicture::Sink final : public RowSink {
+ public:
+  explicit Sink(StagedPicture& picture) : picture_(picture) {}
+
+  bool begin(int width, int height) override {
+    stretch_.reset();
+    // A fresh, transparent part each time: a decoder that starts over forgets what it gave.
+    raster::Surface& part = picture_.pixels_;
+    if (!part.allocate(static_cast<int>(picture_.visible_.width()),
+                       static_cast<int>(picture_.visible_.height())))
+      return false;
+    dc_.surface = &part;
+    dc_.origin = raster::Point{picture_.geometry_.origin.x - picture_.visible_.left,
+                               picture_.geometry_.origin.y - picture_.visible_.top};
+    stretch_.emplace(dc_, stretch_target(picture_.target_), width, height, raster::BlitOp::kCopy);
+    return stretch_->active();
+  }
+  bool wants(int y) const override { return stretch_ && stretch_->wants(y); }
+  void row(int y, const raster::Pixel* pixels, int first, int step) override {
+    if (stretch_) stretch_->put(y, pixels, first, step);
+  }
+
+ private:
+  StagedPicture& picture_;
+  raster::DeviceContext dc_;
+  std::optional<raster::RowStretch> stretch_;
+};
+
+StagedPicture::Geometry StagedPicture::geometry_of(const raster::DeviceContext& page) {
+  Geometry g;
+  if (page.surface != nullptr) {
+    g.width = page.surface->width();
+    g.height = page.surface->height();
+  }
+  g.origin = page.origin;
+  g.has_clip = page.has_clip;
+  g.clip = page.clip;
+  return g;
+}
+
+StagedPicture::StagedPicture(const raster::DeviceContext& page, const PictureTarget& target)
+    : geometry_(geometry_of(page)), target_(target) {
+  if (page.surface == nullptr || target.width <= 0 || target.height <= 0) return;
+  const raster::Rect area = page.drawable();
+  const std::int64_t left = target.left + page.origin.x, top = target.top + page.origin.y;
+  const std::int64_t x0 = std::max<std::int64_t>(left, area.left);
+  const std::int64_t y0 = std::max<std::int64_t>(top, area.top);
+  const std::int64_t x1 = std::min<std::int64_t>(left + target.width, area.right);
+  const std::int64_t y1 = std::min<std::int64_t>(top + target.height, area.bottom);
+  // Within the page when not empty, so the corners fit in int.
+  if (x0 < x1 && y0 < y1)
+    visible_ = raster::Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                            static_cast<int>(y1)};
+}
+
+bool StagedPicture::decode(const PictureFormat& format, std::span<const std::uint8_t> bytes,
+                           std::int64_t max_pixels) {
+  decoded_ = false;
+  if (visible_.empty() || format.decode_rows == nullptr) return false;
+  Sink sink(*this);
+  decoded_ = format.decode_rows(bytes, max_pixels, sink);
+  if (!decoded_) pixels_.release();
+  return decoded_;
+}
+
+bool StagedPicture::fits(const raster::DeviceContext& page) const {
+  return geometry_of(page) == geometry_;
+}
+
+void StagedPicture::draw_onto(raster::DeviceContext& page) const {
+  if (!decoded_) return;
+  const raster::Point at{static_cast<int>(std::int64_t{visible_.left} - page.origin.x),
+                         static_cast<int>(std::int64_t{visible_.top} - page.origin.y)};
+  raster::bit_blt(page, at, pixels_.view(), raster::BlitOp::kAlphaOver);
 }
 
 }  // namespace rastelle::image

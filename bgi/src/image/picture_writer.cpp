@@ -10,9 +10,9 @@
 #include "image/bmp_file_header.h"
 #include "image/dib_encode.h"
 #include "image/dib_header.h"
-#include "image/file_replace.h"
 #include "image/png_encode.h"
 #include "image/save_name.h"
+#include "runtime/file_replace.h"
 
 namespace rastelle::image {
 namespace {

@@ -20,13 +20,13 @@ namespace image {
 void print_window(const char* title, double width, double left_margin, double top_margin, int left,
                   int top, int right, int bottom, bool active, WindowHandle handle,
                   CaptureOrigin origin) {
-  WindowData* record = window_record(handle);
+  WindowData* record = window_record(handle, "printimage");
   if (record == nullptr) return;
   const bool on_screen = record->window_handle->backend->has_screen;
   desktop::PrinterChoice choice;
   if (!choose_print_destination(choice, on_screen)) return;
   // The window may have gone while the dialog was open.
-  record = window_record(handle);
+  record = window_record(handle, "printimage");
   if (record == nullptr) return;
   const std::string heading = title != nullptr ? std::string(title) : record->caption;
   const auto capture = capture_window(*record, left, top, right, bottom, active, origin);

@@ -3,10 +3,10 @@
 #include <span>
 #include <string>
 
-#include "image/file_replace.h"
 #include "platform/desktop/fault_report.h"
 #include "platform/desktop/print_dialog.h"
 #include "platform/desktop/print_page.h"
+#include "runtime/file_replace.h"
 
 namespace rastelle::image {
 

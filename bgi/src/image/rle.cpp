@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "image/picture.h"
+#include "image/surface_sink.h"
+
 namespace rastelle::image {
 namespace {
 
@@ -20,23 +23,46 @@ std::uint8_t literal_index(const std::uint8_t* bytes, std::uint64_t i, unsigned 
 
 }  // namespace
 
-void decode_rle(std::span<const std::uint8_t> stream, unsigned bit_count,
-                const std::array<raster::Pixel, 256>& lut, raster::Surface& out) {
-  const auto width = static_cast<std::uint64_t>(out.width());
-  const auto height = static_cast<std::uint64_t>(out.height());
+void decode_rle_rows(std::span<const std::uint8_t> stream, unsigned bit_count,
+                     const std::array<raster::Pixel, 256>& lut, int width_in, int height_in,
+                     RowSink& sink) {
+  if (width_in <= 0 || height_in <= 0) return;
+  const auto width = static_cast<std::uint64_t>(width_in);
+  const auto height = static_cast<std::uint64_t>(height_in);
+  std::vector<raster::Pixel> row(static_cast<std::size_t>(width), 0);
   const std::uint8_t* s = stream.data();
   const std::size_t n = stream.size();
   std::uint64_t x = 0;
   std::uint64_t y = 0;  // rows counted from the bottom
   std::size_t pos = 0;
+  auto top_down = [&](std::uint64_t bottom_up) { return static_cast<int>(height - 1 - bottom_up); };
+  // Only rows the sink wants are painted; painted says the row holds pixels to clear after it.
+  bool wanted = sink.wants(top_down(0));
+  bool painted = false;
+
+  // Delivers row y as painted and the rows after it up to `to` as the stream leaves them
+  // (untouched), then moves to row `to`.
+  auto leave_rows = [&](std::uint64_t to) {
+    to = std::min(to, height);
+    if (y >= to) return;
+    if (wanted) sink.row(top_down(y), row.data());
+    if (painted) {
+      std::fill(row.begin(), row.end(), 0);
+      painted = false;
+    }
+    for (std::uint64_t r = y + 1; r < to; ++r)
+      if (sink.wants(top_down(r))) sink.row(top_down(r), row.data());
+    y = to;
+    wanted = y < height && sink.wants(top_down(y));
+  };
 
   // Paints count pixels from (x, y) rightwards, keeping those inside, and advances x.
   auto paint = [&](std::uint64_t count, auto index_of) {
-    if (y < height && x < width) {
-      raster::Pixel* row = out.row(static_cast<int>(height - 1 - y));
+    if (wanted && x < width) {
       const std::uint64_t visible = std::min(count, width - x);
       for (std::uint64_t i = 0; i < visible; ++i)
         row[x + i] = lut[index_of(i)];
+      painted = painted || visible > 0;
     }
     x += count;
   };
@@ -56,13 +82,13 @@ void decode_rle(std::span<const std::uint8_t> stream, unsigned bit_count,
       }
     } else if (second == kEndOfRow) {
       x = 0;
-      ++y;
+      leave_rows(y + 1);
     } else if (second == kEndOfPicture) {
       break;
     } else if (second == kDelta) {
       if (n - pos < 2) break;
       x += s[pos];
-      y += s[pos + 1];
+      leave_rows(y + s[pos + 1]);
       pos += 2;
     } else {
       const std::uint64_t bytes = bit_count == 8 ? second : (second + 1u) / 2;
@@ -79,6 +105,13 @@ void decode_rle(std::span<const std::uint8_t> stream, unsigned bit_count,
       pos += static_cast<std::size_t>(std::min(padded, available));
     }
   }
+  leave_rows(height);
+}
+
+void decode_rle(std::span<const std::uint8_t> stream, unsigned bit_count,
+                const std::array<raster::Pixel, 256>& lut, raster::Surface& out) {
+  SurfaceSink sink(out);
+  decode_rle_rows(stream, bit_count, lut, out.width(), out.height(), sink);
 }
 
 namespace {

@@ -16,10 +16,19 @@
 
 namespace rastelle::image {
 
-// Paints the stream into out (rows of the DIB bottom-up: the DIB's row 0 is out's last row),
-// each colour index through lut. Pixels that fall outside out are dropped; pixels the stream
-// does not reach are left as they are. Stops at the end of the picture, at the top row, or
-// where the stream ends, even inside a code. Reads nothing outside the stream.
+class RowSink;  // image/picture.h
+
+// Decodes the stream of a width x height picture row by row, each colour index through lut:
+// every row the sink wants is delivered once, in the order the stream paints them (the DIB's row
+// 0, its bottom row, is the sink's row height - 1). Pixels that fall outside the picture are
+// dropped; pixels the stream does not reach are 0. The stream stops at the end of the picture,
+// at the top row, or where it ends, even inside a code; the rows after are delivered as 0.
+// Reads nothing outside the stream; holds one row. Does not call the sink's begin.
+void decode_rle_rows(std::span<const std::uint8_t> stream, unsigned bit_count,
+                     const std::array<raster::Pixel, 256>& lut, int width, int height,
+                     RowSink& sink);
+
+// The same into out, a surface of the picture's size.
 void decode_rle(std::span<const std::uint8_t> stream, unsigned bit_count,
                 const std::array<raster::Pixel, 256>& lut, raster::Surface& out);
 

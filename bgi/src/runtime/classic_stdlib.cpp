@@ -69,6 +69,10 @@ RASTELLE_REPLACEABLE int random(int n) {
   return rastelle_random(n);
 }
 
+long rastelle_c_library_random(void) {
+  return ::random();
+}
+
 RASTELLE_REPLACEABLE void randomize(void) {
   const auto now = static_cast<unsigned long>(std::time(nullptr));
   const auto pid = static_cast<unsigned long>(getpid());

@@ -1,4 +1,4 @@
-// The console-style timing and sound calls.
+// The console-style pause.
 #include <dos.h>
 
 #include "runtime/program_activity.h"
@@ -14,7 +14,3 @@ void delay(int ms) {
   }
   rastelle::end_program_if_requested();
 }
-
-// There is no PC speaker to drive.
-void sound(unsigned) {}
-void nosound(void) {}

@@ -1,7 +1,8 @@
 // The one way through a call that draws into, reads or changes the active page. Each form below
 // fixes the order of such a call:
 //
-//   1. look the current window up (the no-current-window exit when there is none);
+//   1. look the current window up (the no-current-window exit, naming the public call that
+//      used the form, when there is none);
 //   2. take its drawing lock with the active page (waiting at most 5000 ms; when the wait runs
 //      out, or the window was closed meanwhile, the call does nothing and never touches a page);
 //   3. do the call's work on the page;
@@ -33,9 +34,9 @@ namespace rastelle {
 
 // A call that touches a region: draw(page, window) returns the Touched region.
 template <class Draw>
-void draw_on_active_page(Draw&& draw) noexcept {
+void draw_on_active_page(Draw&& draw, const char* call = __builtin_FUNCTION()) noexcept {
   try {
-    DrawingFrame frame;
+    DrawingFrame frame(call);
     if (!frame.locked()) return;
     const Touched touched = std::forward<Draw>(draw)(frame.page(), frame.window());
     frame.refresh(touched);
@@ -45,9 +46,9 @@ void draw_on_active_page(Draw&& draw) noexcept {
 
 // A call that may have changed the whole page: draw(page, window) returns nothing.
 template <class Draw>
-void draw_whole_page(Draw&& draw) noexcept {
+void draw_whole_page(Draw&& draw, const char* call = __builtin_FUNCTION()) noexcept {
   try {
-    DrawingFrame frame;
+    DrawingFrame frame(call);
     if (!frame.locked()) return;
     std::forward<Draw>(draw)(frame.page(), frame.window());
     frame.refresh_whole();
@@ -59,9 +60,9 @@ void draw_whole_page(Draw&& draw) noexcept {
 // drawing: use(page, window) returns the call's answer; `otherwise` is the answer when the page
 // could not be had.
 template <class T, class Use>
-T use_active_page(T otherwise, Use&& use) noexcept {
+T use_active_page(T otherwise, Use&& use, const char* call = __builtin_FUNCTION()) noexcept {
   try {
-    DrawingFrame frame;
+    DrawingFrame frame(call);
     if (!frame.locked()) return otherwise;
     return std::forward<Use>(use)(frame.page(), frame.window());
   } catch (const std::bad_alloc&) {
@@ -70,9 +71,9 @@ T use_active_page(T otherwise, Use&& use) noexcept {
 }
 
 template <class Use>
-void use_active_page(Use&& use) noexcept {
+void use_active_page(Use&& use, const char* call = __builtin_FUNCTION()) noexcept {
   try {
-    DrawingFrame frame;
+    DrawingFrame frame(call);
     if (!frame.locked()) return;
     std::forward<Use>(use)(frame.page(), frame.window());
   } catch (const std::bad_alloc&) {

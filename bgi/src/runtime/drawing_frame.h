@@ -34,19 +34,34 @@ inline Touched touched_by_pen(const raster::Rect& extent) {
   return Touched{extent, true};
 }
 
-// The current window's record; takes the no-current-window exit when there is none. Every call
-// that acts on the current window comes here first: where the close button has asked for the
+// The current window's record; takes the no-current-window exit when there is none, naming
+// `call`: the public call that needed the window, which the default argument takes from the
+// caller's own name (helpers between the public call and this pass theirs on). Every call that
+// acts on the current window comes here first: where the close button has asked for the
 // program's end, it ends here. Inline, since drawing calls made once per pixel start with it:
 // while the current number is the one this thread last looked up, the answer is its cached
 // window, without lock or reference count.
-inline WindowData& current_window() {
+inline WindowData& current_window(const char* call = __builtin_FUNCTION()) {
   end_program_if_requested();
   const ThreadWindow& t = this_thread_window;
   if (t.pinned != nullptr) return *t.pinned;
   if (t.cached != nullptr &&
       t.cached_number == current_window_number.load(std::memory_order_acquire)) [[likely]]
     return *t.cached;
-  return current_window_slowly();
+  return current_window_slowly(call);
+}
+
+// The current window's record, or null when there is none (for the calls that answer without
+// a window instead of ending the program). Ends the program here when its end was asked for.
+inline WindowData* current_window_if_any() {
+  end_program_if_requested();
+  const ThreadWindow& t = this_thread_window;
+  if (t.pinned != nullptr) return t.pinned;
+  if (t.cached != nullptr &&
+      t.cached_number == current_window_number.load(std::memory_order_acquire))
+    return t.cached;
+  // The look-up makes the window this thread's cached one.
+  return host_registry().look_up_current() != nullptr ? t.cached : nullptr;
 }
 
 // Holds the drawing lock of a window and its active page for the lifetime of the object. When
@@ -54,7 +69,9 @@ inline WindowData& current_window() {
 // page.
 class DrawingFrame {
  public:
-  DrawingFrame() : DrawingFrame(current_window()) {}  // the current window
+  // The current window, for the public call `call`.
+  explicit DrawingFrame(const char* call = __builtin_FUNCTION())
+      : DrawingFrame(current_window(call)) {}
   explicit DrawingFrame(WindowData& window) : window_(&window) {
     // When the wait runs out the frame stays unlocked: the call draws nothing and never touches
     // the page, which another thread is still using.

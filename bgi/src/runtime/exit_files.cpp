@@ -14,6 +14,7 @@
 
 #include "runtime/recording/window_recording.h"
 #include "runtime/snapshot.h"
+#include "runtime/temporary_files.h"
 
 namespace rastelle {
 namespace {
@@ -22,12 +23,14 @@ std::atomic<bool> exit_files_written{false};
 
 // A signal handler may do almost nothing: it hands the signal to a thread of ours through a
 // pipe, and that thread writes the files and then ends the program by the same signal. A second
-// signal while the files are being written ends the program at once.
+// signal while the files are being written ends the program at once, leaving no temporary file.
 int signal_pipe[2] = {-1, -1};
 std::atomic<int> signals_caught{0};
 
 void on_signal(int number) {
   if (signals_caught.fetch_add(1) > 0) {
+    // The files being written are given up: their temporary files go first.
+    remove_temporary_files_now();
     signal(number, SIG_DFL);
     raise(number);
     return;
@@ -50,15 +53,19 @@ void watch_signals() {
   }
   write_exit_files();
   std::fflush(nullptr);
+  // Other threads may be writing files of their own: their temporary files go too.
+  remove_temporary_files_now();
   signal(byte, SIG_DFL);
   raise(byte);
   _exit(128 + byte);  // in case the signal is blocked after all
 }
 
+// Left at the default, or only given the removal of temporary files, which ends the program as
+// the default does.
 bool handled_by_default(int number) {
   struct sigaction current {};
   return sigaction(number, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-         current.sa_handler == SIG_DFL;
+         (current.sa_handler == SIG_DFL || current.sa_handler == remove_temporary_files_and_end);
 }
 
 void install_signal_writers() {

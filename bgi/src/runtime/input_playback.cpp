@@ -46,9 +46,9 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-Event key_event(std::uint32_t keysym, unsigned modifiers) {
+Event key_event(EventType type, std::uint32_t keysym, unsigned modifiers) {
   Event e;
-  e.type = EventType::kKey;
+  e.type = type;
   e.keysym = keysym;
   e.modifiers = modifiers;
   e.text_length = -1;  // made without a display: the runtime derives the character
@@ -64,39 +64,90 @@ Event pointer_event(EventType type, int x, int y, int button) {
   return e;
 }
 
-bool parse_key(std::string_view name, std::vector<Event>& events) {
-  unsigned modifiers = 0;
-  for (;;) {
-    if (starts_with_nocase(name, "ctrl+") && name.size() > 5) {
-      modifiers |= display::kControlModifier;
-      name.remove_prefix(5);
-    } else if (starts_with_nocase(name, "shift+") && name.size() > 6) {
-      modifiers |= display::kShiftModifier;
-      name.remove_prefix(6);
-    } else if (starts_with_nocase(name, "alt+") && name.size() > 4) {
-      modifiers |= display::kAltModifier;
-      name.remove_prefix(4);
-    } else {
-      break;
+// The modifier that a modifier key holds, or 0 for any other key.
+unsigned modifier_of_key(std::uint32_t keysym) {
+  namespace ks = display::keysym;
+  switch (keysym) {
+    case ks::kShiftL:
+    case ks::kShiftR:
+      return display::kShiftModifier;
+    case ks::kControlL:
+    case ks::kControlR:
+      return display::kControlModifier;
+    case ks::kAltL:
+    case ks::kAltR:
+    case ks::kMetaL:
+    case ks::kMetaR:
+      return display::kAltModifier;
+    default:
+      return 0;
+  }
+}
+
+// The key events of a key token: its press, its release or both (key:), with the keys of its
+// prefixes ctrl+, shift+ and alt+ pressed before it and let go after it, as a user's fingers
+// would. Every event carries the modifiers held at that moment, those of modifier keys held
+// down by earlier down: tokens included (`held`, which down: and up: of such keys change).
+enum class KeyAction { kPress, kRelease, kPressAndRelease };
+
+bool parse_key(std::string_view name, KeyAction action, unsigned& held,
+               std::vector<Event>& events) {
+  struct Prefix {
+    std::string_view text;
+    std::uint32_t keysym;
+  };
+  static constexpr Prefix kPrefixes[] = {{"ctrl+", display::keysym::kControlL},
+                                         {"shift+", display::keysym::kShiftL},
+                                         {"alt+", display::keysym::kAltL}};
+  std::vector<std::uint32_t> prefix_keys;
+  for (bool found = true; found;) {
+    found = false;
+    for (const Prefix& prefix : kPrefixes) {
+      if (starts_with_nocase(name, prefix.text) && name.size() > prefix.text.size()) {
+        prefix_keys.push_back(prefix.keysym);
+        name.remove_prefix(prefix.text.size());
+        found = true;
+      }
     }
   }
   const std::uint32_t keysym = display::keysym::keysym_from_name(name);
   if (keysym == 0) return false;
-  events.push_back(key_event(keysym, modifiers));
+  const auto press = [&](std::uint32_t key) {
+    events.push_back(key_event(EventType::kKey, key, held));
+    held |= modifier_of_key(key);
+  };
+  const auto release = [&](std::uint32_t key) {
+    events.push_back(key_event(EventType::kKeyRelease, key, held));
+    held &= ~modifier_of_key(key);
+  };
+  if (action != KeyAction::kRelease) {
+    for (const std::uint32_t key : prefix_keys)
+      press(key);
+    press(keysym);
+  }
+  if (action != KeyAction::kPress) {
+    release(keysym);
+    for (auto key = prefix_keys.rbegin(); key != prefix_keys.rend(); ++key)
+      release(*key);
+  }
   return true;
 }
 
-// Each character of UTF-8 text as a key; a byte that is not UTF-8 stands for itself (Latin-1).
-void parse_text(std::string_view text, std::vector<Event>& events) {
+// Each character of UTF-8 text as a key pressed and let go; a byte that is not UTF-8 stands for
+// itself (Latin-1).
+void parse_text(std::string_view text, unsigned held, std::vector<Event>& events) {
   for (std::size_t i = 0; i < text.size();) {
     Utf8Character c = decode_utf8(text, i);
     if (c.length == 0) c = {static_cast<unsigned char>(text[i]), 1};
-    events.push_back(key_event(display::keysym::keysym_from_unicode(static_cast<int>(c.code)), 0));
+    const std::uint32_t keysym = display::keysym::keysym_from_unicode(static_cast<int>(c.code));
+    events.push_back(key_event(EventType::kKey, keysym, held));
+    events.push_back(key_event(EventType::kKeyRelease, keysym, held));
     i += c.length;
   }
 }
 
-bool parse_token(std::string_view token, std::vector<PlaybackStep>& steps, std::string& reason) {
+bool parse_token(std::string_view token, unsigned& held, std::vector<PlaybackStep>& steps,
+                 std::string& reason) {
   PlaybackStep step;
   const std::size_t colon = token.find(':');
   const std::string_view word = token.substr(0, colon);
@@ -117,15 +168,18 @@ bool parse_token(std::string_view token, std::vector<PlaybackStep>& steps, std::
       reason = "wait needs milliseconds from 0 to " + std::to_string(kLongestWait);
       return false;
     }
-  } else if (word == "key" && has_value) {
+  } else if ((word == "key" || word == "down" || word == "up") && has_value) {
     step.kind = PlaybackStep::Kind::kEvents;
-    if (!parse_key(value, step.events)) {
+    const KeyAction action = word == "down" ? KeyAction::kPress
+                             : word == "up" ? KeyAction::kRelease
+                                            : KeyAction::kPressAndRelease;
+    if (!parse_key(value, action, held, step.events)) {
       reason = "no such key name";
       return false;
     }
   } else if (word == "text" && has_value) {
     step.kind = PlaybackStep::Kind::kEvents;
-    parse_text(value, step.events);
+    parse_text(value, held, step.events);
   } else if ((word == "click" || word == "rclick" || word == "dblclick" || word == "move") &&
              has_value) {
     step.kind = PlaybackStep::Kind::kEvents;
@@ -249,6 +303,7 @@ void play(std::vector<PlaybackStep> steps) {
 std::vector<PlaybackStep> parse_input_script(std::string_view script,
                                              std::vector<std::string>& complaints) {
   std::vector<PlaybackStep> steps;
+  unsigned held_modifiers = 0;  // of modifier keys that down: holds
   std::size_t i = 0;
   while (i < script.size()) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -260,7 +315,7 @@ std::vector<PlaybackStep> parse_input_script(std::string_view script,
     if (end == i) break;
     const std::string_view token = script.substr(i, end - i);
     std::string reason;
-    if (!parse_token(token, steps, reason))
+    if (!parse_token(token, held_modifiers, steps, reason))
       complaints.push_back("RASTELLE_INPUT: skipping \"" + std::string(token) + "\": " + reason);
     i = end;
   }

@@ -1,9 +1,13 @@
 // RASTELLE_INPUT: input played into the windows as if the user gave it, for automated runs.
 // Tokens are separated by spaces:
 //   wait:MS        pause MS milliseconds after the previous token
-//   key:NAME       press the key of X keysym NAME (a, Escape, Up, F1, Return, space); the
-//                  prefixes ctrl+, shift+ and alt+ hold those keys (key:ctrl+c)
-//   text:STRING    type each character of STRING (UTF-8)
+//   key:NAME       press and let go the key of X keysym NAME (a, Escape, Up, F1, Return, space);
+//                  the prefixes ctrl+, shift+ and alt+ hold those keys meanwhile (key:ctrl+c)
+//   down:NAME      press the key (with its prefixes' keys) and keep it held: until up:NAME,
+//                  it is down for GetAsyncKeyState, and a held modifier key (Shift_L,
+//                  Control_R, Alt_L ...) modifies the keys that follow
+//   up:NAME        let the key (and its prefixes' keys) go
+//   text:STRING    type each character of STRING (UTF-8), each pressed and let go
 //   click:X,Y      left button down and up at X,Y of the drawing area
 //   rclick:X,Y     the same with the right button
 //   dblclick:X,Y   two left clicks in quick succession

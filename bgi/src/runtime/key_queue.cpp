@@ -10,6 +10,7 @@
 #include "runtime/drawing_frame.h"
 #include "runtime/program_activity.h"
 #include "runtime/program_end.h"
+#include "runtime/terminal_input.h"
 #include "runtime/window_host.h"
 
 namespace rastelle {
@@ -37,6 +38,8 @@ void release_key_waiters(WindowData& window) {
 }  // namespace rastelle
 
 int getch(void) {
+  // A console program, with no window open: the terminal's keys.
+  if (!rastelle::host_registry().any_open()) return rastelle::terminal_getch();
   for (;;) {
     rastelle::WindowData& window = rastelle::current_window();
     {
@@ -68,6 +71,7 @@ int getch(void) {
 }
 
 int kbhit(void) {
+  if (!rastelle::host_registry().any_open()) return rastelle::terminal_kbhit();
   rastelle::WindowData& window = rastelle::current_window();
   std::lock_guard lock(window.input_mutex);
   return window.key_queue.empty() ? 0 : 1;

@@ -104,6 +104,10 @@ struct WindowData {
   std::array<bool, kMouseKinds> mouse_keep_all{};
   std::array<MouseHandler, kMouseKinds> mouse_handler{};
   bool closing = false;  // the window is being taken down: waiting getch calls look again
+  // Keys and mouse buttons by virtual-key code, for GetAsyncKeyState and GetKeyState (the bits
+  // of key_state.h), and the virtual key that each held key went down as, by its keycode.
+  std::array<std::uint8_t, 256> key_states{};
+  std::array<std::uint8_t, 256> held_keys{};
 
   std::atomic<bool> auto_refresh{true};
   DrawingLock page_lock;  // the drawing lock: guards the pages and `closed`
@@ -111,7 +115,8 @@ struct WindowData {
 };
 
 // The record of a window; with a null handle, of the current window, taking the
-// no-current-window exit when there is none. Null while a window is still being created.
-WindowData* window_record(WindowHandle hwnd);
+// no-current-window exit (naming `call`) when there is none. Null while a window is still being
+// created.
+WindowData* window_record(WindowHandle hwnd, const char* call = __builtin_FUNCTION());
 
 }  // namespace rastelle

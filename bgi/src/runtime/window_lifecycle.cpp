@@ -14,6 +14,8 @@
 #include "platform/display/backend.h"
 #include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
+#include "runtime/recording/window_recording.h"
+#include "runtime/terminal_input.h"
 #include "runtime/upper_layers.h"
 #include "runtime/window_host.h"
 #include "runtime/window_open.h"
@@ -115,7 +117,11 @@ int open_window(int width, int height, const char* title, int left, int top, boo
     report_open_failure("not enough memory to open a window");
     return -1;
   }
+  // The recording's file is named after the window's number, known from here on.
+  start_recording_file(*host);
   start_input_playback();
+  // Keys go to the window now: a terminal that console input made raw gets its settings back.
+  restore_terminal();
   return number;
 }
 

@@ -224,7 +224,10 @@ bool menu_takes_event(MenuState& menu, const display::Event& event, MenuCommand&
       return true;
     case EventType::kWheel:
     case EventType::kMenuRequest:
+    case EventType::kKeyRelease:
       return true;
+    case EventType::kFocusOut:
+      return false;
     case EventType::kClose:
     case EventType::kLost:
       close_menu(menu);

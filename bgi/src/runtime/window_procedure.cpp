@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "runtime/key_queue.h"
+#include "runtime/key_state.h"
 #include "runtime/key_translation.h"
 #include "runtime/program_end.h"
 #include "runtime/system_metrics.h"
@@ -31,6 +32,8 @@ void update_menu_popup(WindowHost& host, const MenuState& before) {
 void handle_event(WindowHost& host, WindowData& window, ClickTracker& clicks,
                   const display::Event& event) {
   using display::EventType;
+  // The keys and buttons held are the keyboard's and the mouse's, whatever takes the event.
+  note_key_state(window, event);
   // The window menu sees every event first; what it takes goes nowhere else.
   const MenuState before = host.menu;
   MenuCommand command = MenuCommand::kNone;
@@ -46,6 +49,9 @@ void handle_event(WindowHost& host, WindowData& window, ClickTracker& clicks,
     case EventType::kKey:
       queue_key(window, translate_key(event));
       break;
+    case EventType::kKeyRelease:
+    case EventType::kFocusOut:
+      break;  // held keys only (above)
     case EventType::kButtonPress: {
       const int kind =
           clicks.press_kind(event.button, event.x, event.y, std::chrono::steady_clock::now());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <string>
 
 #include "platform/desktop/fault_report.h"
 #include "runtime/drawing_frame.h"
@@ -101,6 +102,13 @@ WindowHost* WindowRegistry::look_up_current() {
   return cached_reference.get();
 }
 
+bool WindowRegistry::any_open() {
+  std::lock_guard lock(mutex_);
+  for (const std::shared_ptr<WindowHost>& host : hosts_)
+    if (host != nullptr) return true;
+  return false;
+}
+
 void WindowRegistry::forget(int n) {
   ThreadWindow& t = this_thread_window;
   if (t.cached_number != n || t.pinned != nullptr) return;
@@ -119,17 +127,17 @@ WindowPin::WindowPin(WindowHost& host) : previous_(this_thread_window.pinned) {
   this_thread_window.pinned = &host.record;
 }
 
-WindowPin::WindowPin() : previous_(this_thread_window.pinned) {
-  this_thread_window.pinned = &current_window();
+WindowPin::WindowPin(const char* call) : previous_(this_thread_window.pinned) {
+  this_thread_window.pinned = &current_window(call);
 }
 
 WindowPin::~WindowPin() {
   this_thread_window.pinned = previous_;
 }
 
-WindowData& current_window_slowly() {
+WindowData& current_window_slowly(const char* call) {
   WindowHost* host = host_registry().look_up_current();
-  if (host == nullptr) exit_without_current_window();
+  if (host == nullptr) exit_without_current_window(call);
   return host->record;
 }
 
@@ -141,15 +149,16 @@ void note_window_open_result(bool opened) {
   last_open_failed.store(!opened, std::memory_order_relaxed);
 }
 
-void exit_without_current_window() {
-  desktop::report_fault("", "Drawing operation was attempted when there was no current window.",
+void exit_without_current_window(const char* call) {
+  desktop::report_fault(call != nullptr ? call : "",
+                        "Drawing operation was attempted when there was no current window.",
                         desktop::FaultBox::kShown);
   std::exit(last_open_failed.load(std::memory_order_relaxed) ? 1 : 0);
 }
 
-WindowData* window_record(WindowHandle hwnd) {
+WindowData* window_record(WindowHandle hwnd, const char* call) {
   if (hwnd != nullptr) return hwnd->data.load(std::memory_order_acquire);
-  return &current_window();
+  return &current_window(call);
 }
 
 }  // namespace rastelle

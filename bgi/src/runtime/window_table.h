@@ -37,6 +37,8 @@ class WindowRegistry {
   std::shared_ptr<WindowHost> find(int n);
   // Every open window, in order of number.
   std::vector<std::shared_ptr<WindowHost>> all();
+  // Whether any window is open.
+  bool any_open();
 
   // The current window for the calling thread, kept alive for it until it looks up another;
   // null when there is none. What current_window() uses when this thread has not got it yet.
@@ -66,9 +68,9 @@ struct ThreadWindow {
 };
 extern constinit thread_local ThreadWindow this_thread_window [[gnu::tls_model("initial-exec")]];
 
-// The current window when this thread has not got it yet, or the no-current-window exit; the
-// slow half of current_window() (drawing_frame.h).
-WindowData& current_window_slowly();
+// The current window when this thread has not got it yet, or the no-current-window exit naming
+// `call`; the slow half of current_window() (drawing_frame.h).
+WindowData& current_window_slowly(const char* call);
 
 // While it lives, every lookup of the current window on this thread answers `host` instead: a
 // call made of other calls (initwindow's set-up, graphdefaults) acts on one window throughout,
@@ -76,7 +78,8 @@ WindowData& current_window_slowly();
 class WindowPin {
  public:
   explicit WindowPin(WindowHost& host);
-  WindowPin();  // pins the current window (the no-current-window exit when there is none)
+  // Pins the current window (the no-current-window exit naming `call` when there is none).
+  explicit WindowPin(const char* call = __builtin_FUNCTION());
   ~WindowPin();
   WindowPin(const WindowPin&) = delete;
   WindowPin& operator=(const WindowPin&) = delete;
@@ -85,10 +88,11 @@ class WindowPin {
   WindowData* previous_;
 };
 
-// The no-current-window exit: the message on stderr and in a message box, then the program ends.
-// Its status is 1 when the last attempt to open a window failed (the program never got the
-// window it drew on, and scripts that run it must see a failure), else 0.
-[[noreturn]] void exit_without_current_window();
+// The no-current-window exit: the message, after the name of the call that needed the window,
+// on stderr and in a message box, then the program ends. Its status is 1 when the last attempt
+// to open a window failed (the program never got the window it drew on, and scripts that run it
+// must see a failure), else 0.
+[[noreturn]] void exit_without_current_window(const char* call);
 // Told by initwindow whether its window opened, for the exit status above.
 void note_window_open_result(bool opened);
 

@@ -21,20 +21,27 @@ std::string_view text_or_empty(const char* text) {
 }
 
 // Draws under the drawing frame: the alignment switched to the mode the call needs first.
-void draw_with_mode(std::string_view text, TextPositionMode mode, raster::Point at) {
-  draw_whole_page([text, mode, at](raster::DeviceContext& page, WindowData& window) {
-    if (window.text_cp_mode != mode) {
-      window.text_cp_mode = mode;
-      set_text_alignment(window, mode == kTextAtPosition);
-    }
-    text::draw_text(page, text_look_of(window), at, text);
-  });
+// `call` (here and below) is the public call, for the no-current-window exit.
+void draw_with_mode(std::string_view text, TextPositionMode mode, raster::Point at,
+                    const char* call) {
+  draw_whole_page(
+      [text, mode, at](raster::DeviceContext& page, WindowData& window) {
+        if (window.text_cp_mode != mode) {
+          window.text_cp_mode = mode;
+          set_text_alignment(window, mode == kTextAtPosition);
+        }
+        text::draw_text(page, text_look_of(window), at, text);
+      },
+      call);
 }
 
-text::TextExtent measure(const char* text) {
-  return use_active_page(text::TextExtent{}, [text](raster::DeviceContext&, WindowData& window) {
-    return text::measure_text(text_look_of(window), text_or_empty(text));
-  });
+text::TextExtent measure(const char* text, const char* call = __builtin_FUNCTION()) {
+  return use_active_page(
+      text::TextExtent{},
+      [text](raster::DeviceContext&, WindowData& window) {
+        return text::measure_text(text_look_of(window), text_or_empty(text));
+      },
+      call);
 }
 
 }  // namespace
@@ -51,8 +58,8 @@ text::BgiTextStyle text_style_of(const WindowData& window) {
   return style;
 }
 
-void out_text(std::string_view text) {
-  draw_with_mode(text, kTextAtPosition, raster::Point{});
+void out_text(std::string_view text, const char* call) {
+  draw_with_mode(text, kTextAtPosition, raster::Point{}, call);
 }
 
 text::TextLook& text_look_of(WindowData& window) {
@@ -73,8 +80,9 @@ void set_text_alignment(WindowData& window, bool update_cp) {
 
 namespace {
 
-void settextstyle_unguarded(int font, int direction, int charsize) {
-  WindowData& window = current_window();
+void settextstyle_unguarded(int font, int direction, int charsize,
+                            const char* call = __builtin_FUNCTION()) {
+  WindowData& window = current_window(call);
   window.text_font = font;
   window.text_direction = direction;
   window.text_char_size = charsize;
@@ -82,8 +90,9 @@ void settextstyle_unguarded(int font, int direction, int charsize) {
   if (lock.locked()) set_font(window);
 }
 
-void setusercharsize_unguarded(int multx, int divx, int multy, int divy) {
-  WindowData& window = current_window();
+void setusercharsize_unguarded(int multx, int divx, int multy, int divy,
+                               const char* call = __builtin_FUNCTION()) {
+  WindowData& window = current_window(call);
   window.char_mult_x = multx;
   window.char_div_x = divx;
   window.char_mult_y = multy;
@@ -92,22 +101,22 @@ void setusercharsize_unguarded(int multx, int divx, int multy, int divy) {
   if (lock.locked()) set_font(window);
 }
 
-void settextjustify_unguarded(int horiz, int vert) {
-  WindowData& window = current_window();
+void settextjustify_unguarded(int horiz, int vert, const char* call = __builtin_FUNCTION()) {
+  WindowData& window = current_window(call);
   window.text_horiz = horiz;
   window.text_vert = vert;
   PagesLock lock(window);
   if (lock.locked()) set_text_alignment(window, window.text_cp_mode == kTextAtPosition);
 }
 
-void outtextxy_unguarded(int x, int y, const char* text) {
-  draw_with_mode(text_or_empty(text), kTextAtPoint, raster::Point{x, y});
+void outtextxy_unguarded(int x, int y, const char* text, const char* call = __builtin_FUNCTION()) {
+  draw_with_mode(text_or_empty(text), kTextAtPoint, raster::Point{x, y}, call);
 }
 
 // Under the update-position flag the page's current position is the reference point and the
 // coordinates are not used.
-void outtext_unguarded(const char* text) {
-  out_text(text_or_empty(text));
+void outtext_unguarded(const char* text, const char* call = __builtin_FUNCTION()) {
+  out_text(text_or_empty(text), call);
 }
 
 }  // namespace

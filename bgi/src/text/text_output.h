@@ -28,7 +28,7 @@ void set_text_alignment(WindowData& window, bool update_cp);
 
 // outtext for a string of known length: switches the pages to the update-position alignment if
 // they are not there yet, draws at the active page's current position, moves it past the text
-// and refreshes the whole window.
-void out_text(std::string_view text);
+// and refreshes the whole window. `call` is the public call, for the no-current-window exit.
+void out_text(std::string_view text, const char* call = __builtin_FUNCTION());
 
 }  // namespace rastelle

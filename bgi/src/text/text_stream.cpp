@@ -19,10 +19,22 @@ void move_position(raster::Point to) {
   use_active_page([to](raster::DeviceContext& page, WindowData&) { page.position = to; });
 }
 
-// The height of "X" in the window's current font.
-int line_height() {
-  return use_active_page(0, [](raster::DeviceContext&, WindowData& window) {
-    return text::measure_text(text_look_of(window), "X").cy;
+// Where the next line starts relative to the one before: one height of "X" in the window's
+// current font, below the line as its text reads (down for horizontal text, to the right for
+// text that reads upwards, and so on for each quarter turn of the direction).
+raster::Point line_step() {
+  return use_active_page(raster::Point{}, [](raster::DeviceContext&, WindowData& window) {
+    const int height = text::measure_text(text_look_of(window), "X").cy;
+    switch (((window.text_direction % 4) + 4) % 4) {
+      case 1:
+        return raster::Point{height, 0};
+      case 2:
+        return raster::Point{0, -height};
+      case 3:
+        return raster::Point{-height, 0};
+      default:
+        return raster::Point{0, height};
+    }
   });
 }
 
@@ -41,7 +53,9 @@ void outstreamxy(int x, int y, std::ostringstream& out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\n') continue;
     if (i > line_start) out_text(std::string_view(text).substr(line_start, i - line_start));
-    y = raster::saturate32(std::int64_t{y} + line_height());
+    const raster::Point step = line_step();
+    x = raster::saturate32(std::int64_t{x} + step.x);
+    y = raster::saturate32(std::int64_t{y} + step.y);
     line_start = i + 1;
     move_position(raster::Point{x, y});
   }

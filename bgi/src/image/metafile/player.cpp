@@ -574,9 +574,10 @@ void Player::run(const cmd::ArcShape& c) {
       if (len > 0)
         state_.position = Point{to_pixel(cx + rx * dx / len), to_pixel(cy + ry * dy / len)};
     }
+    // The centre in double: the sum of two box coordinates may not fit in 32 bits.
     if (c.kind == Kind::kPie)
-      points.push_back(
-          round_point(m.apply((c.box.left + c.box.right) / 2.0, (c.box.top + c.box.bottom) / 2.0)));
+      points.push_back(round_point(m.apply((static_cast<double>(c.box.left) + c.box.right) / 2,
+                                           (static_cast<double>(c.box.top) + c.box.bottom) / 2)));
     const bool closed = c.kind == Kind::kChord || c.kind == Kind::kPie;
     if (in_path_) return figure(std::move(points), closed, c.kind == Kind::kArcTo);
     if (closed) return fill_rings(points, {static_cast<std::int32_t>(points.size())}, Strokes{});

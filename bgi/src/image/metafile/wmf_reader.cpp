@@ -478,14 +478,15 @@ void WmfReader::blit(std::uint16_t function, const RecordBytes& p) {
       dib_at = 22;
       break;
     case kSetDibToDev: {
-      // colour use, scan count, first scan, source x, y, width, height, dest x, y, DIB.
+      // Colour use, scan count, first scan, source y, x, height, width, destination y, x (nine
+      // words), then the DIB.
       if (p.size() < 18 || p.u16(0) != 0) return;
-      const std::int32_t h = p.i16(8), w = p.i16(10), sy = p.i16(12), sx = p.i16(14);
-      const std::int32_t y = p.i16(16), x = p.i16(18);
+      const std::int32_t sy = p.i16(6), sx = p.i16(8), h = p.i16(10), w = p.i16(12);
+      const std::int32_t y = p.i16(14), x = p.i16(16);
       b.rop = 0x00CC0020u;
       b.source = Box{sx, sy, sx + w, sy + h};
       b.dest = Box{x, y, x + w, y + h};
-      dib_at = 20;
+      dib_at = 18;
       break;
     }
     default:

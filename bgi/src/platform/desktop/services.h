@@ -1,5 +1,6 @@
 // The desktop services: what a platform answers beside its windows — the open, save and print
-// dialogs, message boxes, the print system, the printed page as a document, and the font files.
+// dialogs, message boxes, the print system, the printed page as a document, the font files and
+// the sound output.
 // One table per platform (a row), chosen with the display backend of the same name by
 // RASTELLE_BACKEND; the rows built are those of RASTELLE_PLATFORMS. A row's code lives in its
 // platform's folder (x11/, headless/), and what several rows share in a folder of its own (linux/:
@@ -16,9 +17,11 @@
 
 #include "platform/desktop/file_dialog.h"
 #include "platform/desktop/font_files.h"
+#include "platform/desktop/message_box.h"
 #include "platform/desktop/print_dialog.h"
 #include "platform/desktop/print_page.h"
 #include "platform/desktop/printers.h"
+#include "platform/desktop/sound_output.h"
 #include "platform/raster/surface.h"
 
 namespace rastelle::desktop {
@@ -33,8 +36,9 @@ struct DesktopServices {
   // The print dialog over `model` (its entries and selection); false when cancelled or it
   // cannot be shown.
   bool (*print_dialog)(PrintDialogModel& model);
-  // A modal box showing `text` under `title`; false when none can be shown.
-  bool (*message_box)(const std::string& title, const std::string& text);
+  // A modal box asking the question (message_box.h): the index of the button chosen, or -1 when
+  // none can be shown.
+  int (*message_box)(const MessageQuestion& question);
 
   // ---- The print system: all six entries, or none (printers.h says what each answers) ----
   PrinterLookup (*default_printer)(PrinterChoice& choice, std::string& why);
@@ -58,6 +62,10 @@ struct DesktopServices {
   bool (*prepare_fonts)();
   // The scalable face that answers the query; null when the family is not installed.
   std::optional<FaceFile> (*find_face)(const FaceQuery& query);
+
+  // ---- Sound ----
+  // Where the library's sound thread plays (sound_output.h); null: nothing is heard.
+  const SoundOutput* sound_output;
 };
 
 // The rows of the table, each defined in its platform's folder (x11/, headless/).

@@ -25,6 +25,8 @@ inline constexpr int kPageSlots = 4;
 enum class EventType : std::uint8_t {
   kExpose,         // rect needs repainting
   kKey,            // a key was pressed (also each automatic repetition)
+  kKeyRelease,     // a key was let go (automatic repetitions release nothing in between)
+  kFocusOut,       // the window lost the keyboard: keys held now are let go elsewhere
   kButtonPress,    // button went down at (x, y)
   kButtonRelease,  // button went up at (x, y)
   kMotion,         // the pointer moved to (x, y)
@@ -35,10 +37,13 @@ enum class EventType : std::uint8_t {
   kMenuRequest,    // the window menu was asked for at (x, y) (a right click on our frame)
 };
 
-// Modifier bits of key events (the values of X's ShiftMask, ControlMask and Mod1Mask).
+// Modifier bits of key events (the values of X's ShiftMask, LockMask, ControlMask, Mod1Mask and
+// the usual Num Lock modifier, Mod2Mask), as they were before the event.
 inline constexpr unsigned kShiftModifier = 1u << 0;
+inline constexpr unsigned kCapsLockModifier = 1u << 1;
 inline constexpr unsigned kControlModifier = 1u << 2;
 inline constexpr unsigned kAltModifier = 1u << 3;
+inline constexpr unsigned kNumLockModifier = 1u << 4;
 
 // An event from the display (or played in by the automation), in the runtime's terms.
 struct Event {
@@ -50,6 +55,10 @@ struct Event {
   int wheel = 0;               // notches: positive away from the user
   std::uint32_t keysym = 0;    // the X keysym, after the keyboard's shift levels
   unsigned modifiers = 0;      // k*Modifier bits held with the key
+  // The key's own keysyms without and with Shift, whatever was held (0 when unknown), and its
+  // number on the keyboard (1-255; 0 when unknown), which pairs a release with its press.
+  std::array<std::uint32_t, 2> key_levels{};
+  int keycode = 0;
   // The bytes that the display's keyboard mapping gave for the key (X: XLookupString), or
   // text_length -1 when the event was made without a display and the runtime must derive them.
   std::array<char, 8> text{};

@@ -23,6 +23,11 @@ inline constexpr std::uint32_t kKpSpace = 0xff80, kKpTab = 0xff89, kKpEnter = 0x
                                kKpDecimal = 0xffae, kKpDivide = 0xffaf, kKp0 = 0xffb0,
                                kKp9 = 0xffb9, kKpEqual = 0xffbd;
 inline constexpr std::uint32_t kF1 = 0xffbe, kF9 = 0xffc6, kF10 = 0xffc7, kF12 = 0xffc9;
+inline constexpr std::uint32_t kPause = 0xff13, kScrollLock = 0xff14, kNumLock = 0xff7f,
+                               kCapsLock = 0xffe5;
+inline constexpr std::uint32_t kShiftL = 0xffe1, kShiftR = 0xffe2, kControlL = 0xffe3,
+                               kControlR = 0xffe4, kMetaL = 0xffe7, kMetaR = 0xffe8, kAltL = 0xffe9,
+                               kAltR = 0xffea, kIsoLevel3Shift = 0xfe03;
 inline constexpr std::uint32_t kUnicodeBase = 0x01000000;  // keysym of code point c: base + c
 
 // The Unicode code point of a keysym that stands for a character, or -1.

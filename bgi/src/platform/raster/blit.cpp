@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/raster/pixel_rows.h"
+#include "platform/raster/row_stretch.h"
 
 namespace rastelle::raster {
 namespace {
@@ -54,13 +55,6 @@ bool copy_rows(const Pixel* src, std::ptrdiff_t stride, std::int64_t width, std:
                 static_cast<std::size_t>(width) * sizeof(Pixel));
   }
   return true;
-}
-
-// Nearest source index for destination index i of a run of dst_len pixels scaled from src_len:
-// the source pixel under the centre of destination pixel i. 128-bit, since i may be near 2^33.
-std::int64_t nearest_source(std::int64_t i, std::int64_t dst_len, std::int64_t src_len) {
-  const auto numerator = (static_cast<__int128>(i) * 2 + 1) * src_len;
-  return static_cast<std::int64_t>(numerator / (static_cast<__int128>(dst_len) * 2));
 }
 
 }  // namespace
@@ -116,59 +110,31 @@ void read_pixels(const DeviceContext& src, Point src_logical, int width, int hei
 
 void stretch_blt(DeviceContext& dst, const Rect& dst_logical, const PixelView& src, BlitOp op) {
   if (dst.surface == nullptr || src.pixels == nullptr || src.width <= 0 || src.height <= 0) return;
-  if (dst_logical.left == dst_logical.right || dst_logical.top == dst_logical.bottom) return;
   // A rectangle given right-to-left or bottom-to-top mirrors the image along that axis.
-  const bool mirror_x = dst_logical.right < dst_logical.left;
-  const bool mirror_y = dst_logical.bottom < dst_logical.top;
-  const Point64 a = dst.to_device({dst_logical.left, dst_logical.top});
-  const Point64 b = dst.to_device({dst_logical.right, dst_logical.bottom});
-  const Rect64 target{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                      std::max(a.y, b.y)};
-  const Rect64 visible = intersect64(target, dst.drawable());
-  if (visible.empty()) return;
+  const StretchTarget target{
+      std::min(dst_logical.left, dst_logical.right),
+      std::min(dst_logical.top, dst_logical.bottom),
+      dst_logical.width() < 0 ? -dst_logical.width() : dst_logical.width(),
+      dst_logical.height() < 0 ? -dst_logical.height() : dst_logical.height(),
+      dst_logical.right < dst_logical.left,
+      dst_logical.bottom < dst_logical.top};
+  RowStretch stretch(dst, target, src.width, src.height, op);
+  if (!stretch.active()) return;
 
-  const std::int64_t width = visible.width();
-  const std::int64_t height = visible.height();
-  std::vector<std::int32_t> source_column;
-  std::vector<Pixel> row_buffer;
-  std::vector<Pixel> aside;
-  try {
-    source_column.resize(static_cast<std::size_t>(width));
-    row_buffer.resize(static_cast<std::size_t>(width));
-  } catch (const std::bad_alloc&) {
-    return;
-  }
-  for (std::int64_t i = 0; i < width; ++i) {
-    const std::int64_t s =
-        nearest_source(visible.left + i - target.left, target.width(), src.width);
-    source_column[static_cast<std::size_t>(i)] =
-        static_cast<std::int32_t>(mirror_x ? src.width - 1 - s : s);
-  }
-
-  Surface& surface = *dst.surface;
-  const std::ptrdiff_t to_stride = surface.width();
-  Pixel* to = surface.row(static_cast<int>(visible.top)) + visible.left;
+  // A source inside the destination's own pixels is copied aside first, so the transfer acts
+  // as if it read the whole source before writing anything.
   const Pixel* from = src.pixels;
   std::ptrdiff_t from_stride = src.stride;
+  std::vector<Pixel> aside;
+  const Surface& surface = *dst.surface;
   if (overlap(rows_range(from, from_stride, src.height, src.width),
-              rows_range(to, to_stride, height, width))) {
+              rows_range(surface.data(), surface.width(), surface.height(), surface.width()))) {
     if (!copy_rows(from, from_stride, src.width, src.height, aside)) return;
     from = aside.data();
     from_stride = src.width;
   }
-
-  std::int64_t gathered_row = -1;  // the source row now in row_buffer
-  for (std::int64_t y = 0; y < height; ++y) {
-    std::int64_t s = nearest_source(visible.top + y - target.top, target.height(), src.height);
-    if (mirror_y) s = src.height - 1 - s;
-    if (s != gathered_row) {
-      const Pixel* line = from + s * from_stride;
-      for (std::int64_t i = 0; i < width; ++i)
-        row_buffer[static_cast<std::size_t>(i)] = line[source_column[static_cast<std::size_t>(i)]];
-      gathered_row = s;
-    }
-    combine_pixels(to + y * to_stride, row_buffer.data(), static_cast<std::size_t>(width), op);
-  }
+  for (int y = stretch.first_row(); y <= stretch.last_row(); ++y)
+    if (stretch.wants(y)) stretch.put(y, from + y * from_stride);
 }
 
 }  // namespace rastelle::raster

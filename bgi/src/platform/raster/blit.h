@@ -16,6 +16,10 @@ enum class BlitOp : std::uint8_t {
   kOr,         // destination OR source
   kAnd,        // destination AND source
   kNotSource,  // NOT source
+  // The source's fourth byte is its opacity, not a tag: 255 puts the source's colour, 0 leaves
+  // the destination as it was (its tag too), and a level between blends the two colours in
+  // proportion, each byte rounded to nearest. What it puts has tag 0.
+  kAlphaOver,
 };
 
 // Combines the source rows into the context with the source's top-left pixel at dst_logical

@@ -23,12 +23,22 @@ void Coverage::add(std::int64_t y, std::int64_t x0, std::int64_t x1) {
     if (last.y > span.y || (last.y == span.y && span.x0 < last.x0)) normalized_ = false;
   }
   spans_.push_back(span);
+  if (normalized_) {
+    merged_ = spans_.size();
+  } else if (spans_.size() - merged_ >= std::max(merged_, kMergeBatch)) {
+    normalize();
+  }
 }
 
 void Coverage::normalize() {
   if (normalized_) return;
-  std::sort(spans_.begin(), spans_.end(),
-            [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+  // The spans added since the last merge, sorted, then merged with the ones before them.
+  auto by_position = [](const Span& a, const Span& b) {
+    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+  };
+  const auto tail = spans_.begin() + static_cast<std::ptrdiff_t>(merged_);
+  std::sort(tail, spans_.end(), by_position);
+  std::inplace_merge(spans_.begin(), tail, spans_.end(), by_position);
   std::size_t out = 0;
   for (std::size_t i = 0; i < spans_.size(); ++i) {
     const Span& s = spans_[i];
@@ -40,6 +50,7 @@ void Coverage::normalize() {
   }
   spans_.resize(out);
   normalized_ = true;
+  merged_ = out;
 }
 
 void Coverage::subtract(const Coverage& other) {
@@ -61,6 +72,7 @@ void Coverage::subtract(const Coverage& other) {
     if (x < s.x1) result.push_back(Span{s.y, x, s.x1});
   }
   spans_.swap(result);
+  merged_ = spans_.size();
 }
 
 void paint_coverage(DeviceContext& dc, const Coverage& coverage, Pixel color, LineRop rop) {

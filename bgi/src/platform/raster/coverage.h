@@ -20,6 +20,10 @@ struct Span {
   friend bool operator==(const Span&, const Span&) = default;
 };
 
+// Memory is bounded by the area, not by how many spans are added: once the spans added out of
+// order outnumber those already merged (and kMergeBatch), they are merged in. The merged spans
+// are disjoint, so there are never more of them than the area has runs of pixels; a figure of
+// millions of overlapping pieces costs what its pixels cost.
 class Coverage {
  public:
   // Pixels outside `area` (device coordinates, usually the drawable rectangle) are dropped.
@@ -36,13 +40,19 @@ class Coverage {
   // Removes every pixel of `other`. Both must be normalized; this stays normalized.
   void subtract(const Coverage& other);
 
+  // The spans added so far, covering the pixels added; ordered and disjoint after normalize().
   const std::vector<Span>& spans() const { return spans_; }
   bool empty() const { return spans_.empty(); }
+
+  // Spans that may wait unmerged beyond those already merged.
+  static constexpr std::size_t kMergeBatch = std::size_t{1} << 15;
 
  private:
   Rect area_;
   std::vector<Span> spans_;
   bool normalized_ = true;
+  // spans_[0, merged_) are normalized; the rest were added after them, in any order.
+  std::size_t merged_ = 0;
 };
 
 // Writes each span once in the pen colour, with the raster operation. Coverage is normalized.

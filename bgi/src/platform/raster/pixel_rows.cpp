@@ -34,6 +34,28 @@ struct NotSourceRow {
       dst[i] = ~src[i] & kColourMask;
   }
 };
+// Pictures are mostly opaque: eight opaque pixels in a row are their colours, in a loop the
+// compiler vectorises; the others are blended one by one.
+struct AlphaOverRow {
+  static void run(Pixel* dst, const Pixel* src, std::size_t n) {
+    constexpr std::size_t kBlock = 8;
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+      Pixel all = kTagMask;
+      for (std::size_t k = 0; k < kBlock; ++k)
+        all &= src[i + k];
+      if (all == kTagMask) {
+        for (std::size_t k = 0; k < kBlock; ++k)
+          dst[i + k] = src[i + k] & kColourMask;
+        continue;
+      }
+      for (std::size_t k = 0; k < kBlock; ++k)
+        dst[i + k] = alpha_over(dst[i + k], src[i + k]);
+    }
+    for (; i < n; ++i)
+      dst[i] = alpha_over(dst[i], src[i]);
+  }
+};
 struct CopyRow {
   static void run(Pixel* dst, const Pixel* src, std::size_t n) {
     if (dst != src) std::memcpy(dst, src, n * sizeof(Pixel));
@@ -102,6 +124,9 @@ void combine_rows(Pixel* dst, std::ptrdiff_t dst_stride, const Pixel* src,
       return;
     case BlitOp::kNotSource:
       each_row(NotSourceRow::run, dst, dst_stride, src, src_stride, width, height);
+      return;
+    case BlitOp::kAlphaOver:
+      each_row(AlphaOverRow::run, dst, dst_stride, src, src_stride, width, height);
       return;
   }
 }

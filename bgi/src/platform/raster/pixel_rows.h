@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/raster/blit.h"
 #include "platform/raster/pixel.h"
@@ -21,8 +22,21 @@ void combine_pixels(Pixel* dst, const Pixel* src, std::size_t n, BlitOp op);
 void combine_rows(Pixel* dst, std::ptrdiff_t dst_stride, const Pixel* src,
                   std::ptrdiff_t src_stride, std::size_t width, std::size_t height, BlitOp op);
 
-// One pixel combined by op, bit by bit over the colour bytes. A copy keeps the source's tag;
-// the other ops leave tag 0 (pixel.h).
+// src (its fourth byte its opacity) over dst, as BlitOp::kAlphaOver says.
+constexpr Pixel alpha_over(Pixel dst, Pixel src) {
+  const std::uint32_t a = src >> 24;
+  if (a == 255) return src & kColourMask;
+  if (a == 0) return dst;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::uint32_t v = ((src >> shift) & 0xFF) * a + ((dst >> shift) & 0xFF) * (255 - a);
+    out |= ((v + 127) / 255) << shift;
+  }
+  return out;
+}
+
+// One pixel combined by op, bit by bit over the colour bytes (alpha-over aside). A copy keeps
+// the source's tag; the other ops leave tag 0 (pixel.h).
 constexpr Pixel combine_pixel(Pixel dst, Pixel src, BlitOp op) {
   switch (op) {
     case BlitOp::kCopy:
@@ -35,6 +49,8 @@ constexpr Pixel combine_pixel(Pixel dst, Pixel src, BlitOp op) {
       return (dst & src) & kColourMask;
     case BlitOp::kNotSource:
       return ~src & kColourMask;
+    case BlitOp::kAlphaOver:
+      return alpha_over(dst, src);
   }
   return dst;
 }

@@ -18,40 +18,73 @@ struct Segment {
   bool joined_after;   // ... and from this segment into the next one
 };
 
-// Segments in path order. A closed path turns a corner at its first vertex only when its pen is
-// solid: a dash pattern starts afresh there.
-std::vector<Segment> build_segments(const StrokePath& path, bool solid) {
-  std::vector<Segment> segments;
-  const std::vector<StrokeVertex>& v = path.vertices();
-  bool chain = false;            // the last segment runs on, unbroken, to the current vertex
-  bool chain_from_start = true;  // no break between vertex 0 and the first segment
-  auto add = [&](const StrokeVertex& a, const StrokeVertex& b, double s_end) {
+// The path's segments in order, made one at a time so that a path of millions of points needs
+// no list of them. A closed path turns a corner at its first vertex only when its pen is solid
+// (a dash pattern starts afresh there): then the first segment is joined to the last, which
+// wraps() says before the walk starts. joined_after is left to the walker, who sees the next
+// segment.
+class SegmentWalk {
+ public:
+  SegmentWalk(const StrokePath& path, bool solid) : path_(path) {
+    // A first walk finds whether the path runs unbroken from its first segment round to it.
+    Segment s{};
+    std::size_t count = 0;
+    while (next(s))
+      ++count;
+    wraps_ = path.closed() && solid && chain_ && chain_from_start_ && count > 1;
+    restart();
+  }
+
+  bool wraps() const { return wraps_; }
+
+  // The next segment, false after the last; the first is joined before when the path wraps.
+  bool next(Segment& out) {
+    const std::vector<StrokeVertex>& v = path_.vertices();
+    while (at_ < v.size()) {
+      const std::size_t i = at_++;
+      if (!v[i].connected) {
+        chain_ = false;
+        if (!any_) chain_from_start_ = false;
+        continue;
+      }
+      if (make(v[i - 1], v[i], v[i].s, out)) return true;
+    }
+    if (at_ == v.size() && path_.closed() && v.size() > 1) {
+      ++at_;
+      const StrokeVertex& a = v.back();
+      const StrokeVertex& b = v.front();
+      if (make(a, b, a.s + std::hypot(b.x - a.x, b.y - a.y), out)) return true;
+    }
+    return false;
+  }
+
+ private:
+  void restart() {
+    at_ = 1;
+    chain_ = false;
+    chain_from_start_ = true;
+    any_ = false;
+  }
+
+  bool make(const StrokeVertex& a, const StrokeVertex& b, double s_end, Segment& out) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length = std::hypot(dx, dy);
-    if (!(length > 0)) return;  // zero length: neither draws nor breaks the chain
-    segments.push_back(
-        Segment{a.x, a.y, dx / length, dy / length, length, a.s, s_end, chain, false});
-    chain = true;
-  };
-  for (std::size_t i = 1; i < v.size(); ++i) {
-    if (!v[i].connected) {
-      chain = false;
-      if (segments.empty()) chain_from_start = false;
-      continue;
-    }
-    add(v[i - 1], v[i], v[i].s);
+    if (!(length > 0)) return false;  // zero length: neither draws nor breaks the chain
+    const bool first = !any_;
+    out = Segment{a.x, a.y, dx / length, dy / length, length, a.s, s_end, chain_, false};
+    if (first && wraps_) out.joined_before = true;
+    chain_ = true;
+    any_ = true;
+    return true;
   }
-  if (path.closed() && v.size() > 1) {
-    add(v.back(), v.front(),
-        v.back().s + std::hypot(v.front().x - v.back().x, v.front().y - v.back().y));
-  }
-  const bool wraps = path.closed() && solid && chain && chain_from_start && segments.size() > 1;
-  if (wraps) segments.front().joined_before = true;
-  for (std::size_t i = 0; i + 1 < segments.size(); ++i)
-    segments[i].joined_after = segments[i + 1].joined_before;
-  if (wraps) segments.back().joined_after = true;
-  return segments;
-}
+
+  const StrokePath& path_;
+  std::size_t at_ = 1;  // the vertex that ends the next segment; size() for the closing one
+  bool chain_ = false;  // the last segment runs on, unbroken, to the current vertex
+  bool chain_from_start_ = true;  // no break between vertex 0 and the first segment
+  bool any_ = false;              // a segment has been made
+  bool wraps_ = false;
+};
 
 // The part 0 <= t <= length of the segment inside the box (Liang-Barsky); false when none.
 bool clip_segment(const Segment& seg, const BoxD& box, double& t0, double& t1) {
@@ -200,9 +233,9 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
   // Where no gap is longer than the width, the caps of neighbouring dashes meet and the stroke
   // is drawn as solid; this also keeps the work bounded for wide pens with dense patterns.
   const bool solid = dash.solid() || static_cast<double>(dash.longest_gap()) <= width;
-  const std::vector<Segment> segments = build_segments(path, solid);
-
-  if (segments.empty()) {
+  SegmentWalk walk(path, solid);
+  Segment seg{};
+  if (!walk.next(seg)) {
     // A path that never moves: a square of the pen's width, as a dash of length 0 draws.
     const StrokeVertex& p = path.vertices().front();
     const double square[4][2] = {{p.x - half, p.y - half},
@@ -213,45 +246,51 @@ void stroke_thick_path(Coverage& coverage, const StrokePath& path, double width,
     return;
   }
 
-  const std::size_t count = segments.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const Segment& seg = segments[i];
+  const Segment first = seg;
+  Segment following{};
+  bool more = walk.next(following);
+  for (;;) {
+    // The segment the path runs on into, if any: the next one, or the first when it wraps.
+    const Segment* next = more ? &following : walk.wraps() ? &first : nullptr;
+    seg.joined_after = next != nullptr && next->joined_before;
     double v0 = 0, v1 = 0;
-    if (!clip_segment(seg, keep, v0, v1)) continue;
-    const double sa = seg.s_start, sb = seg.s_end;
-    // Length along the segment per unit of path position.
-    const double scale = sb > sa ? seg.length / (sb - sa) : 1;
+    if (clip_segment(seg, keep, v0, v1)) {
+      const double sa = seg.s_start, sb = seg.s_end;
+      // Length along the segment per unit of path position.
+      const double scale = sb > sa ? seg.length / (sb - sa) : 1;
 
-    // Draws the dash pa..pb (path positions) where it meets this segment.
-    auto draw_piece = [&](double pa, double pb) {
-      const bool zero = pa == pb;
-      const bool starts_in =
-          pa < sb || (pa == sb && !seg.joined_after);  // else the next segment draws it
-      const bool reaches = zero ? pa >= sa : pb > sa;  // a dash ending at sa belongs before
-      if (!starts_in || !reaches) return;
-      // The dash's part of the segment, then the visible part of that.
-      const double qa = pa <= sa ? 0 : (pa - sa) * scale;
-      const double qb = pb >= sb ? seg.length : (pb - sa) * scale;
-      const double ca = std::max(qa, v0), cb = std::min(qb, v1);
-      if (ca > cb) return;
-      // Square caps where the dash ends, or where it is cut by the path's own end; none where
-      // the visible part is cut short (there the cap lies outside the area anyway).
-      const bool cap_before = qa >= v0 && (pa >= sa || !seg.joined_before);
-      const bool cap_after = qb <= v1 && (pb <= sb || !seg.joined_after);
-      add_segment_quad(coverage, origin, seg, ca - (cap_before ? half : 0),
-                       cb + (cap_after ? half : 0), half);
-      if (pa < sb && pb > sb && seg.joined_after) {
-        const Segment& next = segments[(i + 1) % count];
-        if (keep.contains(next.ax, next.ay)) add_bevel(coverage, origin, seg, next, half);
+      // Draws the dash pa..pb (path positions) where it meets this segment.
+      auto draw_piece = [&](double pa, double pb) {
+        const bool zero = pa == pb;
+        const bool starts_in =
+            pa < sb || (pa == sb && !seg.joined_after);  // else the next segment draws it
+        const bool reaches = zero ? pa >= sa : pb > sa;  // a dash ending at sa belongs before
+        if (!starts_in || !reaches) return;
+        // The dash's part of the segment, then the visible part of that.
+        const double qa = pa <= sa ? 0 : (pa - sa) * scale;
+        const double qb = pb >= sb ? seg.length : (pb - sa) * scale;
+        const double ca = std::max(qa, v0), cb = std::min(qb, v1);
+        if (ca > cb) return;
+        // Square caps where the dash ends, or where it is cut by the path's own end; none
+        // where the visible part is cut short (there the cap lies outside the area anyway).
+        const bool cap_before = qa >= v0 && (pa >= sa || !seg.joined_before);
+        const bool cap_after = qb <= v1 && (pb <= sb || !seg.joined_after);
+        add_segment_quad(coverage, origin, seg, ca - (cap_before ? half : 0),
+                         cb + (cap_after ? half : 0), half);
+        if (pa < sb && pb > sb && seg.joined_after && keep.contains(next->ax, next->ay))
+          add_bevel(coverage, origin, seg, *next, half);
+      };
+
+      if (solid) {
+        const double inf = std::numeric_limits<double>::infinity();
+        draw_piece(-inf, inf);
+      } else {
+        dash.for_each_dash(sa + v0 / scale, sa + v1 / scale, draw_piece);
       }
-    };
-
-    if (solid) {
-      const double inf = std::numeric_limits<double>::infinity();
-      draw_piece(-inf, inf);
-    } else {
-      dash.for_each_dash(sa + v0 / scale, sa + v1 / scale, draw_piece);
     }
+    if (!more) break;
+    seg = following;
+    more = walk.next(following);
   }
 }
 

@@ -1,17 +1,12 @@
 #include "runtime/recording/gif_recorder.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 
 #include "runtime/recording/colour_quantiser.h"
@@ -35,6 +30,14 @@ raster::Rect unite(const raster::Rect& a, const raster::Rect& b) {
 class ColourIndex {
  public:
   ColourIndex() { keys_.fill(kEmpty); }
+  // The index of `colour`, or -1 when it has none.
+  int find(std::uint32_t colour) const {
+    for (std::size_t slot = (colour * 2654435761u) >> (32 - kBits);;
+         slot = (slot + 1) & (kSize - 1)) {
+      if (keys_[slot] == colour) return values_[slot];
+      if (keys_[slot] == kEmpty) return -1;
+    }
+  }
   // The index of `colour`, adding it when new; -1 when a 257th colour would be needed.
   int find_or_add(std::uint32_t colour, std::vector<std::uint32_t>& palette) {
     std::size_t slot = (colour * 2654435761u) >> (32 - kBits);
@@ -59,46 +62,6 @@ class ColourIndex {
   std::array<std::uint8_t, kSize> values_{};
 };
 
-// The umask of the process, read without changing it (umask() itself would, for a moment,
-// for every thread).
-mode_t current_umask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Umask:", 0) == 0)
-      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-  return 022;
-}
-
-// giflib's output, buffered into large writes to the temporary file.
-struct Output {
-  int fd = -1;
-  std::vector<std::uint8_t> buffer;
-  int error = 0;  // errno of the first failed write
-
-  bool flush() {
-    std::size_t done = 0;
-    while (error == 0 && done < buffer.size()) {
-      const ssize_t n = write(fd, buffer.data() + done, buffer.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0)
-        error = n < 0 ? errno : EIO;
-      else
-        done += static_cast<std::size_t>(n);
-    }
-    buffer.clear();
-    return error == 0;
-  }
-};
-
-int write_output(GifFileType* gif, const GifByteType* data, int length) {
-  auto* out = static_cast<Output*>(gif->UserData);
-  if (out->error != 0) return 0;
-  out->buffer.insert(out->buffer.end(), data, data + length);
-  if (out->buffer.size() >= (std::size_t{1} << 16) && !out->flush()) return 0;
-  return length;
-}
-
 struct MapDeleter {
   void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
@@ -114,70 +77,190 @@ ColourMap make_map(const std::vector<std::uint32_t>& palette) {
   return ColourMap(GifMakeMapObject(size, colours.data()));
 }
 
-// Writes the whole GIF through `gif`; false on the first failure (giflib's code in gif->Error).
-bool put_frames(GifFileType* gif, int width, int height, const std::vector<RecordedFrame>& frames,
-                Clock::time_point end, std::string& error) {
-  // One colour table for the whole file when every frame's colours fit into it.
-  std::vector<std::uint32_t> all;
-  for (const RecordedFrame& f : frames)
-    all.insert(all.end(), f.palette.begin(), f.palette.end());
-  std::sort(all.begin(), all.end());
-  all.erase(std::unique(all.begin(), all.end()), all.end());
-  const bool global = all.size() <= 256;
-  ColourMap global_map;
-  if (global) {
-    global_map = make_map(all);
-    if (!global_map) {
-      error = "not enough memory";
+std::string gif_error_text(int code) {
+  const char* text = GifErrorString(code);
+  return text != nullptr ? text : "the GIF encoder failed";
+}
+
+// Output through giflib goes wherever `into` points: a frame's bytes are gathered before they
+// are written, so that a frame that would pass the size limit is left out whole.
+int gather_output(GifFileType* gif, const GifByteType* data, int length) {
+  auto* into = *static_cast<std::vector<std::uint8_t>**>(gif->UserData);
+  into->insert(into->end(), data, data + length);
+  return length;
+}
+
+// Deflated indices of a frame that waits for its file.
+void pack(RecordedFrame& frame) {
+  uLongf packed = compressBound(static_cast<uLong>(frame.indices.size()));
+  frame.packed.resize(packed);
+  if (compress2(frame.packed.data(), &packed, frame.indices.data(),
+                static_cast<uLong>(frame.indices.size()), 1) != Z_OK)
+    throw std::bad_alloc();
+  frame.packed.resize(packed);
+  frame.packed.shrink_to_fit();
+  frame.indices = {};
+}
+
+bool unpack(RecordedFrame& frame) {
+  const std::size_t size =
+      static_cast<std::size_t>(frame.rect.width()) * static_cast<std::size_t>(frame.rect.height());
+  frame.indices.resize(size);
+  uLongf unpacked = static_cast<uLongf>(size);
+  if (uncompress(frame.indices.data(), &unpacked, frame.packed.data(), frame.packed.size()) !=
+          Z_OK ||
+      unpacked != size)
+    return false;
+  frame.packed = {};
+  return true;
+}
+
+std::string size_limit_reason(std::size_t limit) {
+  return "stopped: the recording reached its size limit of " + std::to_string(limit >> 20) + " MiB";
+}
+
+}  // namespace
+
+// The GIF file while it is written: its header (the colour table left to fill in at the end),
+// then one frame after another, each as soon as the next one says how long it lasts.
+class GifRecorder::Writer {
+ public:
+  // Makes the temporary file and writes the header; false with the reason.
+  bool open(const std::string& path, int width, int height, std::string& error) {
+    if (!file_.open(path.c_str())) {
+      error = std::strerror(errno);
       return false;
     }
+    int code = 0;
+    into_ = &bytes_;
+    gif_ = EGifOpen(&into_, gather_output, &code);
+    if (gif_ == nullptr) {
+      error = gif_error_text(code);
+      return false;
+    }
+    // The table of 256 entries, black until the end; every frame's code size is its own.
+    const ColourMap table = make_map(std::vector<std::uint32_t>(256, 0));
+    EGifSetGifVersion(gif_, true);
+    if (!table || EGifPutScreenDesc(gif_, width, height, 8, 0, table.get()) == GIF_ERROR) {
+      error = table ? gif_error_text(gif_->Error) : "not enough memory";
+      return false;
+    }
+    // Played in a loop, as viewers expect of an animation.
+    static const unsigned char kLoopName[] = "NETSCAPE2.0";
+    static const unsigned char kLoopForever[] = {1, 0, 0};
+    if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+        EGifPutExtensionBlock(gif_, 11, kLoopName) == GIF_ERROR ||
+        EGifPutExtensionBlock(gif_, 3, kLoopForever) == GIF_ERROR ||
+        EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
+      error = gif_error_text(gif_->Error);
+      return false;
+    }
+    for (int bits = 1; bits <= 8; ++bits) {
+      code_size_maps_[bits] = make_map(std::vector<std::uint32_t>(std::size_t{1} << bits, 0));
+      if (!code_size_maps_[bits]) {
+        error = "not enough memory";
+        return false;
+      }
+    }
+    return write_out(error);
   }
-  EGifSetGifVersion(gif, true);
-  if (EGifPutScreenDesc(gif, width, height, 8, 0, global_map.get()) == GIF_ERROR) return false;
-  // Played in a loop, as viewers expect of an animation.
-  static const unsigned char kLoopName[] = "NETSCAPE2.0";
-  static const unsigned char kLoopForever[] = {1, 0, 0};
-  if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-      EGifPutExtensionBlock(gif, 11, kLoopName) == GIF_ERROR ||
-      EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_ERROR ||
-      EGifPutExtensionTrailer(gif) == GIF_ERROR)
-    return false;
 
-  // Delays: each frame's start rounded to 10 ms on the recording's own clock, so that rounding
-  // never adds up over a long recording.
-  const Clock::time_point zero = frames.front().start;
-  auto centiseconds = [&](Clock::time_point t) {
-    const std::int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(t - zero).count();
-    return (us + kCentisecondUs / 2) / kCentisecondUs;
-  };
+  ~Writer() { close_encoder(); }
 
-  std::vector<std::uint8_t> indices;
-  std::vector<GifPixelType> line;
-  for (std::size_t k = 0; k < frames.size(); ++k) {
-    const RecordedFrame& f = frames[k];
-    const Clock::time_point next = k + 1 < frames.size() ? frames[k + 1].start : end;
+  std::string target() const { return file_.target(); }
+  // Bytes written, and gathered to be written.
+  std::size_t size() const { return static_cast<std::size_t>(file_.size()) + bytes_.size(); }
+
+  // Writes the frame, shown until `next`, its delay counted on the clock that starts at `zero`.
+  // With a limit, a frame that would take the file past it is left out: false with `too_large`
+  // set. False with the reason on failure.
+  bool write_frame(const RecordedFrame& f, Clock::time_point zero, Clock::time_point next,
+                   std::optional<std::size_t> limit, bool& too_large, std::string& error) {
+    too_large = false;
+    frame_bytes_.clear();
+    into_ = &frame_bytes_;
+    const bool encoded = encode(f, zero, next, error);
+    into_ = &bytes_;
+    if (!encoded) return false;
+    if (limit && size() + frame_bytes_.size() + 1 > *limit) {
+      too_large = true;
+      return false;
+    }
+    bytes_.insert(bytes_.end(), frame_bytes_.begin(), frame_bytes_.end());
+    if (bytes_.size() >= (std::size_t{1} << 16) && !write_out(error)) return false;
+    return true;
+  }
+
+  // The trailer and the colour table, then the file in place of its path.
+  bool finish(std::string& error) {
+    if (!close_encoder()) {
+      error = "the GIF encoder failed";
+      return false;
+    }
+    if (!write_out(error)) return false;
+    std::vector<std::uint8_t> table(256 * 3, 0);
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+      table[3 * i] = static_cast<std::uint8_t>(colours_[i] >> 16);
+      table[3 * i + 1] = static_cast<std::uint8_t>(colours_[i] >> 8);
+      table[3 * i + 2] = static_cast<std::uint8_t>(colours_[i]);
+    }
+    // The table follows the signature (6 bytes) and the screen descriptor (7).
+    if (!file_.write_at(13, table) || !file_.commit()) {
+      error = std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool write_out(std::string& error) {
+    if (!bytes_.empty() && !file_.write(bytes_)) {
+      error = std::strerror(errno);
+      return false;
+    }
+    bytes_.clear();
+    // Written as it comes, the file is mostly on the disk when the recording ends.
+    if (file_.size() - flushed_ >= (std::uint64_t{8} << 20)) {
+      file_.start_flush();
+      flushed_ = file_.size();
+    }
+    return true;
+  }
+
+  bool close_encoder() {
+    if (gif_ == nullptr) return true;
+    int code = 0;
+    const bool closed = EGifCloseFile(gif_, &code) != GIF_ERROR;
+    gif_ = nullptr;
+    return closed;
+  }
+
+  // The frame's indices in the file's table where its colours fit there, else in its own.
+  bool encode(const RecordedFrame& f, Clock::time_point zero, Clock::time_point next,
+              std::string& error) {
+    auto centiseconds = [&](Clock::time_point t) {
+      const std::int64_t us =
+          std::chrono::duration_cast<std::chrono::microseconds>(t - zero).count();
+      return (us + kCentisecondUs / 2) / kCentisecondUs;
+    };
     std::int64_t delay =
         std::max<std::int64_t>(centiseconds(next) - centiseconds(f.start), kShortestDelay);
 
-    const std::size_t w = static_cast<std::size_t>(f.rect.width());
-    const std::size_t h = static_cast<std::size_t>(f.rect.height());
-    indices.resize(w * h);
-    uLongf unpacked = static_cast<uLongf>(indices.size());
-    if (uncompress(indices.data(), &unpacked, f.packed.data(), f.packed.size()) != Z_OK ||
-        unpacked != indices.size()) {
-      error = "a recorded frame is damaged";
-      return false;
-    }
+    std::size_t missing = 0;
+    for (const std::uint32_t colour : f.palette)
+      missing += lookup_.find(colour) < 0;
+    const bool shared = colours_.size() + missing <= 256;
     std::array<GifPixelType, 256> to_file{};
-    for (std::size_t i = 0; i < f.palette.size(); ++i)
-      to_file[i] = global
-                       ? static_cast<GifPixelType>(
-                             std::lower_bound(all.begin(), all.end(), f.palette[i]) - all.begin())
-                       : static_cast<GifPixelType>(i);
-    ColourMap local_map;
-    if (!global) {
-      local_map = make_map(f.palette);
-      if (!local_map) {
+    int largest = 0;
+    for (std::size_t i = 0; i < f.palette.size(); ++i) {
+      to_file[i] = static_cast<GifPixelType>(shared ? lookup_.find_or_add(f.palette[i], colours_)
+                                                    : static_cast<int>(i));
+      largest = std::max<int>(largest, to_file[i]);
+    }
+    ColourMap own_map;
+    if (!shared) {
+      own_map = make_map(f.palette);
+      if (!own_map) {
         error = "not enough memory";
         return false;
       }
@@ -193,20 +276,35 @@ bool put_frames(GifFileType* gif, int width, int height, const std::vector<Recor
     EGifGCBToExtension(&gcb, extension);
     // giflib forgets, without freeing it, the copy of an earlier frame's own colour table when
     // the next frame has none: let it go here.
-    if (!local_map && gif->Image.ColorMap != nullptr) {
-      GifFreeMapObject(gif->Image.ColorMap);
-      gif->Image.ColorMap = nullptr;
+    if (!own_map && gif_->Image.ColorMap != nullptr) {
+      GifFreeMapObject(gif_->Image.ColorMap);
+      gif_->Image.ColorMap = nullptr;
     }
-    if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-        EGifPutImageDesc(gif, f.rect.left, f.rect.top, static_cast<int>(w), static_cast<int>(h),
-                         false, local_map.get()) == GIF_ERROR)
+    const int w = f.rect.width(), h = f.rect.height();
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) {
+      error = gif_error_text(gif_->Error);
       return false;
-    line.resize(w);
-    for (std::size_t y = 0; y < h; ++y) {
-      const std::uint8_t* src = indices.data() + y * w;
-      for (std::size_t x = 0; x < w; ++x)
-        line[x] = to_file[src[x]];
-      if (EGifPutLine(gif, line.data(), static_cast<int>(w)) == GIF_ERROR) return false;
+    }
+    // A frame in the file's table gets the code size its largest index needs: giflib takes it
+    // from the screen's table, standing in for the real one for that moment.
+    ColorMapObject* screen = gif_->SColorMap;
+    if (!own_map) gif_->SColorMap = code_size_maps_[std::max(1, GifBitSize(largest + 1))].get();
+    const bool described =
+        EGifPutImageDesc(gif_, f.rect.left, f.rect.top, w, h, false, own_map.get()) != GIF_ERROR;
+    gif_->SColorMap = screen;
+    if (!described) {
+      error = gif_error_text(gif_->Error);
+      return false;
+    }
+    line_.resize(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* src = f.indices.data() + static_cast<std::size_t>(y) * w;
+      for (int x = 0; x < w; ++x)
+        line_[static_cast<std::size_t>(x)] = to_file[src[x]];
+      if (EGifPutLine(gif_, line_.data(), w) == GIF_ERROR) {
+        error = gif_error_text(gif_->Error);
+        return false;
+      }
     }
 
     // A delay longer than GIF can hold goes on in frames that change nothing: one transparent
@@ -221,21 +319,27 @@ bool put_frames(GifFileType* gif, int width, int height, const std::vector<Recor
       EGifGCBToExtension(&pause, extension);
       ColourMap pause_map = make_map({0, 0});
       GifPixelType transparent = 0;
-      if (!pause_map || EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-          EGifPutImageDesc(gif, 0, 0, 1, 1, false, pause_map.get()) == GIF_ERROR ||
-          EGifPutLine(gif, &transparent, 1) == GIF_ERROR)
+      if (!pause_map || EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
+          EGifPutImageDesc(gif_, 0, 0, 1, 1, false, pause_map.get()) == GIF_ERROR ||
+          EGifPutLine(gif_, &transparent, 1) == GIF_ERROR) {
+        error = pause_map ? gif_error_text(gif_->Error) : "not enough memory";
         return false;
+      }
     }
+    return true;
   }
-  return true;
-}
 
-std::string gif_error_text(int code) {
-  const char* text = GifErrorString(code);
-  return text != nullptr ? text : "the GIF encoder failed";
-}
-
-}  // namespace
+  FileReplacement file_;
+  GifFileType* gif_ = nullptr;
+  std::vector<std::uint8_t>* into_ = nullptr;  // where giflib's output goes now
+  std::vector<std::uint8_t> bytes_;            // gathered for the file
+  std::vector<std::uint8_t> frame_bytes_;      // the frame being encoded
+  std::uint64_t flushed_ = 0;
+  std::vector<std::uint32_t> colours_;  // the file's table, in the order the colours came
+  ColourIndex lookup_;                  // ... and where each one is
+  std::array<ColourMap, 9> code_size_maps_;
+  std::vector<GifPixelType> line_;
+};
 
 GifRecorder::GifRecorder(int width, int height, RecordingLimits limits)
     : width_(width), height_(height), limits_(limits) {
@@ -247,6 +351,8 @@ GifRecorder::GifRecorder(int width, int height, RecordingLimits limits)
   }
 }
 
+GifRecorder::~GifRecorder() = default;
+
 void GifRecorder::present(const raster::Surface& picture, const raster::Rect& rect,
                           Clock::time_point at) {
   std::lock_guard lock(mutex_);
@@ -254,7 +360,7 @@ void GifRecorder::present(const raster::Surface& picture, const raster::Rect& re
   if (picture.width() != width_ || picture.height() != height_) return;
   const raster::Rect part = raster::intersect(rect, shown_.bounds());
   if (part.empty()) return;
-  if (frames_.empty() && !open_) first_ = at;
+  if (frames_ == 0 && !open_) first_ = at;
   if (at - first_ >= limits_.length) {
     const long seconds =
         static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(limits_.length).count());
@@ -282,7 +388,7 @@ void GifRecorder::commit_locked() {
   open_ = false;
   // The bounding box of what differs from the picture recorded so far; all of it at first.
   raster::Rect box = shown_.bounds();
-  if (!frames_.empty()) {
+  if (frames_ > 0) {
     box = raster::Rect{};
     const std::size_t span = static_cast<std::size_t>(open_rect_.width());
     for (int y = open_rect_.top; y < open_rect_.bottom; ++y) {
@@ -304,17 +410,12 @@ void GifRecorder::commit_locked() {
     frame.start = open_start_;
     frame.rect = box;
     encode_frame_locked(box, frame);
-    if (stored_bytes_ + frame.packed.size() > limits_.max_stored_bytes) {
-      stop_locked("stopped: the recording reached its memory limit of " +
-                  std::to_string(limits_.max_stored_bytes >> 20) + " MiB");
-      return;
-    }
-    stored_bytes_ += frame.packed.size() + frame.palette.size() * sizeof(std::uint32_t);
-    frames_.push_back(std::move(frame));
+    keep_frame_locked(std::move(frame));
   } catch (const std::bad_alloc&) {
     stop_locked("stopped: not enough memory");
     return;
   }
+  if (stopped_) return;  // the frame was not kept
   for (int y = box.top; y < box.bottom; ++y)
     std::memcpy(recorded_.row(y) + box.left, shown_.row(y) + box.left,
                 static_cast<std::size_t>(box.width()) * sizeof(raster::Pixel));
@@ -351,13 +452,7 @@ void GifRecorder::encode_frame_locked(const raster::Rect& box, RecordedFrame& fr
                   w * sizeof(raster::Pixel));
     frame.palette = quantise(pixels, 256, indices_);
   }
-  uLongf packed = compressBound(static_cast<uLong>(indices_.size()));
-  frame.packed.resize(packed);
-  if (compress2(frame.packed.data(), &packed, indices_.data(), static_cast<uLong>(indices_.size()),
-                1) != Z_OK)
-    throw std::bad_alloc();
-  frame.packed.resize(packed);
-  frame.packed.shrink_to_fit();
+  frame.indices.assign(indices_.begin(), indices_.end());
 }
 
 void GifRecorder::stop_locked(const std::string& reason) {
@@ -366,100 +461,158 @@ void GifRecorder::stop_locked(const std::string& reason) {
   stop_reason_ = reason;
 }
 
-bool GifRecorder::finish(const std::string& path, Clock::time_point at, std::string& error) {
-  error.clear();
-  std::vector<RecordedFrame> frames;
-  Clock::time_point end;
-  {
-    std::lock_guard lock(mutex_);
-    if (finished_) return false;
-    finished_ = true;
-    if (!usable_) {
-      error = width_ > 0 && height_ > 0 ? "not enough memory to record the window"
-                                        : "the window has no pixels";
+void GifRecorder::keep_frame_locked(RecordedFrame&& frame) {
+  if (frames_ == 0) first_frame_ = frame.start;
+  if (writer_ == nullptr) {
+    // Before the file starts: the frame waits, compressed, within the size limit.
+    pack(frame);
+    const std::size_t bytes = frame.packed.size() + frame.palette.size() * sizeof(std::uint32_t);
+    if (waiting_bytes_ + bytes > limits_.max_stored_bytes) {
+      stop_locked(size_limit_reason(limits_.max_stored_bytes));
+      return;
+    }
+    waiting_bytes_ += bytes;
+    waiting_.push_back(std::move(frame));
+    ++frames_;
+    return;
+  }
+  // The frame before lasts until this one: it goes into the file now, this one waits.
+  if (!waiting_.empty()) {
+    bool too_large = false;
+    std::string error;
+    const bool written = writer_->write_frame(waiting_.front(), first_frame_, frame.start,
+                                              limits_.max_stored_bytes, too_large, error);
+    waiting_.clear();
+    if (!written) {
+      // The file ends with the frames before it: the last of them lasts until this one.
+      --frames_;
+      if (too_large)
+        stop_locked(size_limit_reason(limits_.max_stored_bytes));
+      else
+        fail_locked(error);
+      return;
+    }
+  }
+  waiting_.push_back(std::move(frame));
+  ++frames_;
+}
+
+bool GifRecorder::start_file_locked(const std::string& path, std::string& error) {
+  if (writer_ != nullptr) return true;
+  auto writer = std::make_unique<Writer>();
+  if (!writer->open(path, width_, height_, error)) return false;
+  // The frames that waited go in now, each lasting until the next; the last one waits on.
+  for (std::size_t k = 0; k < waiting_.size(); ++k) {
+    if (!unpack(waiting_[k])) {
+      error = "a recorded frame is damaged";
       return false;
     }
-    if (open_) {
-      // A recording cut short by its length ends with what was shown when it stopped.
-      commit_locked();
-    }
-    frames.swap(frames_);
-    end = std::min(at, first_ + limits_.length);
-    shown_.release();
-    recorded_.release();
+    if (k + 1 == waiting_.size()) break;
+    bool too_large = false;
+    if (!writer->write_frame(waiting_[k], first_frame_, waiting_[k + 1].start, std::nullopt,
+                             too_large, error))
+      return false;
+    waiting_[k] = RecordedFrame{};
   }
-  if (frames.empty()) {
-    error = "the window showed nothing";
+  if (!waiting_.empty()) waiting_.erase(waiting_.begin(), waiting_.end() - 1);
+  waiting_bytes_ = 0;
+  writer_ = std::move(writer);
+  path_ = path;
+  return true;
+}
+
+bool GifRecorder::start_file(const std::string& path, std::string& error) {
+  error.clear();
+  std::lock_guard lock(mutex_);
+  if (finished_ || refused_ || writer_ != nullptr || !usable_) return writer_ != nullptr;
+  try {
+    if (start_file_locked(path, error)) return true;
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory";
+  }
+  // Nothing more is recorded: there is nowhere to put it.
+  refused_ = true;
+  stopped_ = true;
+  waiting_.clear();
+  shown_.release();
+  recorded_.release();
+  return false;
+}
+
+std::string GifRecorder::path() const {
+  std::lock_guard lock(mutex_);
+  return path_;
+}
+
+std::string GifRecorder::target() const {
+  std::lock_guard lock(mutex_);
+  return writer_ != nullptr ? writer_->target() : std::string();
+}
+
+void GifRecorder::fail_locked(const std::string& reason) {
+  if (failure_.empty()) failure_ = reason;
+  stopped_ = true;
+}
+
+bool GifRecorder::finish(const std::string& path, Clock::time_point at, std::string& error) {
+  error.clear();
+  std::lock_guard lock(mutex_);
+  if (finished_) return false;
+  finished_ = true;
+  if (!usable_) {
+    error = width_ > 0 && height_ > 0 ? "not enough memory to record the window"
+                                      : "the window has no pixels";
     return false;
   }
-  end = std::max(end, frames.back().start);
-  return write_gif(path, width_, height_, frames, end, error);
+  if (refused_) return false;  // already said
+  try {
+    // A recording cut short by its length ends with what was shown when it stopped.
+    if (open_ && failure_.empty()) commit_locked();
+    shown_.release();
+    recorded_.release();
+    const bool written = [&] {
+      if (!failure_.empty()) {
+        error = failure_;
+        return false;
+      }
+      if (frames_ == 0) {
+        error = "the window showed nothing";
+        return false;
+      }
+      if (!start_file_locked(path, error)) return false;
+      if (!waiting_.empty()) {
+        const RecordedFrame& last = waiting_.back();
+        const Clock::time_point end = std::max(std::min(at, first_ + limits_.length), last.start);
+        bool too_large = false;
+        if (!writer_->write_frame(last, first_frame_, end, std::nullopt, too_large, error))
+          return false;
+      }
+      return writer_->finish(error);
+    }();
+    waiting_.clear();
+    writer_.reset();  // removes the temporary file when the file was not written
+    return written;
+  } catch (const std::bad_alloc&) {
+    waiting_.clear();
+    writer_.reset();
+    error = "not enough memory";
+    return false;
+  }
 }
 
 std::size_t GifRecorder::frame_count() const {
   std::lock_guard lock(mutex_);
-  return frames_.size();
+  return frames_;
 }
 
 std::size_t GifRecorder::stored_bytes() const {
   std::lock_guard lock(mutex_);
-  return stored_bytes_;
+  return waiting_bytes_ + (writer_ != nullptr ? writer_->size() : 0);
 }
 
 std::string GifRecorder::stop_reason() const {
   std::lock_guard lock(mutex_);
   return stop_reason_;
-}
-
-bool write_gif(const std::string& path, int width, int height,
-               const std::vector<RecordedFrame>& frames, Clock::time_point end,
-               std::string& error) {
-  if (frames.empty() || width <= 0 || height <= 0) {
-    error = "nothing to write";
-    return false;
-  }
-  // A temporary file beside the target, renamed over it once complete: a reader never sees a
-  // half-written file, and a failure leaves an earlier file of that name as it was.
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  fchmod(fd, 0666 & ~current_umask());
-  Output out;
-  out.fd = fd;
-  int code = 0;
-  bool ok = false;
-  if (GifFileType* gif = EGifOpen(&out, write_output, &code)) {
-    ok = put_frames(gif, width, height, frames, end, error);
-    if (!ok && error.empty()) error = gif_error_text(gif->Error);
-    if (EGifCloseFile(gif, &code) == GIF_ERROR && ok) {
-      ok = false;
-      error = gif_error_text(code);
-    }
-  } else {
-    error = gif_error_text(code);
-  }
-  if (!out.flush()) {
-    // The system's reason beats giflib's "write failed".
-    error = std::strerror(out.error);
-    ok = false;
-  }
-  if (ok && fsync(fd) != 0) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (!ok) unlink(temp.c_str());
-  return ok;
 }
 
 }  // namespace rastelle::recording

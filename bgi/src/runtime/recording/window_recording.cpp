@@ -1,10 +1,16 @@
 #include "runtime/recording/window_recording.h"
 
+#include <limits.h>
+#include <stdlib.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "platform/desktop/fault_report.h"
+#include "runtime/file_replace.h"
 #include "runtime/snapshot.h"
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
@@ -53,6 +59,90 @@ std::unique_ptr<recording::GifRecorder> make_window_recorder(int width, int heig
   return std::make_unique<recording::GifRecorder>(width, height, limits_from_environment());
 }
 
+std::string path_beside(const std::string& path, int number, int attempt) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= name) dot = path.size();  // no extension
+  std::string beside = path.substr(0, dot);
+  beside += '-';
+  beside += std::to_string(number);
+  if (attempt > 0) {
+    beside += '-';
+    beside += std::to_string(attempt + 1);
+  }
+  beside += path.substr(dot);
+  return beside;
+}
+
+namespace {
+
+// The files that this process's recordings write, whichever window opened them first: a file
+// is one window's for the whole run, so that no recording replaces another's.
+class RecordingClaims {
+ public:
+  // Claims `target` for window `number`; the window that has it when it is taken.
+  int claim(const std::string& target, int number) {
+    std::lock_guard lock(mutex_);
+    const auto [at, added] = owners_.emplace(key_of(target), number);
+    return added ? number : at->second;
+  }
+
+ private:
+  // The same file under other spellings of its folder counts once.
+  static std::string key_of(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    char resolved[PATH_MAX];
+    if (realpath(folder.c_str(), resolved) == nullptr) return target;
+    return std::string(resolved) + "/" + name;
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, int> owners_;
+};
+
+RecordingClaims& recording_claims() {
+  static RecordingClaims claims;
+  return claims;
+}
+
+// Takes the path, or while its file is another window's recording the paths beside it, and
+// starts the file there. A failure to make the file is said on stderr; the window is then not
+// recorded.
+void start_file_at(recording::GifRecorder& recorder, const std::string& wanted, int number) {
+  constexpr int kMostAttempts = 100;
+  std::string path = wanted;
+  int first_owner = number;
+  for (int attempt = 0; attempt <= kMostAttempts; ++attempt) {
+    const std::string target = replacement_target(path.c_str());
+    const int owner = recording_claims().claim(target.empty() ? path : target, number);
+    if (owner != number) {
+      if (attempt == 0) first_owner = owner;
+      path = path_beside(wanted, number, attempt);
+      continue;
+    }
+    if (path != wanted)
+      desktop::report_fault("RASTELLE_RECORD",
+                            wanted + " is the recording of window " + std::to_string(first_owner) +
+                                "; window " + std::to_string(number) + " is recorded to " + path);
+    std::string error;
+    if (!recorder.start_file(path, error) && !error.empty())
+      desktop::report_fault("", "cannot write " + path + ": " + error);
+    return;
+  }
+}
+
+}  // namespace
+
+void start_recording_file(WindowHost& host) {
+  const char* pattern = record_pattern();
+  const int number = host.number.load();
+  if (host.recorder == nullptr || pattern == nullptr || number < 0) return;
+  start_file_at(*host.recorder, expand_window_number(pattern, number), number);
+}
+
 void record_repaint(WindowHost& host, const raster::Rect& rect) {
   if (host.recorder != nullptr && host.keeps_screen)
     host.recorder->present(host.screen, rect, recording::Clock::now());
@@ -62,7 +152,8 @@ void finish_recording_of(WindowHost& host) {
   const char* pattern = record_pattern();
   const int number = host.number.load();
   if (host.recorder == nullptr || pattern == nullptr || number < 0) return;
-  const std::string path = expand_window_number(pattern, number);
+  const std::string started = host.recorder->path();
+  const std::string path = started.empty() ? expand_window_number(pattern, number) : started;
   std::string error;
   const bool written = host.recorder->finish(path, recording::Clock::now(), error);
   if (!written && !error.empty()) desktop::report_fault("", "cannot write " + path + ": " + error);

@@ -1,10 +1,14 @@
-// RASTELLE_RECORD=PATH: every frame a window shows is recorded with its timing and written as an
-// animated GIF to PATH ("%d" there becoming the window number) when the window is taken down, at
-// program exit, or when the program is ended by SIGTERM or SIGINT. RASTELLE_RECORD_SECONDS
-// limits the recording's length (default 60 s).
+// RASTELLE_RECORD=PATH: every frame a window shows is recorded with its timing into an animated
+// GIF for PATH ("%d" there becoming the window number), written as the window runs and completed
+// when the window is taken down, at program exit, or when the program is ended by SIGTERM or
+// SIGINT. RASTELLE_RECORD_SECONDS limits the recording's length (default 60 s). PATH is written
+// as every writer writes (runtime/file_replace.h): links followed, a FIFO or a read-only file
+// refused. Two windows whose recordings would go to one path keep both: the later one gets its
+// window number before the extension, and stderr says so.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/raster/geometry.h"
 #include "runtime/recording/gif_recorder.h"
@@ -19,6 +23,9 @@ bool recording_wanted();
 // The recorder of a width x height window when RASTELLE_RECORD is set, else null.
 std::unique_ptr<recording::GifRecorder> make_window_recorder(int width, int height);
 
+// Starts the file of the window's recording, once it has its number; failures go to stderr.
+void start_recording_file(WindowHost& host);
+
 // Records `rect` of the window's screen picture, just repainted; on the window thread.
 void record_repaint(WindowHost& host, const raster::Rect& rect);
 
@@ -27,5 +34,10 @@ void finish_recording_of(WindowHost& host);
 
 // Writes the recordings of every open window after their pending repaints; for exit handlers.
 void finish_recordings_of_open_windows();
+
+// The path the recording of window `number` goes to when `path` is already the recording of
+// another window: the number before the extension of its last part ("run.gif" becomes
+// "run-1.gif"), then a count after it while that is taken too.
+std::string path_beside(const std::string& path, int number, int attempt);
 
 }  // namespace rastelle

@@ -1,9 +1,10 @@
 // The headless row of the desktop services: nothing is shown, so dialogs are cancelled (unless
 // the environment answers them, which the fronts look at first) and message boxes go to stderr
-// alone; printing and fonts are the Linux system's.
+// alone; printing, fonts and sound are the Linux system's.
 #include "platform/desktop/linux/cairo_page.h"
 #include "platform/desktop/linux/cups_printers.h"
 #include "platform/desktop/linux/fontconfig_faces.h"
+#include "platform/desktop/linux/pulse_sound_output.h"
 #include "platform/desktop/services.h"
 
 namespace rastelle::desktop {
@@ -21,6 +22,7 @@ const DesktopServices kHeadlessDesktopServices = {
     .render_print_page = cairo::render_print_page,
     .prepare_fonts = fontconfig::prepare_fonts,
     .find_face = fontconfig::find_face,
+    .sound_output = &kPulseSoundOutput,
 };
 
 }  // namespace rastelle::desktop

@@ -1,5 +1,5 @@
-// The desktop's own dialog programs (zenity, kdialog): running them, and the file dialog and error
-// box that they show on a desktop session.
+// The desktop's own dialog programs (zenity, kdialog): running them, and the file dialog and
+// message box that they show on a desktop session.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/desktop/file_dialog.h"
+#include "platform/desktop/message_box.h"
 
 namespace rastelle::desktop {
 
@@ -31,7 +32,8 @@ bool desktop_session();
 enum class ProgramAnswer { kChosen, kCancelled, kNone };
 ProgramAnswer file_dialog_program(const FileDialogRequest& request, std::string& chosen);
 
-// The error box of zenity, else of kdialog; false when neither could be run.
-bool error_box_program(const std::string& title, const std::string& text);
+// The message box of zenity, else of kdialog, with the question's buttons: the index of the button
+// chosen (closing the box counts as the last one), or null when neither program could be run.
+std::optional<int> message_box_program(const MessageQuestion& question);
 
 }  // namespace rastelle::desktop

@@ -6,6 +6,7 @@
 #include "platform/desktop/linux/cups_printers.h"
 #include "platform/desktop/linux/desktop_programs.h"
 #include "platform/desktop/linux/fontconfig_faces.h"
+#include "platform/desktop/linux/pulse_sound_output.h"
 #include "platform/desktop/services.h"
 #include "platform/desktop/x11/x11_file_dialog.h"
 #include "platform/desktop/x11/x11_message_box.h"
@@ -36,11 +37,12 @@ std::optional<std::string> x11_choose_file(const FileDialogRequest& request) {
   return show_x11_file_dialog(request);
 }
 
-bool x11_message_box(const std::string& title, const std::string& text) {
-  if (!display_named()) return false;
+int x11_message_box(const MessageQuestion& question) {
+  if (!display_named()) return -1;
   // On a desktop session the desktop's own dialog programs look at home there.
-  if (desktop_session() && error_box_program(title, text)) return true;
-  return show_x11_message_box(title, text);
+  if (desktop_session())
+    if (const std::optional<int> chosen = message_box_program(question)) return *chosen;
+  return ask_x11_message_box(question);
 }
 
 }  // namespace
@@ -58,6 +60,7 @@ const DesktopServices kX11DesktopServices = {
     .render_print_page = cairo::render_print_page,
     .prepare_fonts = fontconfig::prepare_fonts,
     .find_face = fontconfig::find_face,
+    .sound_output = &kPulseSoundOutput,
 };
 
 }  // namespace rastelle::desktop

@@ -93,8 +93,8 @@ DialogContent::Reply DialogWindow::run(DialogContent& content) {
   using Reply = DialogContent::Reply;
   XEvent e;
   while (next_event(e)) {
-    if (is_close_request(e)) return Reply::kCancelled;
     Reply reply = Reply::kOpen;
+    if (is_close_request(e)) reply = content.close();
     switch (e.type) {
       case Expose:
         if (e.xexpose.count == 0) content.draw();
@@ -107,6 +107,9 @@ DialogContent::Reply DialogWindow::run(DialogContent& content) {
         break;
       case ButtonRelease:
         reply = content.release(e.xbutton);
+        break;
+      case DestroyNotify:
+        reply = Reply::kCancelled;  // taken away by someone else
         break;
       default:
         break;
@@ -135,9 +138,8 @@ bool DialogWindow::next_event(XEvent& event) {
 }
 
 bool DialogWindow::is_close_request(const XEvent& e) const {
-  return (e.type == ClientMessage && e.xclient.message_type == protocols_ &&
-          static_cast<Atom>(e.xclient.data.l[0]) == delete_window_) ||
-         e.type == DestroyNotify;
+  return e.type == ClientMessage && e.xclient.message_type == protocols_ &&
+         static_cast<Atom>(e.xclient.data.l[0]) == delete_window_;
 }
 
 void DialogWindow::clear() {

@@ -23,6 +23,8 @@ class DialogContent {
   virtual Reply key(XKeyEvent& event) = 0;
   virtual Reply press(const XButtonEvent& event) = 0;
   virtual Reply release(const XButtonEvent& event) = 0;
+  // The window's close button; a dialog that must be answered stays open (kOpen).
+  virtual Reply close() { return Reply::kCancelled; }
 
  protected:
   ~DialogContent() = default;
@@ -42,8 +44,9 @@ class DialogWindow {
   // the screen. After connect().
   void create(const std::string& title, const char* res_class, int width, int height);
 
-  // Runs the dialog until it is answered. The close button, a destroyed window, a lost
-  // connection and a window being closed under the dialog (the modal pump gives up) cancel.
+  // Runs the dialog until it is answered. The close button asks the content; a destroyed
+  // window, a lost connection and a window being closed under the dialog (the modal pump gives
+  // up) cancel.
   DialogContent::Reply run(DialogContent& content);
 
   Display* display() const { return display_; }
@@ -69,7 +72,7 @@ class DialogWindow {
  private:
   // The next event, or false when the connection is lost or the modal pump gives up.
   bool next_event(XEvent& event);
-  bool is_close_request(const XEvent& event) const;
+  bool is_close_request(const XEvent& event) const;  // the close button
 
   Display* display_ = nullptr;
   ::Window window_ = 0;

@@ -1,12 +1,12 @@
-// Our own small modal message box on X11: the text, an OK button; closed by the button, Return,
-// Escape, space or the window's close button.
+// Our own small modal message box on X11: the text and a row of buttons, answered with the
+// mouse or the keyboard (MessageQuestion says how).
 #pragma once
 
-#include <string>
+#include "platform/desktop/message_box.h"
 
 namespace rastelle::desktop {
 
-// False when no display can be reached.
-bool show_x11_message_box(const std::string& title, const std::string& text);
+// The index of the button chosen; -1 when no display can be reached.
+int ask_x11_message_box(const MessageQuestion& question);
 
 }  // namespace rastelle::desktop

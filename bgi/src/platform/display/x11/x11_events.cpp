@@ -55,9 +55,37 @@ bool read_frame_extents(X11Window& w, Event& out) {
 unsigned modifiers_of(unsigned state) {
   unsigned m = 0;
   if ((state & ShiftMask) != 0) m |= kShiftModifier;
+  if ((state & LockMask) != 0) m |= kCapsLockModifier;
   if ((state & ControlMask) != 0) m |= kControlModifier;
   if ((state & Mod1Mask) != 0) m |= kAltModifier;
+  if ((state & Mod2Mask) != 0) m |= kNumLockModifier;
   return m;
+}
+
+// A key press or release: the keysym and bytes that the keyboard's mapping gives with the
+// modifiers held, the key's own keysyms without and with Shift, and its number.
+void translate_key(XKeyEvent& key, EventType type, Event& out) {
+  char text[8];
+  KeySym keysym = NoSymbol;
+  const int n = XLookupString(&key, text, sizeof text, &keysym, nullptr);
+  out.type = type;
+  out.keysym = static_cast<std::uint32_t>(keysym);
+  out.modifiers = modifiers_of(key.state);
+  out.text_length = std::max(0, std::min<int>(n, static_cast<int>(out.text.size())));
+  std::memcpy(out.text.data(), text, out.text_length);
+  out.key_levels = {static_cast<std::uint32_t>(XLookupKeysym(&key, 0)),
+                    static_cast<std::uint32_t>(XLookupKeysym(&key, 1))};
+  out.keycode = static_cast<int>(key.keycode);
+}
+
+// Without detectable auto-repeat a held key repeats as a release followed at once by a press of
+// the same key at the same time: such a release is no release.
+bool repetition_follows(X11Window& w, const XKeyEvent& release) {
+  if (w.repeats_detectable || XEventsQueued(w.display, QueuedAfterReading) == 0) return false;
+  XEvent next;
+  XPeekEvent(w.display, &next);
+  return next.type == KeyPress && next.xkey.window == release.window &&
+         next.xkey.keycode == release.keycode && next.xkey.time == release.time;
 }
 
 bool in_drawing_area(const X11Window& w, int x, int y) {
@@ -91,8 +119,8 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
   if (translate_menu_event(w.menu, menu_owner(w), xe, out, menu_event)) return true;
   if (menu_event) return false;
   // Keys typed while the menu holds the keyboard come to its popup: they are the window's.
-  const bool menu_key =
-      xe.type == KeyPress && w.menu.window != 0 && xe.xany.window == w.menu.window;
+  const bool menu_key = (xe.type == KeyPress || xe.type == KeyRelease) && w.menu.window != 0 &&
+                        xe.xany.window == w.menu.window;
   if (xe.xany.window != w.window && !menu_key) return false;
   switch (xe.type) {
     case Expose: {
@@ -109,17 +137,19 @@ bool translate(X11Window& w, XEvent& xe, Event& out) {
           raster::Rect{0, 0, w.width, w.height});
       return !out.rect.empty();
     }
-    case KeyPress: {
-      char text[8];
-      KeySym keysym = NoSymbol;
-      const int n = XLookupString(&xe.xkey, text, sizeof text, &keysym, nullptr);
-      out.type = EventType::kKey;
-      out.keysym = static_cast<std::uint32_t>(keysym);
-      out.modifiers = modifiers_of(xe.xkey.state);
-      out.text_length = std::max(0, std::min<int>(n, static_cast<int>(out.text.size())));
-      std::memcpy(out.text.data(), text, out.text_length);
+    case KeyPress:
+      translate_key(xe.xkey, EventType::kKey, out);
       return true;
-    }
+    case KeyRelease:
+      if (repetition_follows(w, xe.xkey)) return false;
+      translate_key(xe.xkey, EventType::kKeyRelease, out);
+      return true;
+    case FocusOut:
+      // Keys let go while another window (or a grab) has the keyboard are never reported to
+      // this one: they count as let go now.
+      if (xe.xfocus.detail == NotifyInferior) return false;
+      out.type = EventType::kFocusOut;
+      return true;
     case ButtonPress:
     case ButtonRelease: {
       const XButtonEvent& b = xe.xbutton;

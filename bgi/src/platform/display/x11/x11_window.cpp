@@ -1,5 +1,6 @@
 // Making, showing and taking down an x11 window. A window without caption is undecorated and
 // gets a frame of our own (painted here, dragged in x11_events.cpp).
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -253,8 +254,9 @@ BackendWindow* create(const WindowSpec& spec, ThreadWake& /*wake: the connection
   attributes.background_pixmap = None;  // repaints come from the pages, never a blank fill
   attributes.border_pixel = 0;
   attributes.colormap = DefaultColormap(d, screen);
-  attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                          PointerMotionMask | StructureNotifyMask | PropertyChangeMask;
+  attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                          ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
+                          PropertyChangeMask | FocusChangeMask;
   reset_trapped_error();
   w->window = XCreateWindow(d, w->root, spec.left, spec.top, static_cast<unsigned>(outer_w),
                             static_cast<unsigned>(outer_h), 0, w->depth, InputOutput, w->visual,
@@ -271,6 +273,9 @@ BackendWindow* create(const WindowSpec& spec, ThreadWake& /*wake: the connection
   w->net_frame_extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
   w->net_wm_moveresize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
   w->wm_moves = root_supports(d, w->root, w->net_wm_moveresize);
+  // For this connection only: a held key then repeats as presses, without releases between.
+  Bool detectable = False;
+  w->repeats_detectable = XkbSetDetectableAutoRepeat(d, True, &detectable) && detectable;
   set_window_properties(*w, spec, outer_w, outer_h);
   if (w->scale > 1) set_up_server_scaling(*w);
   if (!make_images(*w, error)) {

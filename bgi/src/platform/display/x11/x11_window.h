@@ -81,6 +81,9 @@ struct X11Window : BackendWindow {
 
   Atom wm_protocols = 0, wm_delete_window = 0, net_frame_extents = 0, net_wm_moveresize = 0;
   bool wm_moves = false;  // the window manager moves windows on request
+  // The server reports a held key's automatic repetitions as presses alone (XKB's detectable
+  // auto-repeat); otherwise each repetition comes as a release and a press at the same time.
+  bool repeats_detectable = false;
   bool dragging = false;  // moving the window ourselves (no window manager)
   int drag_dx = 0, drag_dy = 0;
   int window_x = 0, window_y = 0;  // outer position, from the last configure event

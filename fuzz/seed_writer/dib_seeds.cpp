@@ -1,20 +1,24 @@
-// Writes the seed corpus of the BMP reader's fuzzer into the folder given as the only argument:
-// a small file of every kind that SaveDIB writes, and hand-made files of the kinds that the
-// reader takes but SaveDIB never writes (top-down, 16 and 32 bits, RLE deltas and literals, V5
-// and core headers). Run by the build; exits 1 when a file cannot be made.
+// The seeds of the DIB file reader's fuzzer: a small file of every kind that SaveDIB writes,
+// hand-made files of the kinds that the reader takes but SaveDIB never writes (top-down, 16 and
+// 32 bits, RLE deltas and literals, a V5 header), and a core header, which it refuses.
 #include <dibutil.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "image/dib_file.h"
+#include "seed_families.h"
+
+namespace rastelle::fuzz {
 namespace {
 
-namespace fs = std::filesystem;
+constexpr const char* kFuzzer = "read_dib_file_fuzzer";
 using Bytes = std::vector<std::uint8_t>;
 
 void put16(Bytes& out, std::uint32_t v) {
@@ -59,13 +63,8 @@ Bytes bmp(const Bytes& dib_bytes, std::uint32_t header_and_table) {
   return out;
 }
 
-bool write(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) std::fprintf(stderr, "write_dib_seeds: cannot write %s\n", path.c_str());
-  return static_cast<bool>(out);
+void add(SeedCorpus& corpus, const std::string& name, const Bytes& bytes) {
+  corpus.add(kFuzzer, name, bytes, read_by_dib_file(bytes));
 }
 
 // A 9 x 5 picture of runs and single pixels in a few colours, so that the encoders use every
@@ -84,7 +83,12 @@ HBITMAP picture() {
   return bitmap;
 }
 
-bool save_kinds(const fs::path& folder) {
+Bytes file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void save_kinds(SeedCorpus& corpus) {
   struct Kind {
     const char* name;
     std::uint16_t bits;
@@ -92,68 +96,61 @@ bool save_kinds(const fs::path& folder) {
   };
   const Kind kinds[] = {{"1bit", 1, BI_RGB},   {"4bit", 4, BI_RGB},  {"8bit", 8, BI_RGB},
                         {"24bit", 24, BI_RGB}, {"rle4", 4, BI_RLE4}, {"rle8", 8, BI_RLE8}};
+  const std::filesystem::path folder = corpus.folder(kFuzzer);
   HBITMAP bitmap = picture();
-  if (bitmap == nullptr) return false;
-  bool ok = true;
+  if (folder.empty() || bitmap == nullptr) return corpus.fail("cannot make the DIB picture");
   for (const Kind& k : kinds) {
     HDIB d = k.bits == 24 ? BitmapToDIB(bitmap, nullptr)
                           : ChangeBitmapFormat(bitmap, k.bits, k.compression, nullptr);
-    const fs::path path = folder / (std::string(k.name) + ".bmp");
-    if (d == nullptr || SaveDIB(d, path.c_str()) != DIB_SAVE_OK) {
-      std::fprintf(stderr, "write_dib_seeds: cannot make %s\n", path.c_str());
-      ok = false;
-    }
+    const std::filesystem::path path = folder / (std::string(k.name) + ".bmp");
+    if (d == nullptr || SaveDIB(d, path.c_str()) != DIB_SAVE_OK ||
+        !read_by_dib_file(file_bytes(path)))
+      corpus.fail(path.string() + ": cannot save it with SaveDIB and read it back");
     DestroyDIB(d);
   }
   DeleteDDB(bitmap);
-  return ok;
 }
 
-bool hand_made(const fs::path& folder) {
-  bool ok = true;
-  ok &= write(
-      folder / "top_down_24.bmp",
+void hand_made(SeedCorpus& corpus) {
+  add(corpus, "top_down_24.bmp",
       bmp(dib(2, -2, 24, BI_RGB, {}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}), 40));
-  ok &= write(folder / "16bit.bmp", bmp(dib(2, 1, 16, BI_RGB, {}, {0, 0x7C, 0x1F, 0}), 40));
-  ok &= write(folder / "32bit.bmp", bmp(dib(1, 2, 32, BI_RGB, {}, {1, 2, 3, 0, 4, 5, 6, 0}), 40));
+  add(corpus, "16bit.bmp", bmp(dib(2, 1, 16, BI_RGB, {}, {0, 0x7C, 0x1F, 0}), 40));
+  add(corpus, "32bit.bmp", bmp(dib(1, 2, 32, BI_RGB, {}, {1, 2, 3, 0, 4, 5, 6, 0}), 40));
   // RLE8: a run, a delta, a literal, end of line, end of picture.
-  ok &= write(
-      folder / "rle8_delta_literal.bmp",
+  add(corpus, "rle8_delta_literal.bmp",
       bmp(dib(6, 3, 8, BI_RLE8, {0xFF0000, 0x00FF00}, {0, 2, 1, 1, 0, 3, 1, 0, 1, 0, 0, 0, 0, 1}),
           40 + 8));
-  ok &=
-      write(folder / "rle4_literal.bmp",
-            bmp(dib(5, 1, 4, BI_RLE4, {0xFF, 0xFF00, 0xFF0000}, {0, 5, 0x01, 0x21, 0x00, 0, 0, 1}),
-                40 + 12));
+  add(corpus, "rle4_literal.bmp",
+      bmp(dib(5, 1, 4, BI_RLE4, {0xFF, 0xFF00, 0xFF0000}, {0, 5, 0x01, 0x21, 0x00, 0, 0, 1}),
+          40 + 12));
   // A V5 header (124 bytes) with a two-entry table and one 8-bit pixel.
   Bytes v5 = dib(1, 1, 8, BI_RGB, {}, {});
   v5[0] = 124;
   v5[32] = 2;  // biClrUsed
   v5.resize(124, 0);
   v5.insert(v5.end(), {0, 0, 0, 0, 0x30, 0x20, 0x10, 0, 1, 0, 0, 0});
-  ok &= write(folder / "v5_header.bmp", bmp(v5, 124 + 8));
-  // A core header (12 bytes): 1 x 1, 24 bits.
-  ok &= write(folder / "core_header.bmp", Bytes{'B', 'M', 26, 0, 0, 0, 0, 0, 0, 0, 26, 0,  0,
-                                                0,   12,  0,  0, 0, 1, 0, 1, 0, 1, 0,  24, 0});
-  return ok;
+  add(corpus, "v5_header.bmp", bmp(v5, 124 + 8));
+  // A core header (12 bytes): 1 x 1, 24 bits, one row of a pixel and its padding. The reader
+  // refuses the core form: the seed of that refusal, written unchecked.
+  corpus.add(kFuzzer, "core_header.bmp",
+             Bytes{'B', 'M', 30, 0, 0, 0, 0, 0, 0, 0,  26, 0,    0,    0,    12,
+                   0,   0,   0,  1, 0, 1, 0, 1, 0, 24, 0,  0x30, 0x20, 0x10, 0});
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: write_dib_seeds FOLDER\n");
-    return 2;
-  }
-  const fs::path folder = argv[1];
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
-    std::fprintf(stderr, "write_dib_seeds: cannot make %s: %s\n", folder.c_str(),
-                 error.message().c_str());
-    return 1;
-  }
-  const bool saved = save_kinds(folder);
-  const bool made = hand_made(folder);
-  return saved && made ? 0 : 1;
+bool read_by_dib_file(std::span<const std::uint8_t> bytes) {
+  HDIBFILE file = image::open_memory_file(bytes);
+  if (file == nullptr) return false;
+  HDIB dib = ReadDIBFile(file);
+  CloseDIBFile(file);
+  DestroyDIB(dib);
+  return dib != nullptr;
 }
+
+void write_dib_seeds(SeedCorpus& corpus) {
+  save_kinds(corpus);
+  hand_made(corpus);
+}
+
+}  // namespace rastelle::fuzz

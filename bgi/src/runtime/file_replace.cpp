@@ -1,32 +1,18 @@
-#include "image/file_replace.h"
+#include "runtime/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
+#include <utility>
 
-namespace rastelle::image {
+namespace rastelle {
 namespace {
-
-// Closes and removes the temporary file unless the write went through.
-struct TemporaryFile {
-  int fd = -1;
-  std::string path;
-  bool keep = false;
-  ~TemporaryFile() {
-    const int reason = errno;  // why the write failed, for the caller
-    if (fd >= 0) close(fd);
-    if (!keep && !path.empty()) unlink(path.c_str());
-    errno = reason;
-  }
-};
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
   const std::uint8_t* next = bytes.data();
@@ -74,19 +60,6 @@ std::string resolve_target(const char* path) {
   return {};
 }
 
-// A name for the temporary file beside target, unlikely to be taken (the open also checks).
-std::string temporary_name(const std::string& target, unsigned attempt) {
-  static std::atomic<unsigned> counter{0};
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (base.size() > 200) base.resize(200);  // room for the suffix within a name's limit
-  char suffix[64];
-  std::snprintf(suffix, sizeof suffix, ".%ld.%u.%u.%lx.tmp", static_cast<long>(getpid()),
-                counter.fetch_add(1), attempt, static_cast<unsigned long>(std::time(nullptr)));
-  return folder + "." + base + suffix;
-}
-
 // Makes the folder entry of a rename durable; a failure here does not undo the save.
 void sync_folder(const std::string& target) {
   const std::size_t slash = target.rfind('/');
@@ -101,12 +74,21 @@ void sync_folder(const std::string& target) {
 
 }  // namespace
 
-bool replace_file(const char* path, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+std::string replacement_target(const char* path) {
+  if (!path || !*path) {
+    errno = ENOENT;
+    return {};
+  }
+  return resolve_target(path);
+}
+
+bool FileReplacement::open(const char* path) {
+  discard();
   if (!path || !*path) {
     errno = ENOENT;
     return false;
   }
-  const std::string target = resolve_target(path);
+  std::string target = resolve_target(path);
   if (target.empty()) return false;
   if (target.back() == '/') {
     errno = EISDIR;
@@ -128,37 +110,97 @@ bool replace_file(const char* path, std::initializer_list<std::span<const std::u
     if (access(target.c_str(), W_OK) != 0) return false;
   }
 
-  TemporaryFile temporary;
-  for (unsigned attempt = 0; attempt < 100 && temporary.fd < 0; ++attempt) {
-    const std::string name = temporary_name(target, attempt);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      temporary.fd = fd;
-      temporary.path = name;
-    } else if (errno != EEXIST && errno != EINTR) {
-      return false;
-    }
-  }
-  if (temporary.fd < 0) {
-    errno = EEXIST;
-    return false;
-  }
+  if (!create_temporary_file(target, temporary_)) return false;
   if (exists) {
     // The replacement keeps the owner where the caller may give it, and the permission bits.
-    (void)fchown(temporary.fd, existing.st_uid, existing.st_gid);
-    (void)fchmod(temporary.fd, existing.st_mode & 07777);
+    (void)fchown(temporary_.fd, existing.st_uid, existing.st_gid);
+    (void)fchmod(temporary_.fd, existing.st_mode & 07777);
   }
-
-  for (const auto& piece : pieces)
-    if (!write_all(temporary.fd, piece)) return false;
-  if (fsync(temporary.fd) != 0) return false;
-  const int fd = temporary.fd;
-  temporary.fd = -1;
-  if (close(fd) != 0) return false;
-  if (rename(temporary.path.c_str(), target.c_str()) != 0) return false;
-  temporary.keep = true;
-  sync_folder(target);
+  failed_ = false;
+  size_ = 0;
+  target_ = std::move(target);
   return true;
 }
 
-}  // namespace rastelle::image
+bool FileReplacement::write(std::span<const std::uint8_t> bytes) {
+  if (temporary_.fd < 0 || failed_) {
+    errno = temporary_.fd < 0 ? EBADF : EIO;
+    return false;
+  }
+  if (!write_all(temporary_.fd, bytes)) {
+    failed_ = true;
+    return false;
+  }
+  size_ += bytes.size();
+  return true;
+}
+
+bool FileReplacement::write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (temporary_.fd < 0 || failed_ || offset > size_ || bytes.size() > size_ - offset) {
+    errno = temporary_.fd < 0 ? EBADF : EIO;
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pwrite(temporary_.fd, bytes.data() + done, bytes.size() - done,
+                             static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      failed_ = true;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void FileReplacement::start_flush() {
+  if (temporary_.fd >= 0) (void)sync_file_range(temporary_.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+bool FileReplacement::commit() {
+  if (temporary_.fd < 0 || failed_) {
+    const int reason = temporary_.fd < 0 ? EBADF : EIO;
+    discard();
+    errno = reason;
+    return false;
+  }
+  const int fd = temporary_.fd;
+  temporary_.fd = -1;
+  const bool synced = fsync(fd) == 0;
+  int reason = errno;
+  const bool closed = close(fd) == 0;
+  if (synced && !closed) reason = errno;
+  if (!synced || !closed || rename(temporary_.name.c_str(), target_.c_str()) != 0) {
+    if (synced && closed) reason = errno;
+    discard();
+    errno = reason;
+    return false;
+  }
+  forget_temporary_file(temporary_);
+  temporary_ = TemporaryFile{};
+  sync_folder(target_);
+  return true;
+}
+
+void FileReplacement::discard() {
+  const int reason = errno;  // why a write failed, for the caller
+  if (temporary_.fd >= 0) close(temporary_.fd);
+  if (!temporary_.name.empty()) {
+    unlink(temporary_.name.c_str());
+    forget_temporary_file(temporary_);
+  }
+  temporary_ = TemporaryFile{};
+  errno = reason;
+}
+
+bool replace_file(const char* path, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+  FileReplacement file;
+  if (!file.open(path)) return false;
+  for (const auto& piece : pieces)
+    if (!file.write(piece)) return false;
+  return file.commit();
+}
+
+}  // namespace rastelle
