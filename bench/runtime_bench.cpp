@@ -13,7 +13,7 @@
 
 #include "bench_display.h"
 #include "bench_window.h"
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_threads.h"
 #include "runtime/drawing_frame.h"
 #include "runtime/window_host.h"
 #include "xshm_reference.h"

@@ -7,7 +7,7 @@
 #include <sys/shm.h>
 
 #include "bench_display.h"
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_threads.h"
 
 // clang-format off
 #include <X11/Xlib.h>

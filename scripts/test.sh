@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a release build (g++), an ASan+UBSan build (clang, -O1, which also
-# builds the fuzzers), a ThreadSanitizer build (clang), the install layout and Debian package
-# checks (the package also installed in a fresh Debian 12 root), the fuzzers, the demo's headless
-# smoke run, the browser build and its tests in headless Chromium, the formatting and reference
-# checks.
+# builds the fuzzers), a ThreadSanitizer build (clang), a build of the headless platform alone
+# (its platform-neutral tests), the install layout and Debian package checks (the package also
+# installed in a fresh Debian 12 root), the fuzzers, the demo's headless smoke run, the browser
+# build and its tests in headless Chromium, the formatting and reference checks.
 #
 # Builds keep every core busy, while the test runs mostly wait (for windows, child processes and
 # time-outs): so each build's tests run while the next build compiles, four tests per core, and
@@ -89,6 +89,9 @@ configure_all() {
     -DRASTELLE_SANITIZE=address -DRASTELLE_BUILD_FUZZ=ON -DRASTELLE_BUILD_BENCH=OFF
   configure tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=thread -DRASTELLE_BUILD_BENCH=OFF
+  # What a build for another platform has: none of the x11 platform's code or libraries.
+  configure headless -DCMAKE_BUILD_TYPE=Release -DRASTELLE_PLATFORMS=headless \
+    -DRASTELLE_BUILD_EXAMPLES=OFF
 }
 
 demo_headless() {
@@ -124,6 +127,8 @@ stage "ThreadSanitizer build (clang)" build tsan
 finish_stage "ASan+UBSan tests"
 start_stage "ThreadSanitizer tests" run_tests tsan
 start_stage "fuzzers" bash scripts/fuzz_all.sh build/asan
+stage "headless platform alone: build" build headless
+stage "headless platform alone: platform-neutral tests" run_tests headless
 stage "install layout" bash scripts/check_install.sh build/release
 stage "demo, headless" demo_headless
 finish_stage "browser build"
@@ -131,8 +136,8 @@ start_stage "browser tests (headless Chromium)" web_tests
 stage "formatting" bash scripts/check_format.sh
 finish_stage "ThreadSanitizer tests"
 finish_stage "fuzzers"
-finish_stage "Debian package, installed in a fresh root"
 finish_stage "browser tests (headless Chromium)"
+finish_stage "Debian package, installed in a fresh root"
 # Last, so that a header comment left without its example or a reference not regenerated does
 # not hide the results of the builds and tests above.
 stage "reference: every public call documented, manual pages up to date" \

@@ -26,7 +26,7 @@
    a C89 program writes closegraph(ALL_WINDOWS) where C99 takes closegraph(). */
 #if defined(__GNUC__) && !defined(__cplusplus) && \
     (!defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L)
-#define BGI__C89 1
+#define RASTELLE_C89 1
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wvariadic-macros"
 #ifdef __clang__
@@ -588,11 +588,11 @@ typedef struct RastelleWindow* HWND;
 /* Draws a BMP, GIF, JPEG, PNG, icon or metafile picture (recognised by its contents, not its
    name) into the active page, stretched to the rectangle from (left, top) that is
    |right - left| + 1 by |bottom - top| + 1 pixels; transparent parts leave the page as it was.
-   A NULL name asks for the file in an open dialog. A file that cannot be read changes nothing.
-   Pictures of up to 2^28 pixels are read, row by row into the part of the rectangle that the
-   page shows: that part and a few of the picture's rows are what one costs in memory, whatever
-   its size (a progressive JPEG aside, which its decoder holds whole). Arguments may be left out
-   from the end, in C too.
+   A NULL name asks for the file in an open dialog. A file that cannot be read or decoded
+   changes nothing and is reported on stderr with the reason. Pictures of up to 2^28 pixels are
+   read, row by row into the part of the rectangle that the page shows: that part and a few of
+   the picture's rows are what one costs in memory, whatever its size (a progressive JPEG aside,
+   which its decoder holds whole). Arguments may be left out from the end, in C too.
    Example: readimagefile("sprite.png", 10, 10, 73, 73); */
 BGI_API void readimagefile(const char* filename BGI_DEFAULT(0), int left BGI_DEFAULT(0),
                            int top BGI_DEFAULT(0), int right BGI_DEFAULT(2147483647),
@@ -677,82 +677,89 @@ BGI_API void outstreamxy(int x, int y, std::ostringstream& out = bgiout);
 /* C: the forms with fewer arguments that C++ gets from default arguments. Each call with
    defaults is a macro that picks, by the number of arguments, the form that adds the rest; the
    function itself is still reached as (name)(...), and its address as &name. */
-#define BGI__PICK11(a, b, c, d, e, f, g, h, i, j, k, ...) k
+#define RASTELLE_PICK11(a, b, c, d, e, f, g, h, i, j, k, ...) k
 /* The first argument of a call that may have none at all (writeimagefile()): that argument, or
    a null pointer of the type when it is empty (C99 and later). */
-#ifdef BGI__C89
-#define BGI__OR_NULL(type, a) (a) /* C89 has no empty argument, nor compound literals */
+#ifdef RASTELLE_C89
+#define RASTELLE_OR_NULL(type, a) (a) /* C89 has no empty argument, nor compound literals */
 #else
-#define BGI__OR_NULL(type, a) \
+#define RASTELLE_OR_NULL(type, a) \
   ((type const[]){0, a}[sizeof((type const[]){0, a}) / sizeof(type) - 1])
 #endif
 /* A wrong number of arguments names one of these, which C then reports as undeclared. */
-#define BGI__TOO_MANY_ARGUMENTS(...) BGI__TOO_MANY_ARGUMENTS
-#define BGI__INITWINDOW_TOO_FEW(...) BGI__TOO_FEW_ARGUMENTS
+#define RASTELLE_TOO_MANY_ARGUMENTS(...) RASTELLE_TOO_MANY_ARGUMENTS
+#define RASTELLE_INITWINDOW_TOO_FEW(...) RASTELLE_TOO_FEW_ARGUMENTS
 #define closegraph(...) (closegraph)(sizeof(#__VA_ARGS__) == 1 ? ALL_WINDOWS : (__VA_ARGS__ + 0))
-#define initwindow(...)                                                                      \
-  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                 \
-              BGI__TOO_MANY_ARGUMENTS, BGI__INITWINDOW7, BGI__INITWINDOW6, BGI__INITWINDOW5, \
-              BGI__INITWINDOW4, BGI__INITWINDOW3, BGI__INITWINDOW2, BGI__INITWINDOW_TOO_FEW, \
-              BGI__INITWINDOW_TOO_FEW)                                                       \
+#define initwindow(...)                                                                           \
+  RASTELLE_PICK11(__VA_ARGS__, RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,          \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_INITWINDOW7, RASTELLE_INITWINDOW6,        \
+                  RASTELLE_INITWINDOW5, RASTELLE_INITWINDOW4, RASTELLE_INITWINDOW3,               \
+                  RASTELLE_INITWINDOW2, RASTELLE_INITWINDOW_TOO_FEW, RASTELLE_INITWINDOW_TOO_FEW) \
   (__VA_ARGS__)
-#define BGI__INITWINDOW2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
-#define BGI__INITWINDOW3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
-#define BGI__INITWINDOW4(w, h, t, l) (initwindow)(w, h, t, l, 0, false, true)
-#define BGI__INITWINDOW5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
-#define BGI__INITWINDOW6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
-#define BGI__INITWINDOW7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
-#define setmousequeuestatus(...)                                                         \
-  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,             \
-              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, \
-              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, \
-              BGI__MQS2, BGI__MQS1, BGI__TOO_MANY_ARGUMENTS)                             \
+#define RASTELLE_INITWINDOW2(w, h) (initwindow)(w, h, "Rastelle", 0, 0, false, true)
+#define RASTELLE_INITWINDOW3(w, h, t) (initwindow)(w, h, t, 0, 0, false, true)
+#define RASTELLE_INITWINDOW4(w, h, t, l) (initwindow)(w, h, t, l, 0, false, true)
+#define RASTELLE_INITWINDOW5(w, h, t, l, p) (initwindow)(w, h, t, l, p, false, true)
+#define RASTELLE_INITWINDOW6(w, h, t, l, p, d) (initwindow)(w, h, t, l, p, d, true)
+#define RASTELLE_INITWINDOW7(w, h, t, l, p, d, c) (initwindow)(w, h, t, l, p, d, c)
+#define setmousequeuestatus(...)                                                           \
+  RASTELLE_PICK11(__VA_ARGS__, RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,   \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,                \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,                \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_MQS2, \
+                  RASTELLE_MQS1, RASTELLE_TOO_MANY_ARGUMENTS)                              \
   (__VA_ARGS__)
-#define BGI__MQS1(kind) (setmousequeuestatus)(kind, true)
-#define BGI__MQS2(kind, keep) (setmousequeuestatus)(kind, keep)
-#define readimagefile(...)                                                                    \
-  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                  \
-              BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,      \
-              BGI__RIF5, BGI__RIF4, BGI__RIF3, BGI__RIF2, BGI__RIF1, BGI__TOO_MANY_ARGUMENTS) \
+#define RASTELLE_MQS1(kind) (setmousequeuestatus)(kind, true)
+#define RASTELLE_MQS2(kind, keep) (setmousequeuestatus)(kind, keep)
+#define readimagefile(...)                                                                  \
+  RASTELLE_PICK11(__VA_ARGS__, RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,    \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,                 \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_RIF5, RASTELLE_RIF4, RASTELLE_RIF3, \
+                  RASTELLE_RIF2, RASTELLE_RIF1, RASTELLE_TOO_MANY_ARGUMENTS)                \
   (__VA_ARGS__)
-#define BGI__RIF1(f) (readimagefile)(BGI__OR_NULL(const char*, f), 0, 0, 2147483647, 2147483647)
-#define BGI__RIF2(f, l) (readimagefile)(f, l, 0, 2147483647, 2147483647)
-#define BGI__RIF3(f, l, t) (readimagefile)(f, l, t, 2147483647, 2147483647)
-#define BGI__RIF4(f, l, t, r) (readimagefile)(f, l, t, r, 2147483647)
-#define BGI__RIF5(f, l, t, r, b) (readimagefile)(f, l, t, r, b)
-#define writeimagefile(...)                                                                   \
-  BGI__PICK11(__VA_ARGS__, BGI__TOO_MANY_ARGUMENTS, BGI__TOO_MANY_ARGUMENTS,                  \
-              BGI__TOO_MANY_ARGUMENTS, BGI__WIF7, BGI__WIF6, BGI__WIF5, BGI__WIF4, BGI__WIF3, \
-              BGI__WIF2, BGI__WIF1, BGI__TOO_MANY_ARGUMENTS)                                  \
+#define RASTELLE_RIF1(f) \
+  (readimagefile)(RASTELLE_OR_NULL(const char*, f), 0, 0, 2147483647, 2147483647)
+#define RASTELLE_RIF2(f, l) (readimagefile)(f, l, 0, 2147483647, 2147483647)
+#define RASTELLE_RIF3(f, l, t) (readimagefile)(f, l, t, 2147483647, 2147483647)
+#define RASTELLE_RIF4(f, l, t, r) (readimagefile)(f, l, t, r, 2147483647)
+#define RASTELLE_RIF5(f, l, t, r, b) (readimagefile)(f, l, t, r, b)
+#define writeimagefile(...)                                                                 \
+  RASTELLE_PICK11(__VA_ARGS__, RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_TOO_MANY_ARGUMENTS,    \
+                  RASTELLE_TOO_MANY_ARGUMENTS, RASTELLE_WIF7, RASTELLE_WIF6, RASTELLE_WIF5, \
+                  RASTELLE_WIF4, RASTELLE_WIF3, RASTELLE_WIF2, RASTELLE_WIF1,               \
+                  RASTELLE_TOO_MANY_ARGUMENTS)                                              \
   (__VA_ARGS__)
-#define BGI__WIF1(f) \
-  (writeimagefile)(BGI__OR_NULL(const char*, f), 0, 0, 2147483647, 2147483647, true, 0)
-#define BGI__WIF2(f, l) (writeimagefile)(f, l, 0, 2147483647, 2147483647, true, 0)
-#define BGI__WIF3(f, l, t) (writeimagefile)(f, l, t, 2147483647, 2147483647, true, 0)
-#define BGI__WIF4(f, l, t, r) (writeimagefile)(f, l, t, r, 2147483647, true, 0)
-#define BGI__WIF5(f, l, t, r, b) (writeimagefile)(f, l, t, r, b, true, 0)
-#define BGI__WIF6(f, l, t, r, b, a) (writeimagefile)(f, l, t, r, b, a, 0)
-#define BGI__WIF7(f, l, t, r, b, a, w) (writeimagefile)(f, l, t, r, b, a, w)
-#define printimage(...)                                                                           \
-  BGI__PICK11(__VA_ARGS__, BGI__PI10, BGI__PI9, BGI__PI8, BGI__PI7, BGI__PI6, BGI__PI5, BGI__PI4, \
-              BGI__PI3, BGI__PI2, BGI__PI1, BGI__TOO_MANY_ARGUMENTS)                              \
+#define RASTELLE_WIF1(f) \
+  (writeimagefile)(RASTELLE_OR_NULL(const char*, f), 0, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_WIF2(f, l) (writeimagefile)(f, l, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_WIF3(f, l, t) (writeimagefile)(f, l, t, 2147483647, 2147483647, true, 0)
+#define RASTELLE_WIF4(f, l, t, r) (writeimagefile)(f, l, t, r, 2147483647, true, 0)
+#define RASTELLE_WIF5(f, l, t, r, b) (writeimagefile)(f, l, t, r, b, true, 0)
+#define RASTELLE_WIF6(f, l, t, r, b, a) (writeimagefile)(f, l, t, r, b, a, 0)
+#define RASTELLE_WIF7(f, l, t, r, b, a, w) (writeimagefile)(f, l, t, r, b, a, w)
+#define printimage(...)                                                                 \
+  RASTELLE_PICK11(__VA_ARGS__, RASTELLE_PI10, RASTELLE_PI9, RASTELLE_PI8, RASTELLE_PI7, \
+                  RASTELLE_PI6, RASTELLE_PI5, RASTELLE_PI4, RASTELLE_PI3, RASTELLE_PI2, \
+                  RASTELLE_PI1, RASTELLE_TOO_MANY_ARGUMENTS)                            \
   (__VA_ARGS__)
-#define BGI__PI1(s) \
-  (printimage)(BGI__OR_NULL(const char*, s), 7, 0.75, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
-#define BGI__PI2(s, w) (printimage)(s, w, 0.75, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
-#define BGI__PI3(s, w, x) (printimage)(s, w, x, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
-#define BGI__PI4(s, w, x, y) (printimage)(s, w, x, y, 0, 0, 2147483647, 2147483647, true, 0)
-#define BGI__PI5(s, w, x, y, l) (printimage)(s, w, x, y, l, 0, 2147483647, 2147483647, true, 0)
-#define BGI__PI6(s, w, x, y, l, t) (printimage)(s, w, x, y, l, t, 2147483647, 2147483647, true, 0)
-#define BGI__PI7(s, w, x, y, l, t, r) (printimage)(s, w, x, y, l, t, r, 2147483647, true, 0)
-#define BGI__PI8(s, w, x, y, l, t, r, b) (printimage)(s, w, x, y, l, t, r, b, true, 0)
-#define BGI__PI9(s, w, x, y, l, t, r, b, a) (printimage)(s, w, x, y, l, t, r, b, a, 0)
-#define BGI__PI10(s, w, x, y, l, t, r, b, a, h) (printimage)(s, w, x, y, l, t, r, b, a, h)
+#define RASTELLE_PI1(s)                                                                       \
+  (printimage)(RASTELLE_OR_NULL(const char*, s), 7, 0.75, 0.75, 0, 0, 2147483647, 2147483647, \
+               true, 0)
+#define RASTELLE_PI2(s, w) (printimage)(s, w, 0.75, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_PI3(s, w, x) (printimage)(s, w, x, 0.75, 0, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_PI4(s, w, x, y) (printimage)(s, w, x, y, 0, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_PI5(s, w, x, y, l) (printimage)(s, w, x, y, l, 0, 2147483647, 2147483647, true, 0)
+#define RASTELLE_PI6(s, w, x, y, l, t) \
+  (printimage)(s, w, x, y, l, t, 2147483647, 2147483647, true, 0)
+#define RASTELLE_PI7(s, w, x, y, l, t, r) (printimage)(s, w, x, y, l, t, r, 2147483647, true, 0)
+#define RASTELLE_PI8(s, w, x, y, l, t, r, b) (printimage)(s, w, x, y, l, t, r, b, true, 0)
+#define RASTELLE_PI9(s, w, x, y, l, t, r, b, a) (printimage)(s, w, x, y, l, t, r, b, a, 0)
+#define RASTELLE_PI10(s, w, x, y, l, t, r, b, a, h) (printimage)(s, w, x, y, l, t, r, b, a, h)
 #endif
 
-#ifdef BGI__C89
+#ifdef RASTELLE_C89
 #pragma GCC diagnostic pop
-#undef BGI__C89
+#undef RASTELLE_C89
 #endif
 
 #endif /* RASTELLE_GRAPHICS_H */

@@ -1,6 +1,5 @@
-// The file dialogs: answers from the environment, the cancel of headless runs, the desktop's
-// dialog programs run with argument vectors, and our own dialog's folder list, name field and
-// checks.
+// The file dialogs: answers from the environment, the cancel of headless runs, and our own
+// dialog's folder list, name field and checks.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/desktop/dialog_program.h"
 #include "platform/desktop/file_dialog.h"
 #include "platform/desktop/file_dialog_state.h"
 
@@ -85,24 +83,6 @@ TEST(FileDialog, EnvironmentAnswersEachKindAndHeadlessRunsCancel) {
   ScopedEnv x11("RASTELLE_BACKEND", "x11");
   ScopedEnv display("DISPLAY", nullptr);
   EXPECT_EQ(choose_file(kSave), std::nullopt);
-}
-
-TEST(DialogProgram, ArgumentsReachTheProgramUnchangedAndItsOutputComesBack) {
-  // Text that a shell would expand or split reaches the program as one argument.
-  const std::string tricky = "a b; echo $HOME `id` 'q' \"d\" | * \n";
-  const auto outcome = run_dialog_program({"printf", "%s", tricky});
-  ASSERT_TRUE(outcome.has_value());
-  EXPECT_EQ(outcome->exit_status, 0);
-  EXPECT_EQ(outcome->output, tricky);
-  const auto cancelled = run_dialog_program({"sh", "-c", "exit 1"});
-  ASSERT_TRUE(cancelled.has_value());
-  EXPECT_EQ(cancelled->exit_status, 1);
-  EXPECT_FALSE(run_dialog_program({"no-such-dialog-program-rastelle"}).has_value());
-  EXPECT_FALSE(run_dialog_program({}).has_value());
-  // A program that writes without end is read to its end; only the first 64 KiB are kept.
-  const auto flood = run_dialog_program({"head", "-c", "1000000", "/dev/zero"});
-  ASSERT_TRUE(flood.has_value());
-  EXPECT_EQ(flood->output.size(), 64u * 1024);
 }
 
 TEST(FileDialogPatterns, MatchWithoutRegardToCase) {

@@ -1,5 +1,7 @@
-// Our own X11 file dialog under a private Xvfb, answered with xdotool as a user would: a typed
-// path and Return, a click on a listed file and OK, Escape. Skips without Xvfb or xdotool.
+// Our own X11 dialogs under a private Xvfb, answered with xdotool as a user would. The file
+// dialog: a typed path and Return, a folder entered and a listed file chosen, Escape. The
+// message box: closed by Return and by its close button. The print dialog: an entry chosen by
+// keyboard and the PDF path typed, Escape. Skips without Xvfb or xdotool.
 // X11 headers after gtest's: Xlib defines None, a name gtest uses.
 #include <gtest/gtest.h>
 // clang-format off
@@ -14,7 +16,9 @@
 #include <thread>
 
 #include "platform/desktop/file_dialog.h"
-#include "platform/display/x11_threads.h"
+#include "platform/desktop/message_box.h"
+#include "platform/desktop/x11/x11_print_dialog.h"
+#include "platform/display/x11/x11_threads.h"
 #include "support/x11_session.h"
 
 namespace rastelle::desktop {
@@ -58,6 +62,19 @@ class X11FileDialogTest : public rastelle::testing::X11SessionTest {
         },
         std::chrono::milliseconds(5000));
     return found;
+  }
+
+  // Asks the dialog to close as its close button does (WM_DELETE_WINDOW).
+  void press_close_button(::Window dialog) const {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = dialog;
+    e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, dialog, False, NoEventMask, &e);
+    XFlush(display_);
   }
 
   std::filesystem::path folder_;
@@ -104,6 +121,61 @@ TEST_F(X11FileDialogTest, EscapeCancels) {
   EXPECT_EQ(run_program({"xdotool", "keydown", "--window", std::to_string(dialog), "Escape"}), 0);
   ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_EQ(answer.get(), std::nullopt);
+  run_program({"xdotool", "keyup", "Escape"});
+}
+
+TEST_F(X11FileDialogTest, MessageBoxClosesOnReturnAndOnItsCloseButton) {
+  for (const bool by_button : {false, true}) {
+    auto shown = std::async(std::launch::async,
+                            [] { return show_message_box("Error", "something failed"); });
+    const ::Window box = find_dialog("Error");
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(rastelle::testing::window_class(display_, box), "Rastelle-message");
+    if (by_button) {
+      press_close_button(box);
+    } else {
+      EXPECT_EQ(run_program({"xdotool", "keydown", "--window", std::to_string(box), "Return"}), 0);
+    }
+    ASSERT_EQ(shown.wait_for(std::chrono::seconds(10)), std::future_status::ready) << by_button;
+    EXPECT_TRUE(shown.get());
+    if (!by_button) run_program({"xdotool", "keyup", "Return"});
+  }
+}
+
+TEST_F(X11FileDialogTest, PrintDialogTakesTheEntryAndPathChosenAndEscapeCancels) {
+  PrintDialogModel model;
+  model.destinations = {{"alpha", "First floor"}, {"beta", ""}};
+  model.pdf_path = (folder_ / "page.pdf").string();
+  model.selected = 0;
+  auto confirmed = std::async(std::launch::async, [&] { return show_x11_print_dialog(model); });
+  ::Window dialog = find_dialog("Print");
+  ASSERT_NE(dialog, 0u);
+  EXPECT_EQ(rastelle::testing::window_class(display_, dialog), "Rastelle-print");
+  // Its picture reaches the window: the face, and the first printer's row lit.
+  const auto shows = [&](int x, int y, unsigned long colour) {
+    return rastelle::testing::wait_until(
+        [&] { return rastelle::testing::screen_pixel_at(display_, dialog, x, y) == colour; },
+        std::chrono::milliseconds(3000));
+  };
+  EXPECT_TRUE(shows(4, 4, 0xf0f0f0));
+  EXPECT_TRUE(shows(400, 44, 0x3366bf));
+  std::string id = std::to_string(dialog);
+  // Down twice: the PDF entry, whose path then takes what is typed.
+  for (const char* key : {"Down", "Down", "x"})
+    EXPECT_EQ(run_program({"xdotool", "key", "--window", id, key}), 0) << key;
+  EXPECT_EQ(run_program({"xdotool", "keydown", "--window", id, "Return"}), 0);
+  ASSERT_EQ(confirmed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_TRUE(confirmed.get());
+  run_program({"xdotool", "keyup", "Return"});
+  EXPECT_EQ(model.selected, 2);
+  EXPECT_EQ(model.pdf_path, (folder_ / "page.pdfx").string());
+
+  auto cancelled = std::async(std::launch::async, [&] { return show_x11_print_dialog(model); });
+  dialog = find_dialog("Print");
+  ASSERT_NE(dialog, 0u);
+  EXPECT_EQ(run_program({"xdotool", "keydown", "--window", std::to_string(dialog), "Escape"}), 0);
+  ASSERT_EQ(cancelled.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_FALSE(cancelled.get());
   run_program({"xdotool", "keyup", "Escape"});
 }
 

@@ -32,7 +32,8 @@ TEST_F(LoadDIBTest, AMissingFileShowsFileNotFoundOnce) {
        {(folder / "missing.bmp").string(), folder.path().string(), std::string()}) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(LoadDIB(name.c_str()), nullptr) << name;
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: File not found\n") << name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "rastelle: LoadDIB: File not found\n")
+        << name;
   }
 }
 

@@ -174,7 +174,7 @@ TEST_F(PictureCallsTest, FormatComesFromTheBytesNotTheName) {
   EXPECT_NEAR(int(page(1, 1) >> 16), 255, 12);
 }
 
-TEST_F(PictureCallsTest, UnreadableFilesChangeNothingAndSayNothing) {
+TEST_F(PictureCallsTest, UnreadableFilesChangeNothingAndSayWhyOnce) {
   ASSERT_GE(initwindow(16, 16, "unreadable"), 0);
   fill_page(kGrey);
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
@@ -188,10 +188,19 @@ TEST_F(PictureCallsTest, UnreadableFilesChangeNothingAndSayNothing) {
                                  b.resize(b.size() / 2);
                                  return b;
                                }())};
-  ::testing::internal::CaptureStderr();
-  for (const std::string& name : cases)
-    readimagefile(name.c_str(), 0, 0, 15, 15);  // a pipe without a writer must not block
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  // Each says why on one line: the system's reason, the kind of file, or that it is no picture.
+  const char* const reasons[] = {
+      "No such file or directory", "no picture", "no picture", "it is a folder",
+      "it is not a regular file",  "no picture"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ::testing::internal::CaptureStderr();
+    readimagefile(cases[i].c_str(), 0, 0, 15, 15);  // a pipe without a writer must not block
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("rastelle: readimagefile: cannot read \"" + cases[i] + "\": ", 0), 0u)
+        << err;
+    EXPECT_NE(err.find(reasons[i]), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
   EXPECT_EQ(page(0, 0), kGrey);
   EXPECT_EQ(page(15, 15), kGrey);
 }
@@ -204,7 +213,8 @@ TEST_F(PictureCallsTest, FilesTooLargeToHoldAreReportedAsInsufficientMemory) {
   ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(kMaxPictureFileBytes) + 1), 0);
   ::testing::internal::CaptureStderr();
   readimagefile(big.c_str(), 0, 0, 15, 15);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: Insufficient memory to read image\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "rastelle: readimagefile: Insufficient memory to read image\n");
 }
 
 TEST_F(PictureCallsTest, HiddenActivePageIsDrawnWithoutRepaint) {

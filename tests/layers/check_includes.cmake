@@ -1,9 +1,13 @@
 # Reads every source of every layer and fails when a file includes a header of a layer that its
 # own layer may not use directly. The build's include roots already stop what a layer cannot see
 # at all; this also catches the headers that come through another layer (the display's, which
-# reach draw through the runtime's headers).
+# reach draw through the runtime's headers). Platform folders (cmake/PlatformTable.cmake) are
+# held apart the same way: code outside them includes none of their headers, and a platform
+# folder's code includes only the folders of every platform that it serves (linux/, which
+# headless uses, never x11/).
 #   cmake -DSOURCE_DIR=<bgi/src> -P check_includes.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/PlatformTable.cmake)
 set(folders platform/raster platform/display platform/desktop runtime draw text image library)
 set(layers raster display desktop runtime draw text image library)
 set(allowed_raster raster)
@@ -34,8 +38,33 @@ foreach(index RANGE 7)
       if(included_layer STREQUAL "")
         continue()  # a header beside the file, or one of ours that is no layer's
       endif()
+      file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+      set(own_folder "")
+      set(header_folder "")
+      foreach(platform ${RASTELLE_KNOWN_PLATFORMS})
+        foreach(platform_folder ${RASTELLE_PLATFORM_FOLDERS_${platform}})
+          if(name MATCHES "^platform/${platform_folder}/")
+            set(own_folder ${platform_folder})
+          endif()
+          if(header MATCHES "^platform/${platform_folder}/")
+            set(header_folder ${platform_folder})
+          endif()
+        endforeach()
+      endforeach()
+      if(NOT header_folder STREQUAL "" AND NOT header_folder STREQUAL own_folder)
+        if(own_folder STREQUAL "")
+          list(APPEND faults "${name}: only platform folders may include ${header}")
+        else()
+          foreach(platform ${RASTELLE_KNOWN_PLATFORMS})
+            if(own_folder IN_LIST RASTELLE_PLATFORM_FOLDERS_${platform} AND
+               NOT header_folder IN_LIST RASTELLE_PLATFORM_FOLDERS_${platform})
+              list(APPEND faults
+                   "${name}: ${platform} has ${own_folder} but not ${header_folder} (${header})")
+            endif()
+          endforeach()
+        endif()
+      endif()
       if(NOT included_layer IN_LIST allowed_${layer})
-        file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
         list(APPEND faults "${name}: ${layer} may not include ${header} (${included_layer})")
       endif()
     endforeach()

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "library/upper_layers.h"
 #include "platform/display/keysyms.h"
 #include "print/menu_commands.h"
 #include "runtime/window_host.h"
@@ -159,7 +160,9 @@ TEST(MenuPicture, ItemsAndTexts) {
   EXPECT_STREQ(kMenuItems[4].text, "Print 7\" wide...");
   EXPECT_EQ(kMenuItems[0].text, nullptr);
   EXPECT_EQ(kMenuItems[5].text, nullptr);
-  // The selected item is drawn highlighted, with text in it; the others are not.
+  // The selected item is drawn highlighted, with text in it; the others are not. The text is the
+  // text layer's, which the library hands to the runtime before a window opens.
+  library::prepare_upper_layers();
   const MenuLayout layout = menu_layout();
   const raster::Surface picture = render_menu(1);
   ASSERT_EQ(picture.width(), layout.width);

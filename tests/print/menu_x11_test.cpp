@@ -19,7 +19,7 @@
 
 #include "platform/desktop/modal_pump.h"
 #include "platform/desktop/printers.h"
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_threads.h"
 #include "print/menu_commands.h"
 #include "print/print_support.h"
 #include "runtime/screen_picture.h"

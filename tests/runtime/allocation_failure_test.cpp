@@ -82,7 +82,7 @@ TEST_F(AllocationFailureTest, AFailedInitwindowLeavesTheTableTheCurrentWindowAnd
   int failures_seen = 0;
   bool completed = false;
   for (long n = 0; n < 5000 && !completed; ++n) {
-    const int count = BGI__WindowCount.load();
+    const int count = windows_made.load();
     allocations_until_failure = n;
     const int w = initwindow(30, 20, "maybe");
     const bool failure_injected = allocations_until_failure < 0;
@@ -90,7 +90,7 @@ TEST_F(AllocationFailureTest, AFailedInitwindowLeavesTheTableTheCurrentWindowAnd
     if (w < 0) {
       ++failures_seen;
       ASSERT_TRUE(failure_injected) << "allocation " << n;
-      EXPECT_EQ(BGI__WindowCount.load(), count) << "allocation " << n;
+      EXPECT_EQ(windows_made.load(), count) << "allocation " << n;
       EXPECT_EQ(getcurrentwindow(), before) << "allocation " << n;
       EXPECT_EQ(host_registry().all().size(), open_before) << "allocation " << n;
       EXPECT_TRUE(threads_back_to(threads)) << "allocation " << n;

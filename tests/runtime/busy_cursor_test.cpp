@@ -3,8 +3,6 @@
 #include <dibutil.h>
 #include <graphics.h>
 
-#include <mutex>
-
 #include "runtime/busy_cursor.h"
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
@@ -19,9 +17,9 @@ using WindowBusyCursorTest = HeadlessTest;
 bool pointer_busy(int number) {
   const std::shared_ptr<WindowHost> host = host_registry().find(number);
   EXPECT_TRUE(flush_repaints(*host, std::chrono::seconds(5)));
-  std::lock_guard lock(host->mutex);
-  EXPECT_EQ(host->cursor_request, -1) << "window " << number << " did not take the request";
-  return host->pointer_busy;
+  EXPECT_FALSE(host->messages.cursor_request_pending())
+      << "window " << number << " did not take the request";
+  return host->messages.pointer_busy();
 }
 
 TEST_F(WindowBusyCursorTest, EveryOpenWindowPutsUpTheCursorAsked) {
@@ -43,7 +41,7 @@ TEST_F(WindowBusyCursorTest, LoadDibLeavesTheArrowUpWhateverTheFile) {
   ASSERT_TRUE(pointer_busy(window));
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(LoadDIB("/nonexistent/picture.bmp"), nullptr);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: File not found\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "rastelle: LoadDIB: File not found\n");
   EXPECT_FALSE(pointer_busy(window));
 }
 

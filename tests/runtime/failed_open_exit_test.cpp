@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/display/backend.h"
 #include "runtime/window_table.h"
 
 namespace rastelle::testing {
@@ -46,7 +47,11 @@ TEST(FailedOpenExit, StatusFollowsTheLastAttemptToOpenAWindow) {
         mousex();
       },
       ::testing::ExitedWithCode(0), kMessage);
-  // A display that cannot be reached ends the same way.
+}
+
+TEST(FailedOpenExit, ADisplayThatCannotBeReachedEndsTheSameWay) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  if (display::find_backend("x11") == nullptr) GTEST_SKIP() << "no x11 platform in this build";
   EXPECT_EXIT(
       {
         setenv("RASTELLE_BACKEND", "x11", 1);

@@ -57,6 +57,44 @@ TEST(InputPlaybackGrammar, ParsesEveryToken) {
   EXPECT_EQ(steps[11].events.at(0).keysym, display::keysym::kF1);
 }
 
+// The key names every platform knows, with or without a platform that knows more.
+TEST(InputPlaybackGrammar, KeyNamesOfEveryPlatform) {
+  const struct {
+    const char* name;
+    std::uint32_t keysym;
+  } cases[] = {
+      {"a", 'a'},
+      {"Z", 'Z'},
+      {"0", '0'},
+      {"space", ' '},
+      {"asciitilde", '~'},
+      {"quoteright", '\''},
+      {"eacute", 0xe9},
+      {"ydiaeresis", 0xff},
+      {"EuroSign", 0x20ac},
+      {"OE", 0x13bc},
+      {"Escape", 0xff1b},
+      {"Page_Down", 0xff56},
+      {"KP_9", 0xffb9},
+      {"F35", 0xffe0},
+      {"ISO_Left_Tab", 0xfe20},
+      {"U20AC", 0x010020ac},
+      {"U00E9", 0xe9},
+      {"U0007", 0},
+      {"U110000", 0},
+      {"0x1008ff13", 0x1008ff13},
+      {"0x", 0},
+      {"", 0},
+      {"escape", 0},  // names are told apart by case
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(display::keysym::keysym_from_name(c.name), c.keysym) << c.name;
+  // Sorted, as the lookup expects, and each name once.
+  const auto names = display::keysym::named_keysyms();
+  for (std::size_t i = 1; i < names.size(); ++i)
+    EXPECT_LT(names[i - 1].name, names[i].name);
+}
+
 TEST(InputPlaybackGrammar, MalformedTokensAreReportedAndSkipped) {
   const char* bad[] = {"wait:-1",   "wait:abc",   "wait:",      "wait:99999999999",
                        "key:",      "key:NoSuch", "key:ctrl+",  "click:1",

@@ -18,7 +18,7 @@ namespace {
 using WindowTableTest = HeadlessTest;
 
 TEST_F(WindowTableTest, NumbersGrowAndAreNeverReused) {
-  const int base = BGI__WindowCount.load();
+  const int base = windows_made.load();
   const int a = initwindow(40, 30, "A");
   const int b = initwindow(40, 30, "B");
   EXPECT_EQ(a, base);
@@ -38,8 +38,8 @@ TEST_F(WindowTableTest, SetCurrentWindowIgnoresEverythingButOpenNumbers) {
   const int a = initwindow(20, 20, "A");
   const int b = initwindow(20, 20, "B");
   closegraph(a);
-  for (int bad : {a, BGI__WindowCount.load(), WIN_SELECT_CURRENT, WIN_SELECT_ALL, WIN_SELECT_NONE,
-                  -100, 1 << 30}) {
+  for (int bad : {a, windows_made.load(), WIN_SELECT_CURRENT, WIN_SELECT_ALL, WIN_SELECT_NONE, -100,
+                  1 << 30}) {
     setcurrentwindow(bad);
     EXPECT_EQ(getcurrentwindow(), b) << "setcurrentwindow(" << bad << ")";
   }
@@ -65,7 +65,7 @@ TEST_F(WindowTableTest, ClosingAnotherWindowKeepsTheCurrentOne) {
   closegraph(WIN_SELECT_CURRENT);
   EXPECT_EQ(getcurrentwindow(), WIN_SELECT_NONE);
   // Nothing to close: numbers never given, closed twice, no current window.
-  closegraph(BGI__WindowCount.load());
+  closegraph(windows_made.load());
   closegraph(b);
   closegraph(WIN_SELECT_CURRENT);
   closegraph(-7);
@@ -74,13 +74,13 @@ TEST_F(WindowTableTest, ClosingAnotherWindowKeepsTheCurrentOne) {
 
 TEST_F(WindowTableTest, FailedOpenUsesUpNoNumberAndKeepsTheCurrentWindow) {
   const int a = initwindow(20, 20, "A");
-  const int count = BGI__WindowCount.load();
+  const int count = windows_made.load();
   EXPECT_EQ(initwindow(-1, 20, "bad"), -1);
   EXPECT_EQ(initwindow(20, 40000, "bad"), -1);
   setenv("RASTELLE_BACKEND", "no-such-backend", 1);
   EXPECT_EQ(initwindow(20, 20, "bad"), -1);
   setenv("RASTELLE_BACKEND", "headless", 1);
-  EXPECT_EQ(BGI__WindowCount.load(), count);
+  EXPECT_EQ(windows_made.load(), count);
   EXPECT_EQ(getcurrentwindow(), a);
   EXPECT_EQ(initwindow(20, 20, "next"), count);
 }
@@ -95,14 +95,14 @@ TEST_F(WindowTableTest, ZeroSizedWindowOpens) {
 
 TEST_F(WindowTableTest, LookupsFollowTheCurrentWindow) {
   const int a = initwindow(20, 20, "A");
-  WindowData* first = BGI__GetWindowDataPtr(nullptr);
+  WindowData* first = window_record(nullptr);
   const int b = initwindow(30, 20, "B");
-  WindowData* second = BGI__GetWindowDataPtr(nullptr);
+  WindowData* second = window_record(nullptr);
   EXPECT_NE(first, second);
   EXPECT_EQ(second->client_width, 30);
   setcurrentwindow(a);
-  EXPECT_EQ(BGI__GetWindowDataPtr(nullptr), first);
-  EXPECT_EQ(BGI__GetWindowDataPtr(host_registry().find(b).get()), second);
+  EXPECT_EQ(window_record(nullptr), first);
+  EXPECT_EQ(window_record(host_registry().find(b).get()), second);
   DrawingFrame frame;
   ASSERT_TRUE(frame.locked());
   EXPECT_EQ(&frame.page(), &first->page_dc[first->active_page]);

@@ -18,7 +18,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_threads.h"
 #include "runtime/window_table.h"
 #include "support/x11_session.h"
 
@@ -383,7 +383,7 @@ TEST(X11BackendWithoutDisplay, InitwindowFailsWithAClearMessage) {
       setenv("DISPLAY", c.display, 1);
     else
       unsetenv("DISPLAY");
-    const int count = BGI__WindowCount.load();
+    const int count = windows_made.load();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(initwindow(50, 50, "nowhere"), -1);
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -391,7 +391,7 @@ TEST(X11BackendWithoutDisplay, InitwindowFailsWithAClearMessage) {
     EXPECT_NE(err.find(c.advice), std::string::npos) << err;
     EXPECT_NE(err.find("RASTELLE_BACKEND=headless to run without a screen"), std::string::npos)
         << err;
-    EXPECT_EQ(BGI__WindowCount.load(), count);
+    EXPECT_EQ(windows_made.load(), count);
   }
   if (saved != nullptr)
     setenv("DISPLAY", saved_display.c_str(), 1);

@@ -8,10 +8,11 @@
 // clang-format on
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include "platform/display/x11_window.h"
+#include "platform/display/x11/x11_window.h"
 #include "support/headless_window.h"
 
 namespace rastelle::testing {
@@ -116,7 +117,9 @@ TEST_F(X11SessionTest, RepetitionsReportedAsReleaseAndPressAreNoRelease) {
   spec.client_width = 20;
   spec.client_height = 20;
   spec.caption = "repeats";
-  display::BackendWindow* window = display::kX11Backend.create(spec, error);
+  const std::unique_ptr<display::ThreadWake> wake = display::kX11Backend.make_wake();
+  ASSERT_NE(wake, nullptr);
+  display::BackendWindow* window = display::kX11Backend.create(spec, *wake, error);
   ASSERT_NE(window, nullptr) << error;
   display::x11::X11Window& w = display::x11::own(window);
   w.repeats_detectable = false;

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display/x11_server_watch.h"
+#include "platform/display/x11/x11_server_watch.h"
 #include "support/headless_window.h"
 #include "support/process_counts.h"
 #include "support/xvfb.h"

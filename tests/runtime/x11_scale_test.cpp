@@ -13,7 +13,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_threads.h"
 #include "runtime/system_metrics.h"
 #include "support/x11_session.h"
 

@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-#include "platform/display/x11_threads.h"
+#include "platform/display/x11/x11_threads.h"
 #include "support/x11_client.h"
 #include "support/xvfb.h"
 

@@ -7,15 +7,15 @@
 
 namespace rastelle {
 
-std::array<std::atomic<raster::Rgb>, kPaletteSize> BGI__Colors{};
+std::array<std::atomic<raster::Rgb>, kPaletteSize> process_palette{};
 
 // Until the first graphdefaults every entry is black: black is entry 0.
 static_assert(entry_map_slot(0) == 0);
-constinit std::array<std::atomic<std::uint32_t>, kEntryMapSlots> BGI__ColourEntries{{{1u}}};
+constinit std::array<std::atomic<std::uint32_t>, kEntryMapSlots> colour_entry_map{{{1u}}};
 
 namespace {
 
-// The map of BGI__ColourEntries for a palette.
+// The map of colour_entry_map for a palette.
 std::array<std::uint32_t, kEntryMapSlots> entry_map(const PaletteColours& colours) {
   std::array<std::uint32_t, kEntryMapSlots> map{};
   for (int n = 0; n < kPaletteSize; ++n) {
@@ -40,10 +40,10 @@ PaletteColours palette_colours() {
 
 void set_palette_colours(const PaletteColours& colours) {
   for (int n = 0; n < kPaletteSize; ++n)
-    BGI__Colors[n].store(colours[n], std::memory_order_relaxed);
+    process_palette[n].store(colours[n], std::memory_order_relaxed);
   const std::array<std::uint32_t, kEntryMapSlots> map = entry_map(colours);
   for (int slot = 0; slot < kEntryMapSlots; ++slot)
-    BGI__ColourEntries[slot].store(map[slot], std::memory_order_relaxed);
+    colour_entry_map[slot].store(map[slot], std::memory_order_relaxed);
 }
 
 void reset_palette_to_defaults() {

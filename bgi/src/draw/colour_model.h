@@ -27,10 +27,10 @@ inline constexpr PaletteColours kDefaultPaletteRgb = {
 // graphdefaults, then written by graphdefaults and the palette calls on the caller's thread.
 // Entries are atomic (relaxed, as cheap as plain words) because a mouse handler may draw on a
 // window thread while the caller's thread changes the palette.
-extern std::array<std::atomic<raster::Rgb>, kPaletteSize> BGI__Colors;
+extern std::array<std::atomic<raster::Rgb>, kPaletteSize> process_palette;
 
 inline raster::Rgb palette_entry(int n) {
-  return BGI__Colors[n].load(std::memory_order_relaxed);
+  return process_palette[n].load(std::memory_order_relaxed);
 }
 PaletteColours palette_colours();
 void set_palette_colours(const PaletteColours& colours);
@@ -65,7 +65,7 @@ inline int pixel_palette_entry(raster::Pixel pixel) {
 // palette answers from the old palette, the new one or a mix of the two, as a scan of the
 // entries would.
 inline constexpr int kEntryMapSlots = 64;  // at least four times the entries: short probes
-extern std::array<std::atomic<std::uint32_t>, kEntryMapSlots> BGI__ColourEntries;
+extern std::array<std::atomic<std::uint32_t>, kEntryMapSlots> colour_entry_map;
 
 constexpr unsigned entry_map_slot(raster::Rgb rgb) {
   return (rgb * 0x9E3779B1u) >> 26;  // the top 6 bits of a multiplicative hash
@@ -80,7 +80,7 @@ inline std::int32_t colour_from_rgb(raster::Rgb rgb) {
   // At most kPaletteSize words are in use (twice that in a mix, see above): a lookup meets an
   // empty slot within a few probes. The bound only keeps the loop finite whatever happens.
   for (int probe = 0; probe < kEntryMapSlots; ++probe) {
-    const std::uint32_t word = BGI__ColourEntries[slot].load(std::memory_order_relaxed);
+    const std::uint32_t word = colour_entry_map[slot].load(std::memory_order_relaxed);
     if (word == 0) break;
     if ((word >> 8) == rgb) return static_cast<std::int32_t>(word & 0xFFu) - 1;
     slot = (slot + 1) % kEntryMapSlots;

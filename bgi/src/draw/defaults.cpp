@@ -52,3 +52,9 @@ void graphdefaults() {
   window.aspect_x = 10000;
   window.aspect_y = 10000;
 }
+
+void setgraphmode(int /*mode*/) {
+  const WindowPin pin;  // both calls act on one window
+  graphdefaults();
+  cleardevice();
+}

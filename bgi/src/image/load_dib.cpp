@@ -2,6 +2,7 @@
 #include <dibutil.h>
 #include <graphics.h>
 
+#include "platform/desktop/fault_report.h"
 #include "runtime/busy_cursor.h"
 
 HDIB LoadDIB(const char* file_name) {
@@ -11,7 +12,8 @@ HDIB LoadDIB(const char* file_name) {
     dib = ReadDIBFile(file);
     CloseDIBFile(file);
   } else {
-    showerrorbox("File not found");
+    rastelle::desktop::report_fault("LoadDIB", "File not found",
+                                    rastelle::desktop::FaultBox::kShown);
   }
   rastelle::show_busy_cursor(false);
   return dib;

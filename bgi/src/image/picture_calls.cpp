@@ -2,6 +2,7 @@
 // window's page out to a BMP or PNG file.
 #include <dibutil.h>
 #include <graphics.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "image/png_encode.h"
 #include "image/save_name.h"
 #include "image/window_capture.h"
+#include "platform/desktop/fault_report.h"
 #include "platform/desktop/file_dialog.h"
 #include "runtime/drawing_call.h"
 #include "runtime/file_replace.h"
@@ -65,12 +67,28 @@ std::optional<std::string> save_dialog() {
 }
 
 void report_save_failure(const std::string& name, const std::string& reason) {
-  std::fprintf(stderr, "writeimagefile: could not save \"%s\": %s\n", name.c_str(), reason.c_str());
-  std::fflush(stderr);
+  desktop::report_fault("writeimagefile", "could not save \"" + name + "\": " + reason);
 }
 
 std::string errno_text(int error, const char* fallback) {
   return error != 0 ? std::strerror(error) : fallback;
+}
+
+constexpr const char* kNoPicture =
+    "it is no picture that can be read (BMP, PNG, JPEG, GIF, icon, EMF or WMF), or it is damaged";
+
+void report_read_failure(const std::string& name, const std::string& reason) {
+  desktop::report_fault("readimagefile", "cannot read \"" + name + "\": " + reason);
+}
+
+// Why a picture file could not be read whole, after read_picture_file said so (errno as it left
+// it).
+std::string unreadable_reason(const std::string& name, int error) {
+  if (error != 0) return std::strerror(error);
+  struct stat info;
+  if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+  return "the file changed while it was read";
 }
 
 // Writes the capture as BMP (through BitmapToDIB and SaveDIB, 24 bits) or PNG, replacing any
@@ -129,21 +147,30 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
                                     std::llabs(std::int64_t{bottom} - top) + 1};
   try {
     std::vector<std::uint8_t> bytes;
+    errno = 0;
     switch (image::read_picture_file(name, bytes)) {
       case image::FileRead::kRead:
         break;
       case image::FileRead::kUnreadable:
+        report_read_failure(name, unreadable_reason(name, errno));
         return;
       case image::FileRead::kNoMemory:
-        showerrorbox("Insufficient memory to read image");
+        desktop::report_fault("readimagefile", "Insufficient memory to read image",
+                              desktop::FaultBox::kShown);
         return;
     }
     const image::PictureFormat* format = image::find_picture_format(bytes);
-    if (format == nullptr) return;
+    if (format == nullptr) {
+      report_read_failure(name, kNoPicture);
+      return;
+    }
     if (format->decode_rows == nullptr) {
       // A metafile is read and checked before the drawing lock and played under it.
       const auto metafile = image::read_metafile(bytes);
-      if (metafile == nullptr) return;
+      if (metafile == nullptr) {
+        report_read_failure(name, kNoPicture);
+        return;
+      }
       rastelle::draw_whole_page([&](rastelle::raster::DeviceContext& page, rastelle::WindowData&) {
         image::play_metafile(*metafile, page, target.left, target.top, target.width, target.height);
       });
@@ -156,7 +183,11 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
     rastelle::use_active_page([&](rastelle::raster::DeviceContext& page, rastelle::WindowData&) {
       staged.emplace(page, target);
     });
-    if (!staged || !staged->decode(*format, bytes)) return;
+    if (!staged) return;  // the window went meanwhile
+    if (!staged->decode(*format, bytes)) {
+      report_read_failure(name, kNoPicture);
+      return;
+    }
     rastelle::draw_whole_page([&](rastelle::raster::DeviceContext& page, rastelle::WindowData&) {
       if (staged->fits(page)) {
         staged->draw_onto(page);
@@ -168,7 +199,7 @@ void readimagefile(const char* filename, int left, int top, int right, int botto
       if (again.decode(*format, bytes)) again.draw_onto(page);
     });
   } catch (const std::bad_alloc&) {
-    // A picture too large to decode in the memory there is.
+    report_read_failure(name, "the picture is too large to decode in the memory there is");
   }
 }
 
@@ -184,7 +215,7 @@ void write_window_image(const char* filename, int left, int top, int right, int 
     if (!chosen) return;
     name = complete_save_name(*chosen);
   }
-  WindowData* record = BGI__GetWindowDataPtr(window, "writeimagefile");
+  WindowData* record = window_record(window, "writeimagefile");
   if (record == nullptr) return;
   // The lock is held for the copy of the pixels only, never while the file is written.
   auto capture = capture_window(*record, left, top, right, bottom, active, origin);

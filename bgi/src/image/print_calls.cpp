@@ -1,14 +1,14 @@
 // printimage, and the window menu's commands.
 #include <graphics.h>
 
-#include <cstdio>
 #include <new>
 #include <string>
 
+#include "image/menu_commands.h"
 #include "image/print_job.h"
 #include "image/window_capture.h"
+#include "platform/desktop/fault_report.h"
 #include "runtime/window_host.h"
-#include "runtime/window_menu.h"
 
 namespace rastelle {
 namespace image {
@@ -20,24 +20,22 @@ namespace image {
 void print_window(const char* title, double width, double left_margin, double top_margin, int left,
                   int top, int right, int bottom, bool active, WindowHandle handle,
                   CaptureOrigin origin) {
-  WindowData* record = BGI__GetWindowDataPtr(handle, "printimage");
+  WindowData* record = window_record(handle, "printimage");
   if (record == nullptr) return;
   const bool on_screen = record->window_handle->backend->has_screen;
   desktop::PrinterChoice choice;
   if (!choose_print_destination(choice, on_screen)) return;
   // The window may have gone while the dialog was open.
-  record = BGI__GetWindowDataPtr(handle, "printimage");
+  record = window_record(handle, "printimage");
   if (record == nullptr) return;
   const std::string heading = title != nullptr ? std::string(title) : record->caption;
   const auto capture = capture_window(*record, left, top, right, bottom, active, origin);
   if (!capture) {
-    std::fprintf(stderr, "rastelle: printimage: the window's picture could not be taken\n");
+    desktop::report_fault("printimage", "the window's picture could not be taken");
     return;
   }
   print_capture(choice, heading, width, left_margin, top_margin, *capture);
 }
-
-}  // namespace image
 
 // The menu works on what the window shows: the visual page from the window's top-left corner
 // whatever viewport the program has set, exactly client_width x client_height pixels (the
@@ -57,10 +55,11 @@ void carry_out_menu_command(WindowHost& host, MenuCommand command) {
     image::print_window(nullptr, width, 0.75, 0.75, 0, 0, right, bottom, false, &host,
                         image::CaptureOrigin::kWindow);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "rastelle: printimage: out of memory\n");
+    desktop::report_fault("printimage", "out of memory");
   }
 }
 
+}  // namespace image
 }  // namespace rastelle
 
 void printimage(const char* title, double width, double left_margin, double top_margin, int left,
@@ -70,6 +69,6 @@ void printimage(const char* title, double width, double left_margin, double top_
                                   active, reinterpret_cast<rastelle::WindowHandle>(window),
                                   rastelle::image::CaptureOrigin::kViewport);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "rastelle: printimage: out of memory\n");
+    rastelle::desktop::report_fault("printimage", "out of memory");
   }
 }

@@ -1,9 +1,9 @@
 #include "image/print_job.h"
 
-#include <cstdio>
 #include <span>
 #include <string>
 
+#include "platform/desktop/fault_report.h"
 #include "platform/desktop/print_dialog.h"
 #include "platform/desktop/print_page.h"
 #include "runtime/file_replace.h"
@@ -16,7 +16,7 @@ using desktop::PrinterLookup;
 namespace {
 
 void report(const std::string& why) {
-  std::fprintf(stderr, "rastelle: printimage: %s\n", why.c_str());
+  desktop::report_fault("printimage", why);
 }
 
 }  // namespace

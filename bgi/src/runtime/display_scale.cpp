@@ -1,6 +1,6 @@
 #include "runtime/display_scale.h"
+#include "platform/desktop/fault_report.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -18,8 +18,8 @@ int requested_scale() {
   if (text[0] >= '1' && text[0] <= '0' + kLargestScale && text[1] == '\0') return text[0] - '0';
   static std::once_flag reported;
   std::call_once(reported, [text] {
-    std::fprintf(stderr, "rastelle: RASTELLE_SCALE=%s is not 1, 2, 3, 4 or auto; using auto\n",
-                 text);
+    desktop::report_fault(
+        "", std::string("RASTELLE_SCALE=") + text + " is not 1, 2, 3, 4 or auto; using auto");
   });
   return kAuto;
 }

@@ -45,8 +45,8 @@ inline WindowData& current_window(const char* call = __builtin_FUNCTION()) {
   end_program_if_requested();
   const ThreadWindow& t = this_thread_window;
   if (t.pinned != nullptr) return *t.pinned;
-  if (t.cached != nullptr && t.cached_number == BGI__CurrentWindow.load(std::memory_order_acquire))
-      [[likely]]
+  if (t.cached != nullptr &&
+      t.cached_number == current_window_number.load(std::memory_order_acquire)) [[likely]]
     return *t.cached;
   return current_window_slowly(call);
 }
@@ -57,7 +57,8 @@ inline WindowData* current_window_if_any() {
   end_program_if_requested();
   const ThreadWindow& t = this_thread_window;
   if (t.pinned != nullptr) return t.pinned;
-  if (t.cached != nullptr && t.cached_number == BGI__CurrentWindow.load(std::memory_order_acquire))
+  if (t.cached != nullptr &&
+      t.cached_number == current_window_number.load(std::memory_order_acquire))
     return t.cached;
   // The look-up makes the window this thread's cached one.
   return host_registry().look_up_current() != nullptr ? t.cached : nullptr;

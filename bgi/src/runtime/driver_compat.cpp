@@ -1,11 +1,13 @@
 // The driver-and-mode side of the interface: every window answers as a VGA adapter in its
-// 640 x 480 mode, initgraph opens a window of the size of the driver and mode asked for, and the
-// error state that graphresult reports belongs to each window.
+// 640 x 480 mode, initgraph opens a window of the size of the driver and mode asked for (the
+// public call is the library's, library/initgraph.cpp; setgraphmode is the drawing layer's),
+// and the error state that graphresult reports belongs to each window.
 #include <graphics.h>
 
 #include <cstdio>
 
 #include "runtime/drawing_frame.h"
+#include "runtime/driver_modes.h"
 #include "runtime/system_metrics.h"
 #include "runtime/window_table.h"
 
@@ -82,12 +84,14 @@ bool mode_range(int driver, int& lowest, int& highest) {
 
 }  // namespace
 
-void initgraph(int* driver, int* mode, const char* /*path: there are no driver files*/) {
+namespace rastelle {
+
+GraphWindow graph_window_for(int* driver, int* mode) {
   // A null pointer reads as DETECT (or mode 0) and is not written.
   const int asked_driver = driver != nullptr ? *driver : DETECT;
   const int asked_mode = mode != nullptr ? *mode : 0;
+  GraphWindow window;
   Size size;
-  bool invalid_driver = false;
   if (asked_driver == DETECT) {
     if (driver != nullptr) *driver = VGA;
     if (mode != nullptr) *mode = VGAHI;
@@ -96,11 +100,14 @@ void initgraph(int* driver, int* mode, const char* /*path: there are no driver f
     size = mode_size(asked_driver, asked_mode);
   } else {
     size = mode_size(CGA, asked_mode);
-    invalid_driver = true;
+    window.invalid_driver = true;
   }
-  initwindow(size.width, size.height, "Rastelle", 0, 0, false, true);
-  if (invalid_driver) current_window().last_error = grInvalidDriver;
+  window.width = size.width;
+  window.height = size.height;
+  return window;
 }
+
+}  // namespace rastelle
 
 void detectgraph(int* driver, int* mode) {
   if (driver != nullptr) *driver = VGA;
@@ -147,12 +154,6 @@ int graphresult() {
 }
 
 void restorecrtmode() {}
-
-void setgraphmode(int /*mode*/) {
-  const rastelle::WindowPin pin;  // both calls act on one window
-  graphdefaults();
-  cleardevice();
-}
 
 void getaspectratio(int* x, int* y) {
   const WindowData& window = current_window();

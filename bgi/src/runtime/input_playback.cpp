@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/desktop/fault_report.h"
 #include "platform/display/keysyms.h"
 #include "platform/raster/utf8.h"
 #include "runtime/program_activity.h"
@@ -222,7 +223,7 @@ std::shared_ptr<WindowHost> wait_for_window(int number) {
   const auto deadline = std::chrono::steady_clock::now() + kWindowWait;
   for (;;) {
     if (std::shared_ptr<WindowHost> host = host_registry().find(number)) return host;
-    if (number < BGI__WindowCount.load() || std::chrono::steady_clock::now() >= deadline)
+    if (number < windows_made.load() || std::chrono::steady_clock::now() >= deadline)
       return nullptr;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -252,10 +253,9 @@ void wait_until_settled(WindowHost& host, Clock::time_point delivered) {
         program_threads_waiting.load() > 0 && idle_since_delivery.load() == input_deliveries.load();
     if ((keys_taken && waits_again) || now - quiet_since >= kQuietTime) return;
     if (now - start >= kLongestSettle) {
-      std::fprintf(stderr,
-                   "rastelle: RASTELLE_INPUT: the program did not settle within %d s; "
-                   "taking the snapshot all the same\n",
-                   static_cast<int>(kLongestSettle.count()));
+      desktop::report_fault("RASTELLE_INPUT", "the program did not settle within " +
+                                                  std::to_string(kLongestSettle.count()) +
+                                                  " s; taking the snapshot all the same");
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -278,8 +278,8 @@ void play(std::vector<PlaybackStep> steps) {
       case PlaybackStep::Kind::kSnap: {
         const std::shared_ptr<WindowHost> host = wait_for_window(target);
         if (host == nullptr) {
-          std::fprintf(stderr, "rastelle: RASTELLE_INPUT: window %d is not open; input dropped\n",
-                       target);
+          desktop::report_fault("RASTELLE_INPUT",
+                                "window " + std::to_string(target) + " is not open; input dropped");
           break;
         }
         if (step.kind == PlaybackStep::Kind::kSnap) {
@@ -339,7 +339,7 @@ void prepare_input_playback() {
     auto steps =
         std::make_unique<std::vector<PlaybackStep>>(parse_input_script(script, complaints));
     for (const std::string& line : complaints)
-      std::fprintf(stderr, "rastelle: %s\n", line.c_str());
+      desktop::report_fault("", line);
     if (!steps->empty()) prepared_steps = steps.release();
   });
 }
@@ -353,7 +353,7 @@ void start_input_playback() noexcept {
     try {
       std::thread(play, std::move(*steps)).detach();
     } catch (...) {
-      std::fprintf(stderr, "rastelle: RASTELLE_INPUT: cannot start the playback thread\n");
+      desktop::report_fault("RASTELLE_INPUT", "cannot start the playback thread");
     }
   });
 }

@@ -2,12 +2,13 @@
 
 #include <atomic>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
 
+#include "platform/desktop/fault_report.h"
 #include "runtime/screen_picture.h"
+#include "runtime/upper_layers.h"
 #include "runtime/window_host.h"
 #include "runtime/window_table.h"
 
@@ -24,13 +25,8 @@ std::string snapshot_path(int number) {
 }
 
 std::atomic<bool> exit_snapshots_written{false};
-std::atomic<PictureFileWriter> picture_file_writer{nullptr};
 
 }  // namespace
-
-void set_picture_file_writer(PictureFileWriter writer) {
-  picture_file_writer.store(writer);
-}
 
 std::string expand_window_number(const std::string& pattern, int number) {
   std::string path;
@@ -48,16 +44,15 @@ std::string expand_window_number(const std::string& pattern, int number) {
 bool write_screen_picture_file(WindowHost& host, const std::string& path) {
   raster::Surface picture;
   if (!read_screen_picture(host, picture, kSnapshotFlushWait)) {
-    std::fprintf(stderr,
-                 "rastelle: cannot write %s: the window is gone or keeps no screen picture\n",
-                 path.c_str());
+    desktop::report_fault(
+        "", "cannot write " + path + ": the window is gone or keeps no screen picture");
     return false;
   }
   std::string error;
-  const PictureFileWriter writer = picture_file_writer.load();
+  const auto writer = upper_layers().write_picture_file;
   if (writer == nullptr) error = "no picture writer";
   if (writer == nullptr || !writer(path, picture, error)) {
-    std::fprintf(stderr, "rastelle: cannot write %s: %s\n", path.c_str(), error.c_str());
+    desktop::report_fault("", "cannot write " + path + ": " + error);
     return false;
   }
   return true;

@@ -5,21 +5,13 @@
 
 #include <string>
 
-#include "platform/raster/surface.h"
-
 namespace rastelle {
 
 struct WindowHost;
 
-// Writes a picture to a file in the format its name asks for; false with a reason in `error`.
-// The runtime decides when a window's picture is written; the file formats belong to the image
-// layer, whose writer the public initwindow hands over before the first window opens.
-using PictureFileWriter = bool (*)(const std::string& path, const raster::Surface& picture,
-                                   std::string& error);
-void set_picture_file_writer(PictureFileWriter writer);
-
-// Writes the window's screen picture to `path` after its pending repaints; a failure is
-// reported on stderr. False when nothing was written.
+// Writes the window's screen picture to `path` after its pending repaints, in the format its name
+// asks for (the image layer's writer, through upper_layers.h); a failure is reported on stderr.
+// False when nothing was written.
 bool write_screen_picture_file(WindowHost& host, const std::string& path);
 
 // The snapshot of a window being taken down (on its own thread), when RASTELLE_SNAPSHOT is set.

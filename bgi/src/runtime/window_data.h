@@ -114,10 +114,9 @@ struct WindowData {
   bool closed = false;    // the pages are gone: calls that still hold the record draw nothing
 };
 
-}  // namespace rastelle
-
 // The record of a window; with a null handle, of the current window, taking the
 // no-current-window exit (naming `call`) when there is none. Null while a window is still being
 // created.
-rastelle::WindowData* BGI__GetWindowDataPtr(rastelle::WindowHandle hwnd,
-                                            const char* call = __builtin_FUNCTION());
+WindowData* window_record(WindowHandle hwnd, const char* call = __builtin_FUNCTION());
+
+}  // namespace rastelle

@@ -4,8 +4,6 @@
 #include "runtime/drawing_frame.h"
 #include "runtime/recording/gif_recorder.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <thread>
 
 namespace rastelle {
@@ -14,7 +12,7 @@ WindowHost::WindowHost() = default;
 WindowHost::~WindowHost() = default;
 
 void wake_window_thread(WindowHost& host) {
-  host.wake.wake();
+  host.messages.wake();
 }
 
 bool add_damage_locked(WindowHost& host, const raster::Rect& rect) {
@@ -54,12 +52,7 @@ void change_pages(WindowData& window, int active, int visual) {
   WindowHost& host = *window.window_handle;
   const bool own_thread = on_window_thread(host);
   const bool flip = visual >= 0 && visual != window.visual_page.load(std::memory_order_relaxed);
-  if (flip && !own_thread) {
-    std::unique_lock lock(host.mutex);
-    host.changed.wait_for(lock, kFlipWait, [&] {
-      return host.flips_shown >= host.flips_requested || host.state != WindowState::kReady;
-    });
-  }
+  if (flip && !own_thread) host.messages.wait_for_earlier_flips(kFlipWait);
   bool wake = false;
   {
     // The page numbers change under the drawing lock, which the repaint holds while it picks the
@@ -67,29 +60,18 @@ void change_pages(WindowData& window, int active, int visual) {
     PagesLock pages(window);
     if (active >= 0) window.active_page.store(active, std::memory_order_relaxed);
     if (visual >= 0) window.visual_page.store(visual, std::memory_order_relaxed);
-    if (flip) {
-      std::lock_guard lock(host.mutex);
-      ++host.flips_requested;
-    }
+    if (flip) host.messages.count_flip();
     if (visual >= 0 && pages.locked())
       wake = add_damage_locked(host, raster::Rect{0, 0, window.client_width, window.client_height});
   }
   wake = wake || flip;  // a flip is shown at once, not at the next repaint interval
   if (wake) wake_window_thread(host);
   if (own_thread) return;
-  const int drawn_on = window.active_page.load(std::memory_order_relaxed);
-  std::unique_lock lock(host.mutex);
-  host.changed.wait_for(lock, kFlipWait, [&] {
-    return host.page_being_read != drawn_on || host.state != WindowState::kReady;
-  });
+  host.messages.wait_while_read(window.active_page.load(std::memory_order_relaxed), kFlipWait);
 }
 
 void inject_event(WindowHost& host, const display::Event& event) {
-  {
-    std::lock_guard lock(host.mutex);
-    host.injected.push_back(event);
-  }
-  wake_window_thread(host);
+  host.messages.inject(event);
 }
 
 }  // namespace rastelle

@@ -1,16 +1,13 @@
 // The runtime's record of a window on the screen (what a window handle points to): the window's
-// WindowData, the window thread, the backend window it owns, and the small messaging state
-// between the caller's thread and the window thread — damage to repaint, flush requests, events
-// played in, lifecycle. Shared ownership (window_table.h) keeps it, and the WindowData in it,
-// alive for every call that looked it up.
+// WindowData, the window thread, the backend window it owns, the messages between the program's
+// threads and the window thread (window_messages.h), and the damage to repaint. Shared ownership
+// (window_table.h) keeps it, and the WindowData in it, alive for every call that looked it up.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,7 +18,7 @@
 #include "runtime/damage_region.h"
 #include "runtime/window_data.h"
 #include "runtime/window_menu.h"
-#include "runtime/window_wake.h"
+#include "runtime/window_messages.h"
 
 namespace rastelle::recording {
 class GifRecorder;
@@ -29,16 +26,9 @@ class GifRecorder;
 
 namespace rastelle {
 
-enum class WindowState : std::uint8_t {
-  kStarting,   // thread started, window not made yet
-  kReady,      // window and pages exist; the thread serves the window
-  kFailed,     // the thread could not make the window and has ended its work
-  kDestroyed,  // taken down; the thread frees the record and ends
-};
-
 struct WindowHost {
   WindowHost();
-  ~WindowHost();
+  ~WindowHost();  // where the recorder's type is known
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
@@ -50,7 +40,6 @@ struct WindowHost {
   std::atomic<int> number{-1};             // window number once entered in the table
   std::thread thread;
   std::atomic<std::thread::id> thread_id{};
-  WindowWake wake;  // wakes the window thread from its sleep
 
   // Written by the window thread only; read by it and (for tests) through the tests'
   // repaint_count().
@@ -62,35 +51,14 @@ struct WindowHost {
   MenuState menu;                                 // the window menu
   MenuCommand menu_command = MenuCommand::kNone;  // chosen, to run once the event is handled
 
-  // The messaging state, under `mutex`; `changed` is notified on every state change and
-  // completed flush.
-  std::mutex mutex;
-  std::condition_variable changed;
-  WindowState state = WindowState::kStarting;
-  bool destroy_requested = false;
-  bool close_requested = false;  // a close event played in for a window thread to handle
-  std::uint64_t flushes_requested = 0;
-  std::uint64_t flushes_done = 0;
-  std::deque<display::Event> injected;  // events played in, handled as the display's own
-  int cursor_request = -1;              // -1 none; else 1 for the busy cursor, 0 for the arrow
-  bool pointer_busy = false;            // the pointer the window thread last put up is busy
+  // Requests, lifecycle, flips and reads between the program's threads and the window thread.
+  WindowMessages messages;
 
   // Drawing-area pixels to repaint, marked under the window's drawing lock, which a drawing call
   // holds anyway; damage_pending tells the window thread without the lock. Sized by the window
   // thread with the pages.
   DamageRegion damage;
   std::atomic<bool> damage_pending{false};
-
-  // Flips and reads of the display, under `mutex`; `changed` is notified when either advances.
-  // A flip (a change of the visual page) is counted when requested and again once the display
-  // has taken the repaint that shows it: the next flip waits for that, so none is lost.
-  // page_being_read is a page presented in place without the drawing lock (the program draws on
-  // another page), -1 once the display has taken it: a call that makes it the active page waits
-  // for that, so the program never draws on a page the display reads.
-  std::uint64_t flips_requested = 0;
-  std::uint64_t flips_shown = 0;
-  int page_being_read = -1;
-  std::uint64_t flips_being_read = 0;  // flips_requested when that page was presented
 
   // Pages that the display reads in place (made by the backend); the others are sent from the
   // screen picture. Set by the window thread before the window is ready.
@@ -144,7 +112,3 @@ void inject_event(WindowHost& host, const display::Event& event);
 void wake_window_thread(WindowHost& host);
 
 }  // namespace rastelle
-
-// The window thread's routine: makes the window and its pages, signals readiness, serves the
-// window until it is taken down, then lets waiting getch calls go. Returns 0.
-std::uint32_t BGI__ThreadInitWindow(void* record);

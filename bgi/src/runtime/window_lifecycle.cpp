@@ -3,32 +3,36 @@
 // table entry.
 #include <graphics.h>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
 
+#include "platform/desktop/fault_report.h"
 #include "platform/display/backend.h"
-#include "runtime/default_state.h"
 #include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
 #include "runtime/recording/window_recording.h"
 #include "runtime/terminal_input.h"
+#include "runtime/upper_layers.h"
 #include "runtime/window_host.h"
 #include "runtime/window_open.h"
 #include "runtime/window_table.h"
+#include "runtime/window_thread.h"
 
 namespace rastelle {
+
+void report_open_failure(std::string_view reason) {
+  desktop::report_fault("initwindow", reason, desktop::FaultBox::kShown);
+}
+
 namespace {
 
 // Takes down a window that was made but never entered in the table, and ends its thread.
 void take_down_unentered(WindowHost& host) {
-  {
-    std::lock_guard lock(host.mutex);
-    host.destroy_requested = true;
-  }
-  wake_window_thread(host);
+  host.messages.request_destroy();
   host.thread.join();
   host.data.store(nullptr);
 }
@@ -41,20 +45,22 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   std::string error;
   const display::Backend* backend = display::chosen_backend(error);
   if (backend == nullptr) {
-    showerrorbox(error.c_str());
+    report_open_failure(error);
     return -1;
   }
   if (width < 0 || height < 0 || width > kMaxWindowSide || height > kMaxWindowSide) {
     const std::string message = "cannot open a window of " + std::to_string(width) + " x " +
                                 std::to_string(height) + " pixels: each side must be 0 to " +
                                 std::to_string(kMaxWindowSide);
-    showerrorbox(message.c_str());
+    report_open_failure(message);
     return -1;
   }
 
   auto host = std::make_shared<WindowHost>();
-  if (!host->wake.usable()) {
-    showerrorbox(nullptr);  // the system's reason why the window thread could not be woken
+  if (!host->messages.make_wake(*backend)) {
+    // The system's reason why the window thread's wake-up is not there.
+    report_open_failure(std::string("cannot make the window thread's wake-up: ") +
+                        std::strerror(errno));
     return -1;
   }
   host->backend = backend;
@@ -76,23 +82,17 @@ int open_window(int width, int height, const char* title, int left, int top, boo
 
   try {
     // The thread keeps the host alive until it ends, also when a mouse handler closes the window.
-    host->thread = std::thread([keep = host] { BGI__ThreadInitWindow(&keep->record); });
+    host->thread = std::thread([keep = host] { run_window_thread(*keep); });
   } catch (const std::system_error& e) {
     host->data.store(nullptr);
-    const std::string message = std::string("cannot start the window thread: ") + e.what();
-    showerrorbox(message.c_str());
+    report_open_failure(std::string("cannot start the window thread: ") + e.what());
     return -1;
   }
 
-  {
-    std::unique_lock lock(host->mutex);
-    host->changed.wait(lock, [&] { return host->state != WindowState::kStarting; });
-    if (host->state == WindowState::kFailed) {
-      lock.unlock();
-      host->thread.join();
-      host->data.store(nullptr);
-      return -1;  // the thread has said why
-    }
+  if (host->messages.wait_while_starting() == WindowState::kFailed) {
+    host->thread.join();
+    host->data.store(nullptr);
+    return -1;  // the thread has said why
   }
 
   // Everything that may still fail comes before the window is entered in the table, so that a
@@ -103,9 +103,9 @@ int open_window(int width, int height, const char* title, int left, int top, boo
       register_exit_files();
       prepare_input_playback();
       // The default state goes into this window, whatever other threads make current meanwhile.
-      {
+      if (const auto put_defaults = upper_layers().put_default_drawing_state) {
         WindowPin pin(*host);
-        put_default_drawing_state(record);
+        put_defaults(record);
       }
       return host_registry().add(host);
     } catch (const std::bad_alloc&) {
@@ -114,12 +114,12 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   }();
   if (number < 0) {
     take_down_unentered(*host);
-    showerrorbox("not enough memory to open a window");
+    report_open_failure("not enough memory to open a window");
     return -1;
   }
   // The recording's file is named after the window's number, known from here on.
   start_recording_file(*host);
-  wake_window_thread(*host);  // a backend that shows the window's number looks at it again
+  host->messages.wake();  // a backend that shows the window's number looks at it again
   start_input_playback();
   // Keys go to the window now: a terminal that console input made raw gets its settings back.
   restore_terminal();
@@ -129,16 +129,9 @@ int open_window(int width, int height, const char* title, int left, int top, boo
 void close_window(int number) {
   const std::shared_ptr<WindowHost> host = host_registry().find(number);
   if (host == nullptr) return;
-  {
-    std::lock_guard lock(host->mutex);
-    host->destroy_requested = true;
-  }
-  wake_window_thread(*host);
+  host->messages.request_destroy();
   const bool own_thread = host->thread_id.load() == std::this_thread::get_id();
-  if (!own_thread) {
-    std::unique_lock lock(host->mutex);
-    host->changed.wait(lock, [&] { return host->state == WindowState::kDestroyed; });
-  }
+  if (!own_thread) host->messages.wait_until_destroyed();
   // Of two threads closing the same window, the one that empties its entry ends its thread.
   if (host_registry().remove(number) == nullptr) return;
   host_registry().forget(number);
@@ -162,9 +155,9 @@ int open_window_or_report(int width, int height, const char* title, int left, in
   try {
     number = open_window(width, height, title, left, top, double_buffer, close_exits);
   } catch (const std::bad_alloc&) {
-    showerrorbox("not enough memory to open a window");
+    report_open_failure("not enough memory to open a window");
   } catch (...) {
-    showerrorbox("cannot open a window");
+    report_open_failure("cannot open a window");
   }
   note_window_open_result(number >= 0);
   return number;
@@ -176,7 +169,7 @@ void closegraph(int window) {
   try {
     if (window == WIN_SELECT_CURRENT) window = getcurrentwindow();
     if (window == WIN_SELECT_ALL) {
-      for (int i = 0; i < BGI__WindowCount.load(); ++i)
+      for (int i = 0; i < rastelle::windows_made.load(); ++i)
         rastelle::close_window(i);
       return;
     }

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/display/keysyms.h"
+#include "runtime/upper_layers.h"
 
 namespace rastelle {
 namespace {
@@ -90,11 +91,12 @@ void install_menu_command_runner(MenuCommandRunner runner) {
 }
 
 MenuLayout menu_layout() {
-  const MenuTextPainter& painter = menu_text_painter();
-  const int text_height = painter.height();
+  const MenuTextPainter& painter = upper_layers().menu_text;
+  const int text_height = painter.height != nullptr ? painter.height() : 0;
   int text_width = 0;
   for (const MenuItem& item : kMenuItems)
-    if (item.text != nullptr) text_width = std::max(text_width, painter.width(item.text));
+    if (item.text != nullptr && painter.width != nullptr)
+      text_width = std::max(text_width, painter.width(item.text));
   MenuLayout layout;
   layout.width = 2 * kBorder + 2 * kItemPadX + text_width;
   int y = kBorder;
@@ -121,7 +123,7 @@ raster::Surface render_menu(int selected) {
   fill(s, {w - 1, 0, w, h}, kEdgeDark);
   fill(s, {1, h - 2, w - 1, h - 1}, kEdgeShade);
   fill(s, {w - 2, 1, w - 1, h - 1}, kEdgeShade);
-  const MenuTextPainter& painter = menu_text_painter();
+  const MenuTextPainter& painter = upper_layers().menu_text;
   for (int i = 0; i < kMenuItemCount; ++i) {
     const raster::Rect& r = layout.items[i];
     if (kMenuItems[i].text == nullptr) {
@@ -132,8 +134,9 @@ raster::Surface render_menu(int selected) {
     }
     const bool lit = i == selected;
     if (lit) fill(s, r, kHighlight);
-    painter.draw(s, r.left + kItemPadX, r.top + kItemPadY, kMenuItems[i].text,
-                 lit ? kHighlightText : kText, lit ? kHighlight : kFace);
+    if (painter.draw != nullptr)
+      painter.draw(s, r.left + kItemPadX, r.top + kItemPadY, kMenuItems[i].text,
+                   lit ? kHighlightText : kText, lit ? kHighlight : kFace);
   }
   return s;
 }
@@ -238,11 +241,9 @@ bool menu_takes_event(MenuState& menu, const display::Event& event, MenuCommand&
 
 void run_menu_command(WindowHost& host, MenuCommand command) {
   if (command == MenuCommand::kNone) return;
-  const MenuCommandRunner runner = command_runner.load();
-  if (runner != nullptr)
-    runner(host, command);
-  else
-    carry_out_menu_command(host, command);
+  MenuCommandRunner runner = command_runner.load();
+  if (runner == nullptr) runner = upper_layers().carry_out_menu_command;
+  if (runner != nullptr) runner(host, command);
 }
 
 }  // namespace rastelle

@@ -6,8 +6,9 @@
 // outside closes it, a click on a command runs it. None of its keys reaches the key queue.
 //
 // The runtime keeps the menu's state and draws its picture; the backend shows that picture in a
-// popup of its own (nothing is shown headless, where the menu works all the same). The commands
-// are carried out on the window thread by the image subsystem, which installs them here.
+// popup of its own (nothing is shown headless, where the menu works all the same). The menu's
+// text and its commands are the text and image subsystems' work, reached through the table of
+// the layers above (upper_layers.h); the commands run on the window thread.
 #pragma once
 
 #include <string_view>
@@ -41,22 +42,17 @@ inline constexpr int kMenuItemCount = static_cast<int>(std::size(kMenuItems));
 // The print width of a print command, in inches (0 for the others).
 double menu_print_width(MenuCommand command);
 
-// Draws menu text in our default font. Provided by the text subsystem (menu_text_painter is
-// defined there, so that any program with a window menu has it linked in).
+// Draws menu text in our default font (the text subsystem's, through upper_layers.h).
 struct MenuTextPainter {
-  int (*width)(std::string_view text);
-  int (*height)();  // of a line
+  int (*width)(std::string_view text) = nullptr;
+  int (*height)() = nullptr;  // of a line
   // Text with its cells' top-left at (x, y), letters in `ink` on cells of `paper`.
   void (*draw)(raster::Surface& surface, int x, int y, std::string_view text, raster::Pixel ink,
-               raster::Pixel paper);
+               raster::Pixel paper) = nullptr;
 };
-const MenuTextPainter& menu_text_painter();
 
-// Carries out a menu command for a window, on its window thread: saves or prints what the window
-// shows. Provided by the image subsystem.
-void carry_out_menu_command(WindowHost& host, MenuCommand command);
-
-// Replaces carry_out_menu_command (null: back to it); for tests that watch the commands.
+// Replaces the command runner of the layers above (null: back to it); for tests that watch the
+// commands.
 using MenuCommandRunner = void (*)(WindowHost& host, MenuCommand command);
 void install_menu_command_runner(MenuCommandRunner runner);
 

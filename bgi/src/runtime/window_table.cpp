@@ -8,14 +8,15 @@
 #include <new>
 #include <string>
 
+#include "platform/desktop/fault_report.h"
 #include "runtime/drawing_frame.h"
 #include "runtime/program_end.h"
 #include "runtime/window_host.h"
 
-constinit std::atomic<std::int32_t> BGI__WindowCount{0};
-constinit std::atomic<std::int32_t> BGI__CurrentWindow{WIN_SELECT_NONE};
-
 namespace rastelle {
+
+constinit std::atomic<std::int32_t> windows_made{0};
+constinit std::atomic<std::int32_t> current_window_number{WIN_SELECT_NONE};
 
 static_assert(kNoWindowNumber == WIN_SELECT_NONE);
 
@@ -44,8 +45,8 @@ int WindowRegistry::add(std::shared_ptr<WindowHost> host) {
   }
   const int n = static_cast<int>(hosts_.size()) - 1;
   host->number.store(n);
-  BGI__WindowCount.store(n + 1, std::memory_order_release);
-  BGI__CurrentWindow.store(n, std::memory_order_release);
+  windows_made.store(n + 1, std::memory_order_release);
+  current_window_number.store(n, std::memory_order_release);
   return n;
 }
 
@@ -55,14 +56,15 @@ std::shared_ptr<WindowHost> WindowRegistry::remove(int n) {
   if (n < 0 || static_cast<std::size_t>(n) >= hosts_.size()) return nullptr;
   host = std::move(hosts_[n]);
   int current = n;
-  BGI__CurrentWindow.compare_exchange_strong(current, WIN_SELECT_NONE, std::memory_order_acq_rel);
+  current_window_number.compare_exchange_strong(current, WIN_SELECT_NONE,
+                                                std::memory_order_acq_rel);
   return host;
 }
 
 void WindowRegistry::make_current(int n) {
   std::lock_guard lock(mutex_);
   if (n >= 0 && static_cast<std::size_t>(n) < hosts_.size() && hosts_[n] != nullptr)
-    BGI__CurrentWindow.store(n, std::memory_order_release);
+    current_window_number.store(n, std::memory_order_release);
 }
 
 std::shared_ptr<WindowHost> WindowRegistry::find(int n) {
@@ -84,7 +86,7 @@ WindowHost* WindowRegistry::look_up_current() {
   std::int32_t n;
   {
     std::lock_guard lock(mutex_);
-    n = BGI__CurrentWindow.load(std::memory_order_relaxed);
+    n = current_window_number.load(std::memory_order_relaxed);
     if (n < 0 || static_cast<std::size_t>(n) >= hosts_.size()) return nullptr;
     host = hosts_[n];
   }
@@ -148,10 +150,15 @@ void note_window_open_result(bool opened) {
 }
 
 void exit_without_current_window(const char* call) {
-  std::string message = "Drawing operation was attempted when there was no current window.";
-  if (call != nullptr && *call != '\0') message = std::string(call) + ": " + message;
-  showerrorbox(message.c_str());
+  desktop::report_fault(call != nullptr ? call : "",
+                        "Drawing operation was attempted when there was no current window.",
+                        desktop::FaultBox::kShown);
   std::exit(last_open_failed.load(std::memory_order_relaxed) ? 1 : 0);
+}
+
+WindowData* window_record(WindowHandle hwnd, const char* call) {
+  if (hwnd != nullptr) return hwnd->data.load(std::memory_order_acquire);
+  return &current_window(call);
 }
 
 }  // namespace rastelle
@@ -159,13 +166,8 @@ void exit_without_current_window(const char* call) {
 using rastelle::WindowData;
 using rastelle::WindowHandle;
 
-WindowData* BGI__GetWindowDataPtr(WindowHandle hwnd, const char* call) {
-  if (hwnd != nullptr) return hwnd->data.load(std::memory_order_acquire);
-  return &rastelle::current_window(call);
-}
-
 int getcurrentwindow(void) {
-  return BGI__CurrentWindow.load(std::memory_order_acquire);
+  return rastelle::current_window_number.load(std::memory_order_acquire);
 }
 
 void setcurrentwindow(int window) {

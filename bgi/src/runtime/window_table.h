@@ -96,9 +96,9 @@ class WindowPin {
 // Told by initwindow whether its window opened, for the exit status above.
 void note_window_open_result(bool opened);
 
-}  // namespace rastelle
-
 // The number of windows ever made (the number the next one gets) and the current window's
 // number or WIN_SELECT_NONE; written under the registry's lock, read anywhere.
-extern std::atomic<std::int32_t> BGI__WindowCount;
-extern std::atomic<std::int32_t> BGI__CurrentWindow;
+extern std::atomic<std::int32_t> windows_made;
+extern std::atomic<std::int32_t> current_window_number;
+
+}  // namespace rastelle

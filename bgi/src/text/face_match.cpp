@@ -1,9 +1,9 @@
 #include "text/face_match.h"
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 
-#include "text/face_lookup.h"
+#include "platform/desktop/font_files.h"
 #include "text/font_engine.h"
 
 namespace rastelle::text {
@@ -54,26 +54,6 @@ const char* generic_for(int pitch_and_family) {
   }
 }
 
-// The best scalable face for one family; kNone when the family is not installed (a generic
-// family accepts whatever the lookup substitutes). Call with engine_mutex held.
-FaceChoice match_family(const std::string& family, const FontRequest& request, bool want_bold) {
-  FaceChoice choice;
-  const std::optional<InstalledFace> found = look_up_face(family, want_bold, request.italic != 0);
-  if (!found || !found->scalable) return choice;
-  const std::string& got = found->families.front();
-  // A family may carry several names ("DejaVu Sans,DejaVu Sans Condensed"): accept any.
-  if (!is_generic(family) &&
-      std::none_of(found->families.begin(), found->families.end(),
-                   [&](const std::string& name) { return same_name(name, family); }))
-    return choice;
-  choice.kind = FaceChoice::Kind::kOutline;
-  choice.file = found->file;
-  choice.index = found->index;
-  choice.family = got;
-  choice.bold = found->weight >= kLookupWeightDemibold && !found->synthetic_bold;
-  return choice;
-}
-
 }  // namespace
 
 bool is_console_face(std::string_view face_name) {
@@ -107,7 +87,7 @@ struct MatchedFace {
   FaceChoice choice;
 };
 
-// The faces found so far, under engine_mutex. Few: one per face name and style asked.
+// The faces the platform has found, under engine_mutex. Few: one per face name and style asked.
 std::vector<MatchedFace>& matched_faces() {
   static auto* const faces = new std::vector<MatchedFace>;
   return *faces;
@@ -127,23 +107,28 @@ FaceChoice choose_face(const FontRequest& request) {
   const bool want_bold = request.weight >= 600 || same_name(request.face_name, "Courier New Bold");
   {
     std::lock_guard lock(engine_mutex());
-    // A face found once is kept: fontconfig's matching allocates a great deal, and the faces
-    // of the text calls are matched when the first window opens (prepare_fonts), so that later
-    // calls do not depend on it.
+    // A face found once is kept: the platform's lookup (fontconfig on Linux) allocates a great
+    // deal, and the faces of the text calls are matched when the first window opens
+    // (prepare_fonts), so that later calls do not depend on it.
     std::vector<MatchedFace>& matched = matched_faces();
     for (const MatchedFace& m : matched)
       if (m.bold == want_bold && m.italic == (request.italic != 0) &&
           m.pitch_and_family == request.pitch_and_family && m.face_name == request.face_name)
         return m.choice;
-    if (face_lookup_ready()) {
-      for (const std::string& family :
-           family_candidates(request.face_name, request.pitch_and_family)) {
-        FaceChoice choice = match_family(family, request, want_bold);
-        if (choice.kind == FaceChoice::Kind::kNone) continue;
-        matched.push_back(MatchedFace{request.face_name, request.pitch_and_family, want_bold,
-                                      request.italic != 0, choice});
-        return choice;
-      }
+    for (const std::string& family :
+         family_candidates(request.face_name, request.pitch_and_family)) {
+      const std::optional<desktop::FaceFile> face =
+          desktop::find_face_file({family, want_bold, request.italic != 0});
+      if (!face) continue;
+      FaceChoice choice;
+      choice.kind = FaceChoice::Kind::kOutline;
+      choice.file = face->file;
+      choice.index = face->index;
+      choice.family = face->family;
+      choice.bold = face->bold;
+      matched.push_back(MatchedFace{request.face_name, request.pitch_and_family, want_bold,
+                                    request.italic != 0, choice});
+      return choice;
     }
   }
   // No scalable face at all: the console font still draws every size.

@@ -33,13 +33,15 @@ std::vector<std::string> family_candidates(std::string_view face_name, int pitch
 bool is_console_face(std::string_view face_name);
 
 // The face that draws the request. Answers kNone when nothing is installed, and the console font
-// when no scalable face is found (fontconfig short of memory included). Faces found are kept,
-// so fontconfig is asked once per face name and style. Takes engine_mutex.
+// when no scalable face is found (the platform's lookup short of memory included). Faces found
+// are kept, so the platform (fontconfig on Linux) is asked once per face name and style. Takes
+// engine_mutex.
 FaceChoice choose_face(const FontRequest& request);
 
-// Loads fontconfig's configuration and the console font and finds the faces of every BGI font,
-// once per process: called when the first window opens, so that a text call made later, when
-// memory may be short, finds everything ready. Throws std::bad_alloc when memory runs out.
+// Readies the platform's font lookup (fontconfig's configuration on Linux), loads the console
+// font and finds the faces of every BGI font, once per process: called when the first window
+// opens, so that a text call made later, when memory may be short, finds everything ready.
+// Throws std::bad_alloc when memory runs out.
 void prepare_fonts();
 
 }  // namespace rastelle::text

@@ -58,21 +58,3 @@ const BitmapFontData* console_font() {
 }
 
 }  // namespace rastelle::text
-
-// fontconfig 2.14 loses a few hundred bytes while it parses its configuration files, once per
-// process; glibc's newlocale loses its list of LOCPATH's folders (some 40 bytes) on each call
-// while LOCPATH is set, which the paper of a print asks for. Leak checking in sanitizer builds
-// is told to expect those; every other leak still fails the run. This file is linked whenever
-// text is drawn, so the hook comes with it.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RASTELLE_LEAK_CHECKED 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define RASTELLE_LEAK_CHECKED 1
-#endif
-#ifdef RASTELLE_LEAK_CHECKED
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:argz_add_sep\n";
-}
-#endif

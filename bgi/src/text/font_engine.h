@@ -1,6 +1,6 @@
-// The process-wide font machinery: FreeType and the face lookup (face_lookup.h), used under one
-// lock, and the bitmap console font. Nothing here is ever torn down: fonts may be released from any
-// thread at exit.
+// The process-wide font machinery: FreeType, used under one lock (the platform's lookup of font
+// files is made under it too, face_match.h), and the bitmap console font. Nothing here is ever torn
+// down: fonts may be released from any thread at exit.
 #pragma once
 
 #include <ft2build.h>
@@ -12,7 +12,7 @@
 
 namespace rastelle::text {
 
-// The lock around every FreeType call and face lookup.
+// The lock around every FreeType call and every lookup of a face.
 std::mutex& engine_mutex();
 
 // The FreeType library, started on first use; null when it cannot start. Call with

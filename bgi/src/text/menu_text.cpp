@@ -1,5 +1,5 @@
-// The window menu's text: our default font, as the window's own text starts out.
-#include "runtime/window_menu.h"
+#include "text/menu_text.h"
+
 #include "text/text_render.h"
 
 namespace rastelle::text {
@@ -23,14 +23,10 @@ void draw_menu_text(raster::Surface& surface, int x, int y, std::string_view tex
 }
 
 }  // namespace
-}  // namespace rastelle::text
-
-namespace rastelle {
 
 const MenuTextPainter& menu_text_painter() {
-  static constexpr MenuTextPainter kPainter{text::menu_text_width, text::menu_text_height,
-                                            text::draw_menu_text};
+  static constexpr MenuTextPainter kPainter{menu_text_width, menu_text_height, draw_menu_text};
   return kPainter;
 }
 
-}  // namespace rastelle
+}  // namespace rastelle::text

@@ -1,5 +1,6 @@
-// The open and save dialogs: the desktop's own (zenity or kdialog) on a desktop session, our
-// small X11 dialog otherwise, and in automated runs the answer from the environment.
+// The open and save dialogs: in automated runs the answer from the environment, else the
+// platform's dialog (services.h; x11: the desktop's own, zenity or kdialog, on a desktop session,
+// our small X11 dialog otherwise).
 #pragma once
 
 #include <optional>
@@ -22,8 +23,8 @@ struct FileDialogRequest {
 
 // The name the user chose, or null when the dialog was cancelled or could not be shown.
 // RASTELLE_OPEN_PATH (open) and RASTELLE_SAVE_PATH (save), when set and not empty, answer the
-// dialog without showing it. Without them, a run on another backend than x11, or without a
-// display, cancels.
+// dialog without showing it. Without them, a platform that shows no dialogs (headless), or an x11
+// run without a display, cancels.
 std::optional<std::string> choose_file(const FileDialogRequest& request);
 
 // The environment variable that answers a dialog of that kind.

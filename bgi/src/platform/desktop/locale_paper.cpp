@@ -16,7 +16,9 @@ namespace {
 constexpr std::string_view kLetterTerritories[] = {"US", "CA", "MX", "BO", "CL", "CO", "CR",
                                                    "GT", "NI", "PA", "PH", "PR", "SV", "VE"};
 
+#ifdef __GLIBC__  // the locale's own paper figures: glibc's
 constexpr double kPointsPerMm = 72.0 / 25.4;
+#endif
 
 // The first of LC_ALL, LC_PAPER and LANG that is set and not empty, as the C library reads them.
 const char* paper_locale_name() {
@@ -25,11 +27,13 @@ const char* paper_locale_name() {
   return nullptr;
 }
 
+#ifdef __GLIBC__
 PageSize sheet(double width_mm, double height_mm) {
   // Letter's 216 x 279 mm are its rounded 8.5 x 11 inches.
   if (width_mm == 216 && height_mm == 279) return kLetterPaper;
   return PageSize{width_mm * kPointsPerMm, height_mm * kPointsPerMm};
 }
+#endif
 
 }  // namespace
 

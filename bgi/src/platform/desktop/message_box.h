@@ -20,12 +20,13 @@ struct MessageQuestion {
   MessageIcon icon = MessageIcon::kNone;
 };
 
-// Shows the box and returns the index of the button chosen once the user has closed it; -1,
-// showing nothing, when the x11 backend is not chosen or no display can be reached.
+// Shows the box (the platform's, services.h) and returns the index of the button chosen once the
+// user has closed it; -1, showing nothing, where the platform shows no boxes (headless), no
+// display can be reached, or the question has no button or more than three.
 int ask_message_box(const MessageQuestion& question);
 
 // Shows `text` in a box titled `title` with an OK button and returns when the user closes it.
-// Does nothing (returns false) when the x11 backend is not chosen or no display can be reached.
+// Does nothing (returns false) where ask_message_box shows nothing.
 bool show_message_box(const std::string& title, const std::string& text);
 
 }  // namespace rastelle::desktop

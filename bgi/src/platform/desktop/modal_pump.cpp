@@ -33,15 +33,20 @@ PumpWait wait_readable_pumping(int fd, int timeout_ms) {
     const int left = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
     const int wait = std::max(0, pump != nullptr ? std::min(left, kModalPumpPeriodMs) : left);
-    pollfd fds[3] = {{fd, POLLIN, 0},
-                     {pump != nullptr ? pump->fds[0] : -1, POLLIN, 0},
-                     {pump != nullptr ? pump->fds[1] : -1, POLLIN, 0}};
-    const int ready = poll(fds, 3, wait);
-    if (ready < 0 && errno != EINTR) return PumpWait::kTimeout;
-    // The pump drains what woke it (its own descriptors) and repaints.
+    bool readable = false;
+    if (pump != nullptr && pump->wake != nullptr) {
+      display::WaitDescriptor descriptors[2] = {{fd}, {pump->display_fd}};
+      pump->wake->wait(descriptors, wait);
+      readable = descriptors[0].ready;
+    } else {
+      pollfd descriptor{fd, POLLIN, 0};
+      const int ready = poll(&descriptor, 1, wait);
+      if (ready < 0 && errno != EINTR) return PumpWait::kTimeout;
+      readable = ready > 0 && (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    }
+    // The pump handles what woke it (the window's display, the program's requests) and repaints.
     if (pump != nullptr && !pump->run(pump->context)) return PumpWait::kAbandon;
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-      return PumpWait::kReadable;
+    if (readable) return PumpWait::kReadable;
     if (Clock::now() >= deadline) return PumpWait::kTimeout;
   }
 }

@@ -1,8 +1,10 @@
 #include "platform/desktop/print_dialog.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "platform/desktop/fault_report.h"
+#include "platform/desktop/services.h"
 
 namespace rastelle::desktop {
 namespace {
@@ -14,7 +16,7 @@ std::string default_pdf_path() {
 }
 
 void report(const std::string& why) {
-  std::fprintf(stderr, "rastelle: print: %s\n", why.c_str());
+  report_fault("printimage", why);
 }
 
 }  // namespace
@@ -66,7 +68,8 @@ bool choose_printer(PrinterChoice& choice, bool on_screen, bool ask_print_system
     choice = std::move(answer);
     return true;
   }
-  if (!on_screen) return false;
+  const DesktopServices* services = chosen_services();
+  if (!on_screen || services == nullptr || services->print_dialog == nullptr) return false;
   std::vector<DestinationName> destinations;
   if (ask_print_system) {
     switch (list_destinations(destinations, why)) {
@@ -81,7 +84,7 @@ bool choose_printer(PrinterChoice& choice, bool on_screen, bool ask_print_system
     }
   }
   PrintDialogModel model = print_dialog_model(choice, std::move(destinations));
-  if (!show_x11_print_dialog(model)) return false;
+  if (!services->print_dialog(model)) return false;
   const int n = static_cast<int>(model.destinations.size());
   if (model.selected >= n) {
     if (model.pdf_path.empty()) return false;

@@ -10,12 +10,12 @@ namespace rastelle::desktop {
 
 // Asks where to print, starting from `choice` (the printer chosen last, kind kNone when there is
 // none). RASTELLE_PRINTER answers at once when it is set (a destination it does not name is
-// reported on stderr and cancels); otherwise, with a screen (`on_screen`), our dialog asks:
-// the destinations CUPS knows, the default first, and "Save as PDF file…" with a path. The
-// destinations are asked for only when `ask_print_system` (not after the print system has just
-// failed to answer); one that does not answer is reported on stderr and the dialog offers the
-// PDF file alone. Without a screen the dialog is cancelled. True with `choice` set when the user
-// confirmed.
+// reported on stderr and cancels); otherwise, with a screen (`on_screen`), the platform's dialog
+// asks (services.h; x11: ours, with the destinations CUPS knows, the default first, and "Save as
+// PDF file…" with a path). The destinations are asked for only when `ask_print_system` (not after
+// the print system has just failed to answer); one that does not answer is reported on stderr and
+// the dialog offers the PDF file alone. Without a screen, or on a platform without a print
+// dialog, the dialog is cancelled. True with `choice` set when the user confirmed.
 bool choose_printer(PrinterChoice& choice, bool on_screen, bool ask_print_system = true);
 
 // The entries of the dialog, in order, and the one selected first: the destinations, then the
@@ -37,8 +37,5 @@ inline constexpr const char kPrintButtonText[] = "OK";
 // exist, is refused; an existing file is asked about once, as the save dialog does: confirmed
 // again with the same path (`confirmed` keeps the path asked about), it is replaced.
 std::string pdf_path_question(const std::string& path, std::string& confirmed);
-
-// The X11 dialog itself; false when the user cancelled or no dialog could be shown.
-bool show_x11_print_dialog(PrintDialogModel& model);
 
 }  // namespace rastelle::desktop

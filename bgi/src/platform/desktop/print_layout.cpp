@@ -1,10 +1,13 @@
-// The printed page's layout and its title's text: no print system needed.
+// print_page.h: the page's layout, worked out here for every platform, and the page itself, which
+// the platform draws (services.h).
+#include "platform/desktop/print_page.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "platform/desktop/print_page.h"
+#include "platform/desktop/services.h"
 
 namespace rastelle::desktop {
 namespace {
@@ -24,7 +27,7 @@ constexpr double kTitleGapInches = 0.25;
 
 }  // namespace
 
-int usable_dpi(int dpi) {
+int usable_printer_dpi(int dpi) {
   return dpi >= 1 && dpi <= 100000 ? dpi : kDefaultPrinterDpi;
 }
 
@@ -32,7 +35,7 @@ PrintGeometry layout_print_page(bool has_title, double width, double left_margin
                                 int capture_width, int capture_height, int dpi_x, int dpi_y,
                                 bool takes_images, const PrintableArea& area) {
   PrintGeometry g;
-  const double dx = usable_dpi(dpi_x), dy = usable_dpi(dpi_y);
+  const double dx = usable_printer_dpi(dpi_x), dy = usable_printer_dpi(dpi_y);
   if (has_title) {
     g.title = to_int(dx * left_margin, g.title_x) && to_int(dy * top_margin, g.title_y);
     top_margin += kTitleGapInches;
@@ -98,6 +101,14 @@ std::string title_as_utf8(std::string_view bytes) {
     }
   }
   return utf8;
+}
+
+std::string render_print_page(const PrintGeometry& geometry, std::string_view title,
+                              const raster::Surface& capture, int dpi_x, int dpi_y,
+                              const PageSize& page) {
+  const DesktopServices* services = chosen_services();
+  if (services == nullptr || services->render_print_page == nullptr) return std::string();
+  return services->render_print_page(geometry, title, capture, dpi_x, dpi_y, page);
 }
 
 }  // namespace rastelle::desktop

@@ -1,5 +1,5 @@
 // The printed page: where the title and the window's picture go, in printer pixels, and the page
-// itself as a one-page PDF drawn with cairo.
+// itself as a one-page PDF (drawn by the platform: cairo on Linux, services.h).
 #pragma once
 
 #include <limits>
@@ -13,9 +13,9 @@ namespace rastelle::desktop {
 // The resolution used when the printer does not tell its own.
 inline constexpr int kDefaultPrinterDpi = 600;
 
-// The resolution that the layout and the page use for a printer's: `dpi` when it is 1 to 100000,
-// else kDefaultPrinterDpi.
-int usable_dpi(int dpi);
+// A printer's resolution as the page is laid out and drawn with it: kDefaultPrinterDpi in place
+// of one outside 1 to 100000.
+int usable_printer_dpi(int dpi);
 
 // The place of each part of the page, in printer pixels from the printable area's top-left.
 struct PrintGeometry {
@@ -79,7 +79,8 @@ struct PageSize {
 // area (its offset rounded to whole printer pixels): the title (bytes as UTF-8 when they are
 // valid UTF-8, else Latin-1) in a sans face 12 points high, then the capture scaled into its
 // rectangle, pixel for pixel without smoothing. The document's title is "Rastelle".
-// Returns the PDF's bytes, or an empty string when cairo fails (out of memory).
+// Returns the PDF's bytes, or an empty string when it cannot be made (out of memory, or a
+// platform that makes no PDF).
 std::string render_print_page(const PrintGeometry& geometry, std::string_view title,
                               const raster::Surface& capture, int dpi_x, int dpi_y,
                               const PageSize& page);

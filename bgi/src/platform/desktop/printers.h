@@ -1,6 +1,7 @@
-// Printers: the destinations of the print system (CUPS), the answer that RASTELLE_PRINTER gives
-// in their place, what a destination can do, print jobs, and the printer settings that the
-// process keeps between prints.
+// Printers: the destinations of the platform's print system (services.h; CUPS on the Linux
+// rows), the answer that RASTELLE_PRINTER gives in their place, what a destination can do, print
+// jobs, and the printer settings that the process keeps between prints. Without a print system
+// only RASTELLE_PRINTER's PDF files are printed to.
 #pragma once
 
 #include <mutex>
@@ -71,6 +72,9 @@ PrinterLookup printer_traits(const PrinterChoice& choice, PrinterTraits& traits,
 // Sends a PDF document as a one-document job named "Rastelle" to a CUPS destination; the
 // print system's message in `why` when the job could not be made or sent.
 PrinterLookup send_print_job(const PrinterChoice& choice, const std::string& pdf, std::string& why);
+
+// What the print system says of a destination that it does not know (any more).
+std::string printer_gone(const std::string& name);
 
 // The printer settings kept for the whole process: empty until the first print finds a
 // printer, then the printer chosen last. Any thread may print: the record has a lock of its

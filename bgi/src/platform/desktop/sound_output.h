@@ -1,5 +1,6 @@
 // Sound to the desktop's sound server: a stream of PCM that the library's sound thread writes
-// (runtime/sound), behind a small table that each platform fills. The stream is 16-bit signed
+// (runtime/sound), behind a small table that each platform gives in its row of the desktop
+// services (services.h). The stream is 16-bit signed
 // stereo, interleaved, at kSoundRate frames a second.
 #pragma once
 
@@ -27,12 +28,8 @@ struct SoundOutput {
   void (*close)(SoundStream* stream);
 };
 
-// PulseAudio's simple API, loaded at run time (libpulse-simple.so.0), so that programs linked
-// statically and machines without it still run: silent then. It serves PipeWire's PulseAudio
-// server too, and honours PULSE_SERVER.
-extern const SoundOutput kPulseSoundOutput;
-
-// The output of the platform that RASTELLE_BACKEND chooses (PulseAudio for x11 and headless).
+// The output of the platform that RASTELLE_BACKEND chooses (services.h: PulseAudio for x11 and
+// headless); one whose streams never open where the platform has none.
 const SoundOutput& platform_sound_output();
 
 }  // namespace rastelle::desktop

@@ -8,9 +8,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/display/thread_wake.h"
 #include "platform/raster/geometry.h"
 #include "platform/raster/pixel.h"
 #include "platform/raster/surface.h"
@@ -76,12 +79,8 @@ struct WindowSpec {
   // positions divided back, rounded down); `left`, `top` and screen_size are screen pixels.
   int scale = 1;
   // The window's number: -1 until the window is entered in the window table, which happens
-  // after `create`; the window thread is woken then.
+  // after `create`; the window thread is woken then (the web backend shows it on the canvas).
   const std::atomic<int>* number = nullptr;
-  // Where the window thread sleeps when there is nothing to do: a backend whose events arrive
-  // without a descriptor to poll (the browser's) sets it to 1 and wakes it as a futex when one
-  // arrives. Valid for the life of the backend window.
-  std::atomic<std::uint32_t>* wake_word = nullptr;
 };
 
 // What a backend knows of one window: each backend derives its own record from this.
@@ -92,9 +91,14 @@ struct Backend {
   // False when nothing shows the windows (headless): the runtime's record of what was presented
   // is then the only screen there is.
   bool has_screen;
+  // Makes the window thread's wake-up, of the kind that suits the display (thread_wake.h): with
+  // connection_fd the window thread waits on the display too. Null, with errno set, when none
+  // can be made.
+  std::unique_ptr<ThreadWake> (*make_wake)();
   // Makes a window (not shown yet) on the calling thread; null with a message in `error` when
-  // it cannot.
-  BackendWindow* (*create)(const WindowSpec& spec, std::string& error);
+  // it cannot. A display whose events arrive on another thread (no connection_fd) wakes the
+  // window thread through `wake`, which outlives the window.
+  BackendWindow* (*create)(const WindowSpec& spec, ThreadWake& wake, std::string& error);
   void (*show)(BackendWindow* window);
   // Makes `page` a zero-filled surface of the drawing area's size on memory that `present` shows
   // without copying it, for page number `index` (below kPageSlots). False, `page` untouched,
@@ -116,7 +120,8 @@ struct Backend {
   // waiting for it (a stalled display): presenting a page now could block, so the runtime
   // keeps the damage until this turns false.
   bool (*busy)(BackendWindow* window);
-  // The file descriptor to poll for display events, or -1 when there is none.
+  // The file descriptor to wait on for display events, or -1 when there is none (the backend
+  // then calls the wake given to create when events come).
   int (*connection_fd)(BackendWindow* window);
   // The next event that is already waiting, without blocking; false when there is none.
   bool (*next_event)(BackendWindow* window, Event& event);
@@ -138,17 +143,29 @@ struct Backend {
   // The desktop's scale: its fonts' dots per inch (the Xft.dpi resource) / 96, rounded down;
   // 1 when it does not say.
   int (*desktop_scale)();
+  // The keysym of a key name that the names every platform knows (keysyms.h) lack, or 0; null
+  // in a backend that knows no more.
+  std::uint32_t (*keysym_from_name)(std::string_view name);
 };
 
+// The rows of the table: one per platform of the build (RASTELLE_PLATFORMS), each defined in its
+// platform's folder (x11/, headless/).
 extern const Backend kHeadlessBackend;
 extern const Backend kX11Backend;
-extern const Backend kWebBackend;  // the browser's page (built only for the browser)
+extern const Backend kWebBackend;
 
-// The backend of that name ("x11" or "headless"; "web" in the browser), or null.
+// The rows built, the default platform's first.
+std::span<const Backend* const> built_backends();
+
+// The backend of that name ("x11", "headless"), or null when the build has none of that name.
 const Backend* find_backend(std::string_view name);
 
-// The backend that RASTELLE_BACKEND names: "x11" (also when it is unset or empty) or
-// "headless". Null with a message in `error` for any other name. In the browser: always "web".
+// The platform that RASTELLE_BACKEND names, or the build's default one (the first of
+// RASTELLE_PLATFORMS) when it is unset or empty.
+std::string_view chosen_platform_name();
+
+// The backend that RASTELLE_BACKEND chooses. Null with a message in `error` for a name that the
+// build has no backend of.
 const Backend* chosen_backend(std::string& error);
 
 }  // namespace rastelle::display

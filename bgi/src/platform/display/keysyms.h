@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace rastelle::display::keysym {
@@ -36,8 +37,16 @@ int windows1252_from_unicode(int code_point);
 // The keysym that types a code point.
 std::uint32_t keysym_from_unicode(int code_point);
 
-// The keysym of an X keysym name ("a", "Escape", "F1", "Up", "space"), or 0 when it names none.
-// Implemented by the x11 code, which owns the name table.
+// The keysym of an X keysym name ("a", "Escape", "F1", "Up", "space"), or 0 when it names none:
+// from the names every platform knows (keysym_names.cpp), else from the backends built that know
+// more.
 std::uint32_t keysym_from_name(std::string_view name);
+
+// The names every platform knows, sorted by name.
+struct NamedKeysym {
+  std::string_view name;
+  std::uint32_t keysym;
+};
+std::span<const NamedKeysym> named_keysyms();
 
 }  // namespace rastelle::display::keysym

@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 
+#include "platform/desktop/fault_report.h"
 #include "runtime/file_replace.h"
 #include "runtime/snapshot.h"
 #include "runtime/window_host.h"
@@ -37,10 +37,9 @@ recording::RecordingLimits limits_from_environment() {
   const double seconds = std::strtod(text, &end);
   if (errno != 0 || end == text || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 ||
       seconds > kLongestRecordingSeconds) {
-    std::fprintf(stderr,
-                 "rastelle: RASTELLE_RECORD_SECONDS=%s is not a number of seconds from above 0 "
-                 "to 86400; recording 60 s at most\n",
-                 text);
+    desktop::report_fault("", std::string("RASTELLE_RECORD_SECONDS=") + text +
+                                  " is not a number of seconds from above 0 to 86400; recording "
+                                  "60 s at most");
     return limits;
   }
   limits.length =
@@ -125,12 +124,12 @@ void start_file_at(recording::GifRecorder& recorder, const std::string& wanted, 
       continue;
     }
     if (path != wanted)
-      std::fprintf(stderr,
-                   "rastelle: %s is the recording of window %d; window %d is recorded to %s\n",
-                   wanted.c_str(), first_owner, number, path.c_str());
+      desktop::report_fault("RASTELLE_RECORD",
+                            wanted + " is the recording of window " + std::to_string(first_owner) +
+                                "; window " + std::to_string(number) + " is recorded to " + path);
     std::string error;
     if (!recorder.start_file(path, error) && !error.empty())
-      std::fprintf(stderr, "rastelle: cannot write %s: %s\n", path.c_str(), error.c_str());
+      desktop::report_fault("", "cannot write " + path + ": " + error);
     return;
   }
 }
@@ -157,11 +156,10 @@ void finish_recording_of(WindowHost& host) {
   const std::string path = started.empty() ? expand_window_number(pattern, number) : started;
   std::string error;
   const bool written = host.recorder->finish(path, recording::Clock::now(), error);
-  if (!written && !error.empty())
-    std::fprintf(stderr, "rastelle: cannot write %s: %s\n", path.c_str(), error.c_str());
+  if (!written && !error.empty()) desktop::report_fault("", "cannot write " + path + ": " + error);
   const std::string stopped = host.recorder->stop_reason();
   if (written && !stopped.empty())
-    std::fprintf(stderr, "rastelle: the recording %s %s\n", path.c_str(), stopped.c_str());
+    desktop::report_fault("", "the recording " + path + " " + stopped);
 }
 
 void finish_recordings_of_open_windows() {

@@ -3,11 +3,11 @@
 #include <graphics.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "platform/desktop/fault_report.h"
 #include "runtime/sound/sound_player.h"
 #include "runtime/sound/wav_file.h"
 
@@ -21,8 +21,7 @@ constexpr DWORD kHighestBeep = 32767;
 constexpr std::chrono::milliseconds kSyncGrace{1000};
 
 void report(LPCSTR name, const std::string& reason) {
-  std::fprintf(stderr, "rastelle: PlaySound: %s: %s\n", name, reason.c_str());
-  std::fflush(stderr);
+  rastelle::desktop::report_fault("PlaySound", std::string(name) + ": " + reason);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "platform/desktop/fault_report.h"
 #include "platform/desktop/sound_output.h"
 #include "runtime/program_end.h"
 #include "runtime/sound/sound_mixer.h"
@@ -49,8 +49,7 @@ struct Output {
     failed_at = Clock::now();
     if (reported) return;
     reported = true;
-    std::fprintf(stderr, "rastelle: sound: %s; sounds are silent\n", reason.c_str());
-    std::fflush(stderr);
+    desktop::report_fault("sound", reason + "; sounds are silent");
   }
   // Opens the stream when there is none, unless a failure was too recent.
   void open_if_needed() {
@@ -114,7 +113,7 @@ void start_thread_locked(Player& p) {
   try {
     std::thread(run).detach();
   } catch (const std::system_error&) {
-    std::fprintf(stderr, "rastelle: sound: cannot start the sound thread; sounds are silent\n");
+    desktop::report_fault("sound", "cannot start the sound thread; sounds are silent");
   }
 }
 

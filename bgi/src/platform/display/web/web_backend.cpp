@@ -10,6 +10,7 @@
 #include <new>
 
 #include "platform/display/backend.h"
+#include "platform/display/web/futex_wake.h"
 #include "platform/display/web/page_calls.h"
 #include "platform/display/web/page_window.h"
 
@@ -41,7 +42,8 @@ void free_window(WebWindow* window) {
   delete window;
 }
 
-BackendWindow* create(const WindowSpec& spec, std::string& error) {
+// `wake` is the one make_wake made: the page notifies its word when it queues an event.
+BackendWindow* create(const WindowSpec& spec, ThreadWake& wake, std::string& error) {
   auto* window = new (std::nothrow) WebWindow;
   if (window != nullptr) window->shared = new (std::nothrow) PageWindow;
   const std::size_t pixels =
@@ -56,7 +58,7 @@ BackendWindow* create(const WindowSpec& spec, std::string& error) {
   PageWindow& shared = *window->shared;
   shared.width = spec.client_width;
   shared.height = spec.client_height;
-  shared.wake_word = spec.wake_word;
+  shared.wake_word = static_cast<web::FutexWake&>(wake).word();
   window->width = spec.client_width;
   window->height = spec.client_height;
   window->number = spec.number;
@@ -250,6 +252,7 @@ int desktop_scale() {
 const Backend kWebBackend = {
     .name = "web",
     .has_screen = true,
+    .make_wake = web::make_futex_wake,
     .create = create,
     .show = show,
     .make_page = make_page,
@@ -266,6 +269,7 @@ const Backend kWebBackend = {
     .display_name = display_name,
     .display_silent = nullptr,  // the page does not fall silent while the program runs
     .desktop_scale = desktop_scale,
+    .keysym_from_name = nullptr,  // the names every platform knows
 };
 
 }  // namespace rastelle::display
