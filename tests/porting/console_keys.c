@@ -3,8 +3,9 @@
      console_keys keys N   says "ready" once the terminal is its own, then prints N key bytes
      console_keys echo     the same, then reads one key with getche
      console_keys input    reads standard input to its end, printing each byte and then EOF
-     console_keys window   the same as keys 1, with a window opened and closed first (headless):
-                           "opened" while the window is there, then the terminal's key */
+     console_keys window   the same as keys 1, with a window opened (after a first key) and closed
+                           first (headless): "opened" while the window is there, then the
+                           terminal's key */
 #include <conio.h>
 #include <graphics.h>
 #include <stdio.h>
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   fflush(stdout);
   if (strcmp(mode, "window") == 0) {
     char line[8];
+    getch(); /* the go-ahead, once the terminal has been seen raw */
     initwindow(20, 20, "console window");
     printf("opened\n");
     fflush(stdout);

@@ -223,6 +223,7 @@ TEST(ConsoleProgram, AWindowTakesTheKeysAndTheTerminalIsTheUsersMeanwhile) {
   ConsoleProgram program({"console_keys", "window"});
   ASSERT_TRUE(program.read_until("ready\r\n"));
   EXPECT_TRUE(program.raw());
+  program.type("w");  // the go-ahead: the program opens its window now
   ASSERT_TRUE(program.read_until("opened\r\n"));
   EXPECT_TRUE(program.cooked());
   program.type("go on\n");
