@@ -55,13 +55,14 @@ void check_step(const PlaybackStep& step, std::string_view token) {
         check(!is_space(c));
       break;
     case PlaybackStep::Kind::kEvents:
-      // A double click is four events; text gives at most one key per byte, and an empty
-      // text none.
-      check(step.events.size() <= token.size());
+      // A double click is four events; a key or each character of text is pressed and let go
+      // (at most two events per byte of the token), and an empty text gives none.
+      check(step.events.size() <= 2 * token.size());
       check(!step.events.empty() || token == "text:");
       for (const auto& e : step.events) {
         switch (e.type) {
           case EventType::kKey:
+          case EventType::kKeyRelease:
             check(e.keysym != 0);
             break;
           case EventType::kButtonPress:
