@@ -20,6 +20,7 @@
 #include "image/window_capture.h"
 #include "platform/desktop/fault_report.h"
 #include "platform/desktop/file_dialog.h"
+#include "platform/desktop/file_offer.h"
 #include "runtime/drawing_call.h"
 #include "runtime/file_replace.h"
 
@@ -224,7 +225,13 @@ void write_window_image(const char* filename, int left, int top, int right, int 
     return;
   }
   std::string reason;
-  if (!save_capture(name, *capture, reason)) report_save_failure(name, reason);
+  if (!save_capture(name, *capture, reason)) {
+    report_save_failure(name, reason);
+    return;
+  }
+  // A name the user chose: where the program's files are out of the user's reach (the
+  // browser), the file is handed over (a download).
+  if (filename == nullptr) desktop::offer_file(name, desktop::OfferedFile::kKept);
 }
 
 }  // namespace rastelle::image

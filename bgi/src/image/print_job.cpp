@@ -81,10 +81,20 @@ bool print_capture(const PrinterChoice& choice, std::string_view title, double w
   } else if (geometry.no_room) {
     report("the margins leave no room for the picture on the paper; only the title is printed");
   }
+  if (choice.kind == PrinterChoice::Kind::kCups && desktop::prints_laid_out_pages()) {
+    // A print system that takes the page as laid out (the browser's print view).
+    if (desktop::print_laid_out_page(geometry, title, capture, traits.dpi_x, traits.dpi_y,
+                                     traits.page, why))
+      return true;
+    report("printing on " + choice.name + " failed: " + why);
+    return false;
+  }
   const std::string pdf =
       desktop::render_print_page(geometry, title, capture, traits.dpi_x, traits.dpi_y, traits.page);
   if (pdf.empty()) {
-    report("the page could not be made (out of memory)");
+    report(desktop::prints_laid_out_pages()
+               ? "no PDF file can be made here: print to the print system's destination instead"
+               : "the page could not be made (out of memory)");
     return false;
   }
   if (choice.kind == PrinterChoice::Kind::kPdfFile) {

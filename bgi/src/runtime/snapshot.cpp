@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/desktop/fault_report.h"
+#include "platform/desktop/file_offer.h"
 #include "runtime/screen_picture.h"
 #include "runtime/upper_layers.h"
 #include "runtime/window_host.h"
@@ -62,7 +63,7 @@ void write_snapshot_of(WindowHost& host) {
   const int number = host.number.load();
   if (number < 0) return;  // never entered in the table: nobody knows it by a number
   const std::string path = snapshot_path(number);
-  if (!path.empty()) write_screen_picture_file(host, path);
+  if (!path.empty() && write_screen_picture_file(host, path)) desktop::offer_file(path, desktop::OfferedFile::kKept);
 }
 
 void write_snapshots_of_open_windows() {

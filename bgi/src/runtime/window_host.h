@@ -74,6 +74,13 @@ struct WindowHost {
   // The recording of what the window shows (RASTELLE_RECORD), fed from the screen picture after
   // each repaint; null when not recording. Set by the window thread before the window is ready.
   std::unique_ptr<recording::GifRecorder> recorder;
+  // A recording the user asked for while the window runs (display::EventType::kRecordRequest),
+  // started and stopped on the window thread, finished at the take-down or at exit by whichever
+  // comes first: guarded by its mutex.
+  struct RequestedRecording {
+    std::mutex mutex;
+    std::unique_ptr<recording::GifRecorder> recorder;
+  } requested_recording;
 };
 
 // Marks drawing-area pixels (already in window coordinates) for repainting; the caller holds

@@ -234,6 +234,7 @@ bool menu_takes_event(MenuState& menu, const display::Event& event, MenuCommand&
       return false;
     case EventType::kExpose:
     case EventType::kFrameExtents:
+    case EventType::kRecordRequest:
       return false;
   }
   return false;

@@ -6,6 +6,7 @@
 #include "runtime/key_state.h"
 #include "runtime/key_translation.h"
 #include "runtime/program_end.h"
+#include "runtime/recording/window_recording.h"
 #include "runtime/system_metrics.h"
 
 namespace rastelle {
@@ -76,6 +77,9 @@ void handle_event(WindowHost& host, WindowData& window, ClickTracker& clicks,
       break;  // the window thread stops listening to the display
     case EventType::kMenuRequest:
       break;  // the menu took it unless it was open already
+    case EventType::kRecordRequest:
+      record_on_request(host, event.button != 0);
+      break;
     case EventType::kFrameExtents:
       // A captioned window's frame: caption = top - bottom, frame = left and bottom widths.
       if (event.rect.top >= event.rect.bottom)

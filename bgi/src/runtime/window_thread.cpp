@@ -55,6 +55,7 @@ void take_down(WindowHost& host, WindowData& window, WindowThreadState& ts) {
   look_at_read(host, true);
   write_snapshot_of(host);
   finish_recording_of(host);
+  finish_requested_recording(host);
   release_key_waiters(window);
   if (window.page_lock.try_lock_for(kTakeDownLockWait)) {
     release_pages(window);

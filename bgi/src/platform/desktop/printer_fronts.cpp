@@ -97,6 +97,22 @@ PrinterLookup send_print_job(const PrinterChoice& choice, const std::string& pdf
   return system != nullptr ? system->send_print_job(choice, pdf, why) : no_print_system(why);
 }
 
+bool prints_laid_out_pages() {
+  const DesktopServices* system = print_system();
+  return system != nullptr && system->print_laid_out_page != nullptr;
+}
+
+bool print_laid_out_page(const PrintGeometry& geometry, std::string_view title,
+                         const raster::Surface& capture, int dpi_x, int dpi_y, const PageSize& page,
+                         std::string& why) {
+  const DesktopServices* system = print_system();
+  if (system == nullptr || system->print_laid_out_page == nullptr) {
+    why = kNoPrintSystem;
+    return false;
+  }
+  return system->print_laid_out_page(geometry, title, capture, dpi_x, dpi_y, page, why);
+}
+
 PrinterSettings& printer_settings() {
   static PrinterSettings settings;
   return settings;

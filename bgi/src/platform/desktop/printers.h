@@ -6,10 +6,12 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/desktop/print_page.h"
+#include "platform/raster/surface.h"
 
 namespace rastelle::desktop {
 
@@ -72,6 +74,14 @@ PrinterLookup printer_traits(const PrinterChoice& choice, PrinterTraits& traits,
 // Sends a PDF document as a one-document job named "Rastelle" to a CUPS destination; the
 // print system's message in `why` when the job could not be made or sent.
 PrinterLookup send_print_job(const PrinterChoice& choice, const std::string& pdf, std::string& why);
+
+// Whether the print system takes pages as laid out (the browser's print view) rather than as
+// PDF documents; print_laid_out_page then prints a page for one of its destinations, false with
+// the reason in `why` when it cannot.
+bool prints_laid_out_pages();
+bool print_laid_out_page(const PrintGeometry& geometry, std::string_view title,
+                         const raster::Surface& capture, int dpi_x, int dpi_y, const PageSize& page,
+                         std::string& why);
 
 // What the print system says of a destination that it does not know (any more).
 std::string printer_gone(const std::string& name);

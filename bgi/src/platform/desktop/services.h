@@ -4,7 +4,7 @@
 // One table per platform (a row), chosen with the display backend of the same name by
 // RASTELLE_BACKEND; the rows built are those of RASTELLE_PLATFORMS. A row's code lives in its
 // platform's folder (x11/, headless/), and what several rows share in a folder of its own (linux/:
-// the Linux system's services). A null entry means the platform has no such service: the callers
+// the Linux system's services; web/: the browser's page). A null entry means the platform has no such service: the callers
 // (the fronts in file_dialog.h, print_dialog.h, printers.h, message_box.h) then answer as for a
 // cancelled dialog or a missing printer.
 #pragma once
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/desktop/file_dialog.h"
+#include "platform/desktop/file_offer.h"
 #include "platform/desktop/font_files.h"
 #include "platform/desktop/message_box.h"
 #include "platform/desktop/print_dialog.h"
@@ -55,6 +56,12 @@ struct DesktopServices {
   std::string (*render_print_page)(const PrintGeometry& geometry, std::string_view title,
                                    const raster::Surface& capture, int dpi_x, int dpi_y,
                                    const PageSize& page);
+  // A print system that takes the page as laid out rather than as a PDF document (the browser's
+  // print view and dialog): prints it for a destination of this print system; false with the
+  // reason in `why`. Null where pages go out as PDF.
+  bool (*print_laid_out_page)(const PrintGeometry& geometry, std::string_view title,
+                              const raster::Surface& capture, int dpi_x, int dpi_y,
+                              const PageSize& page, std::string& why);
 
   // ---- Fonts ----
   // Readies the font lookup (once per process, before the first window); false while it cannot
@@ -66,6 +73,13 @@ struct DesktopServices {
   // ---- Sound ----
   // Where the library's sound thread plays (sound_output.h); null: nothing is heard.
   const SoundOutput* sound_output;
+
+  // ---- Files for the user ----
+  // Hands a finished file that was written for the user (saved through the save dialog, a
+  // snapshot, a recording) to the user where the program's files are out of the user's reach
+  // (the browser: a download under the file's name). Null where a file written is where the
+  // user finds it.
+  void (*offer_file)(const std::string& path, OfferedFile kind);
 };
 
 // The rows of the table, each defined in its platform's folder (x11/, headless/).

@@ -36,6 +36,9 @@ enum class EventType : std::uint8_t {
   kLost,           // the connection to the display is gone; nothing more will come
   kFrameExtents,   // the window manager's frame: rect holds left, top, right, bottom widths
   kMenuRequest,    // the window menu was asked for at (x, y) (a right click on our frame)
+  // The user asked to record the window to an animated GIF (button 1) or to stop and hand the
+  // recording over (button 0): the browser page's record control.
+  kRecordRequest,
 };
 
 // Modifier bits of key events (the values of X's ShiftMask, LockMask, ControlMask, Mod1Mask and

@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "platform/desktop/fault_report.h"
+#include "platform/desktop/file_offer.h"
 #include "runtime/file_replace.h"
 #include "runtime/snapshot.h"
 #include "runtime/window_host.h"
@@ -144,8 +146,72 @@ void start_recording_file(WindowHost& host) {
 }
 
 void record_repaint(WindowHost& host, const raster::Rect& rect) {
-  if (host.recorder != nullptr && host.keeps_screen)
-    host.recorder->present(host.screen, rect, recording::Clock::now());
+  if (!host.keeps_screen) return;
+  if (host.recorder != nullptr) host.recorder->present(host.screen, rect, recording::Clock::now());
+  std::lock_guard lock(host.requested_recording.mutex);
+  if (host.requested_recording.recorder != nullptr)
+    host.requested_recording.recorder->present(host.screen, rect, recording::Clock::now());
+}
+
+std::string requested_recording_path(int number) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error) folder = "/tmp";
+  return (folder / ("rastelle-window-" + std::to_string(number) + ".gif")).string();
+}
+
+void record_on_request(WindowHost& host, bool start) {
+  const int number = host.number.load();
+  if (!start) {
+    finish_requested_recording(host);
+    return;
+  }
+  if (host.recorder != nullptr) {
+    desktop::report_fault("", "window " + std::to_string(number) +
+                                  " is recorded already (RASTELLE_RECORD)");
+    return;
+  }
+  WindowData* window = host.data.load();
+  if (!host.keeps_screen || number < 0 || window == nullptr) return;
+  {
+    std::lock_guard lock(host.requested_recording.mutex);
+    if (host.requested_recording.recorder != nullptr) return;
+    try {
+      auto recorder = std::make_unique<recording::GifRecorder>(host.width, host.height,
+                                                               limits_from_environment());
+      const std::string path = requested_recording_path(number);
+      std::string error;
+      if (!recorder->usable() || !recorder->start_file(path, error)) {
+        desktop::report_fault("", "cannot record window " + std::to_string(number) + ": " +
+                                      (error.empty() ? std::string("out of memory") : error));
+        return;
+      }
+      host.requested_recording.recorder = std::move(recorder);
+    } catch (const std::bad_alloc&) {
+      desktop::report_fault("", "not enough memory to record the window");
+      return;
+    }
+  }
+  // The first frame is the whole picture as it is shown now.
+  report_whole_damage(*window);
+}
+
+void finish_requested_recording(WindowHost& host) {
+  std::unique_ptr<recording::GifRecorder> recorder;
+  {
+    std::lock_guard lock(host.requested_recording.mutex);
+    recorder = std::move(host.requested_recording.recorder);
+  }
+  if (recorder == nullptr) return;
+  const std::string path = recorder->path();
+  std::string error;
+  if (!recorder->finish(path, recording::Clock::now(), error)) {
+    if (!error.empty()) desktop::report_fault("", "cannot write " + path + ": " + error);
+    return;
+  }
+  if (const std::string stopped = recorder->stop_reason(); !stopped.empty())
+    desktop::report_fault("", "the recording " + path + " " + stopped);
+  desktop::offer_file(path, desktop::OfferedFile::kTemporary);
 }
 
 void finish_recording_of(WindowHost& host) {
@@ -157,6 +223,7 @@ void finish_recording_of(WindowHost& host) {
   std::string error;
   const bool written = host.recorder->finish(path, recording::Clock::now(), error);
   if (!written && !error.empty()) desktop::report_fault("", "cannot write " + path + ": " + error);
+  if (written) desktop::offer_file(path, desktop::OfferedFile::kKept);
   const std::string stopped = host.recorder->stop_reason();
   if (written && !stopped.empty())
     desktop::report_fault("", "the recording " + path + " " + stopped);
@@ -164,9 +231,15 @@ void finish_recording_of(WindowHost& host) {
 
 void finish_recordings_of_open_windows() {
   for (const std::shared_ptr<WindowHost>& host : host_registry().all()) {
-    if (host->recorder == nullptr) continue;
+    bool requested;
+    {
+      std::lock_guard lock(host->requested_recording.mutex);
+      requested = host->requested_recording.recorder != nullptr;
+    }
+    if (host->recorder == nullptr && !requested) continue;
     flush_repaints(*host, kFinishFlushWait);
     finish_recording_of(*host);
+    finish_requested_recording(*host);
   }
 }
 

@@ -35,6 +35,20 @@ void finish_recording_of(WindowHost& host);
 // Writes the recordings of every open window after their pending repaints; for exit handlers.
 void finish_recordings_of_open_windows();
 
+// The user's request to start (`start`) or stop recording the window (the page's record
+// control), on the window thread. The recording goes to rastelle-window-N.gif in the temporary
+// folder and is handed to the user (desktop/file_offer.h) when stopped, when the window is taken
+// down or at program exit; RASTELLE_RECORD_SECONDS limits it as any recording. A window that
+// RASTELLE_RECORD records already, or one recording on request, is left as it is, with a line on
+// stderr for the first.
+void record_on_request(WindowHost& host, bool start);
+
+// Ends the window's recording on request, if any, and hands it to the user.
+void finish_requested_recording(WindowHost& host);
+
+// Where the recording on request of window `number` goes.
+std::string requested_recording_path(int number);
+
 // The path the recording of window `number` goes to when `path` is already the recording of
 // another window: the number before the extension of its last part ("run.gif" becomes
 // "run-1.gif"), then a count after it while that is taken too.

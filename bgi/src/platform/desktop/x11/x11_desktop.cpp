@@ -58,9 +58,11 @@ const DesktopServices kX11DesktopServices = {
     .printer_traits = cups::printer_traits,
     .send_print_job = cups::send_print_job,
     .render_print_page = cairo::render_print_page,
+    .print_laid_out_page = nullptr,
     .prepare_fonts = fontconfig::prepare_fonts,
     .find_face = fontconfig::find_face,
     .sound_output = &kPulseSoundOutput,
+    .offer_file = nullptr,  // files are written where the user finds them
 };
 
 }  // namespace rastelle::desktop
