@@ -19,7 +19,7 @@ mergeInto(LibraryManager.library, {
     kPictureFree: 0,
     kPictureReading: 2,
     Event: {key: 1, keyRelease: 2, focusOut: 3, press: 4, release: 5, motion: 6, wheel: 7,
-            close: 8},
+            close: 8, menuRequest: 11, record: 12},
     Modifier: {shift: 1, control: 4, alt: 8},
     windows: {},
     nextId: 1,
@@ -115,12 +115,28 @@ mergeInto(LibraryManager.library, {
       return e.ctrlKey && (k === 'r' || (e.shiftKey && (k === 'i' || k === 'j' || k === 'c')));
     },
 
-    // Pointer position in drawing-area pixels (the canvas may be shown scaled).
+    // The screen's device-pixel ratio rounded down, at least 1: a page pixel is that many
+    // device pixels wide (RASTELLE_SCALE=auto).
+    deviceScale: function() {
+      return Math.max(1, Math.floor(window.devicePixelRatio || 1));
+    },
+
+    // The canvas (and an untitled window's border) sized so that each page pixel is a
+    // scale x scale block of device pixels at the screen's present pixel ratio.
+    size: function(win) {
+      const ratio = window.devicePixelRatio || 1;
+      win.ratio = ratio;
+      win.canvas.style.width = (win.width * win.scale / ratio) + 'px';
+      win.canvas.style.height = (win.height * win.scale / ratio) + 'px';
+      if (win.border > 0) win.frame.style.borderWidth = (win.border * win.scale / ratio) + 'px';
+    },
+
+    // Pointer position in drawing-area pixels: the device pixel under the pointer divided by
+    // the window's scale, rounded down (exact at every scale and pixel ratio).
     position: function(win, e) {
       const box = win.canvas.getBoundingClientRect();
-      const x = box.width > 0 ? (e.clientX - box.left) * win.width / box.width : 0;
-      const y = box.height > 0 ? (e.clientY - box.top) * win.height / box.height : 0;
-      return [Math.floor(x), Math.floor(y)];
+      const device = (at) => Math.floor(at * win.ratio / win.scale + 1e-7);
+      return [device(e.clientX - box.left), device(e.clientY - box.top)];
     },
 
     // Buttons as the X11 backend numbers them, by the bits of PointerEvent.buttons.
@@ -190,7 +206,20 @@ mergeInto(LibraryManager.library, {
       };
       for (const type of ['pointerdown', 'pointerup', 'pointermove', 'pointercancel'])
         canvas.addEventListener(type, pointer);
-      canvas.addEventListener('contextmenu', (e) => e.preventDefault());  // the program's click
+      canvas.addEventListener('contextmenu', (e) => {
+        e.preventDefault();  // the program's click
+        e.stopPropagation();
+      });
+      // A right click on our frame (the title bar, an untitled window's border) asks for the
+      // window menu where the pointer is; the page's own menu never opens over a window.
+      win.frame.addEventListener('contextmenu', (e) => {
+        e.preventDefault();
+        if (e.target === win.closeButton) return;
+        const at = RastellePage.position(win, e);
+        RastellePage.push(win, RastellePage.Event.menuRequest, at[0], at[1], e.screenX, e.screenY,
+                          3, 0, 0, RastellePage.modifiers(e));
+        win.canvas.focus({preventScroll: true});
+      });
       canvas.addEventListener('wheel', (e) => {
         RastellePage.wheel(win, e);
         e.preventDefault();
@@ -251,7 +280,7 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    openWindow: function(shared, width, height, scale, caption, captionLength) {
+    openWindow: function(shared, width, height, scale, border, caption, captionLength) {
       const title = RastellePage.captionText(caption, captionLength);
       const frame = document.createElement('div');
       frame.className = title ? 'rastelle-frame' : 'rastelle-frame rastelle-untitled';
@@ -276,8 +305,6 @@ mergeInto(LibraryManager.library, {
       const canvas = document.createElement('canvas');
       canvas.width = width;
       canvas.height = height;
-      canvas.style.width = (width * scale) + 'px';
-      canvas.style.height = (height * scale) + 'px';
       canvas.tabIndex = 0;
       canvas.setAttribute('aria-label', title || 'graphics window');
       area.appendChild(canvas);
@@ -289,8 +316,20 @@ mergeInto(LibraryManager.library, {
         canvas: canvas, area: area, context: context,
         image: context.createImageData(width || 1, height || 1), closeButton: closeButton,
         closed: false, frameScheduled: false, held: 0, lastX: 0, lastY: 0, wheelRest: 0,
-        menu: null,
+        menu: null, scale: Math.max(1, scale), border: title ? 0 : Math.max(0, border),
+        ratio: 1, title: title, number: -1,
       };
+      RastellePage.size(win);
+      if (!RastellePage.resizeWatched) {
+        // Zooming, or a move to another screen, changes the pixel ratio: the blocks stay whole.
+        RastellePage.resizeWatched = true;
+        window.addEventListener('resize', () => {
+          for (const id in RastellePage.windows) {
+            const each = RastellePage.windows[id];
+            if (each.ratio !== (window.devicePixelRatio || 1)) RastellePage.size(each);
+          }
+        });
+      }
       RastellePage.windows[win.id] = win;
       RastellePage.listen(win);
       RastellePage.container().appendChild(frame);
@@ -308,9 +347,11 @@ mergeInto(LibraryManager.library, {
 
   rastelle_page_open_window__proxy: 'sync',
   rastelle_page_open_window__deps: ['$RastellePage'],
-  rastelle_page_open_window: function(shared, width, height, scale, caption, captionLength) {
+  rastelle_page_open_window: function(shared, width, height, scale, border, caption,
+                                      captionLength) {
     try {
-      return RastellePage.openWindow(shared, width, height, scale, caption, captionLength);
+      return RastellePage.openWindow(shared, width, height, scale, border, caption,
+                                     captionLength);
     } catch (e) {
       console.error('rastelle: the page cannot show a window: ' + e);  // a canvas too large
       return -1;
@@ -318,10 +359,13 @@ mergeInto(LibraryManager.library, {
   },
 
   rastelle_page_number_window__proxy: 'async',
-  rastelle_page_number_window__deps: ['$RastellePage'],
+  rastelle_page_number_window__deps: ['$RastellePage', '$RastelleRecorder'],
   rastelle_page_number_window: function(id, number) {
     const win = RastellePage.windows[id];
-    if (win) win.canvas.dataset.rastelleWindow = String(number);
+    if (!win) return;
+    win.number = number;
+    win.canvas.dataset.rastelleWindow = String(number);
+    RastelleRecorder.windowOpened(win);
   },
 
   rastelle_page_ask_frame__proxy: 'async',
@@ -332,13 +376,14 @@ mergeInto(LibraryManager.library, {
   },
 
   rastelle_page_close_window__proxy: 'sync',
-  rastelle_page_close_window__deps: ['$RastellePage'],
+  rastelle_page_close_window__deps: ['$RastellePage', '$RastelleRecorder'],
   rastelle_page_close_window: function(id) {
     const win = RastellePage.windows[id];
     if (!win) return;
     win.closed = true;
     delete RastellePage.windows[id];
     win.frame.remove();
+    RastelleRecorder.windowClosed(win);
   },
 
   rastelle_page_set_busy_cursor__proxy: 'async',
@@ -399,7 +444,14 @@ mergeInto(LibraryManager.library, {
   rastelle_page_screen_size__deps: ['$RastellePage'],
   rastelle_page_screen_size: function(width, height) {
     const w = RastellePage.words();
-    w[width >> 2] = screen.width | 0;
-    w[height >> 2] = screen.height | 0;
+    const ratio = window.devicePixelRatio || 1;
+    w[width >> 2] = Math.floor(screen.width * ratio) | 0;
+    w[height >> 2] = Math.floor(screen.height * ratio) | 0;
+  },
+
+  rastelle_page_device_scale__proxy: 'sync',
+  rastelle_page_device_scale__deps: ['$RastellePage'],
+  rastelle_page_device_scale: function() {
+    return RastellePage.deviceScale();
   },
 });

@@ -1,27 +1,32 @@
-// The web row of the desktop services. For now the page has no dialogs of its own: the open and
-// save dialogs answer from RASTELLE_OPEN_PATH and RASTELLE_SAVE_PATH alone (the fronts look at
-// them first) and are otherwise cancelled, message boxes go to stderr (the page's console pane)
-// alone, there is no print system, and no sound is heard. The font files are packed beside the
-// page (packed_faces.h).
+// The web row of the desktop services: dialogs and message boxes of ours in the page
+// (page_dialogs.h), the browser's print dialog over a print-only view of ours (page_printing.h),
+// files handed over as downloads (page_files.h), sound through WebAudio (page_sound.h) and the
+// font files packed beside the page (packed_faces.h).
 #include "platform/desktop/services.h"
 #include "platform/desktop/web/packed_faces.h"
+#include "platform/desktop/web/page_dialogs.h"
+#include "platform/desktop/web/page_files.h"
+#include "platform/desktop/web/page_printing.h"
+#include "platform/desktop/web/page_sound.h"
 
 namespace rastelle::desktop {
 
 const DesktopServices kWebDesktopServices = {
     .name = "web",
-    .choose_file = nullptr,
-    .print_dialog = nullptr,
-    .message_box = nullptr,
-    .default_printer = nullptr,
-    .list_destinations = nullptr,
-    .find_destination = nullptr,
-    .printer_traits = nullptr,
-    .send_print_job = nullptr,
-    .render_print_page = nullptr,
+    .choose_file = web::choose_file,
+    .print_dialog = web::print_dialog,
+    .message_box = web::message_box,
+    .default_printer = web::default_printer,
+    .list_destinations = web::list_destinations,
+    .find_destination = web::find_destination,
+    .printer_traits = web::printer_traits,
+    .send_print_job = web::send_print_job,
+    .render_print_page = nullptr,  // no PDF documents: the browser's dialog saves them
+    .print_laid_out_page = web::print_laid_out_page,
     .prepare_fonts = packed::prepare_fonts,
     .find_face = packed::find_face,
-    .sound_output = nullptr,  // no sound server yet: nothing is heard
+    .sound_output = &web::kPageSoundOutput,
+    .offer_file = web::offer_file,
 };
 
 }  // namespace rastelle::desktop

@@ -64,6 +64,8 @@ static_assert(static_cast<int>(EventType::kKey) == 1 &&
               static_cast<int>(EventType::kButtonPress) == 4 &&
               static_cast<int>(EventType::kButtonRelease) == 5 &&
               static_cast<int>(EventType::kMotion) == 6 &&
-              static_cast<int>(EventType::kWheel) == 7 && static_cast<int>(EventType::kClose) == 8);
+              static_cast<int>(EventType::kWheel) == 7 && static_cast<int>(EventType::kClose) == 8 &&
+              static_cast<int>(EventType::kMenuRequest) == 11 &&
+              static_cast<int>(EventType::kRecordRequest) == 12);
 
 }  // namespace rastelle::display::web

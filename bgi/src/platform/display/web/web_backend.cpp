@@ -63,7 +63,8 @@ BackendWindow* create(const WindowSpec& spec, ThreadWake& wake, std::string& err
   window->height = spec.client_height;
   window->number = spec.number;
   window->id = rastelle_page_open_window(&shared, spec.client_width, spec.client_height,
-                                         std::max(1, spec.scale), spec.caption.data(),
+                                         std::max(1, spec.scale), spec.frame_x,
+                                         spec.caption.data(),
                                          static_cast<int>(spec.caption.size()));
   if (window->id < 0) {
     free_window(window);
@@ -209,6 +210,8 @@ bool next_event(BackendWindow* window, Event& event) {
     case EventType::kMotion:
     case EventType::kWheel:
     case EventType::kClose:
+    case EventType::kMenuRequest:
+    case EventType::kRecordRequest:
       return true;
     default:
       return next_event(window, event);  // nothing the page sends: skipped
@@ -243,8 +246,10 @@ const char* display_name(BackendWindow*) {
   return "";
 }
 
+// The screen's device-pixel ratio, rounded down: a page pixel is then a whole block of device
+// pixels.
 int desktop_scale() {
-  return 1;
+  return rastelle_page_device_scale();
 }
 
 }  // namespace
