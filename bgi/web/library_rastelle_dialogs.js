@@ -5,7 +5,7 @@
 // written here, by byte offset (`AnswerLayout`), when the user has answered.
 
 mergeInto(LibraryManager.library, {
-  $RastelleDialogs__deps: ['$RastellePage', '$FS', 'malloc', '$stringToUTF8', '$lengthBytesUTF8'],
+  $RastelleDialogs__deps: ['$RastellePage', '$FS', 'malloc'],
   $RastelleDialogs: {
     AnswerLayout: {done: 0, value: 4, text: 8, textLength: 12},
     Kind: {message: 1, save: 2, open: 3},
@@ -26,12 +26,14 @@ mergeInto(LibraryManager.library, {
       const base = dialog.answer >> 2;
       w[base + (L.value >> 2)] = value;
       if (typeof text === 'string') {
-        const bytes = lengthBytesUTF8(text);
-        const pointer = _malloc(bytes + 1);
+        const bytes = new TextEncoder().encode(text);
+        const pointer = _malloc(bytes.length + 1);
         if (pointer) {
-          stringToUTF8(text, pointer, bytes + 1);
+          const memory = new Uint8Array(wasmMemory.buffer);
+          memory.set(bytes, pointer);
+          memory[pointer + bytes.length] = 0;
           w[base + (L.text >> 2)] = pointer;
-          w[base + (L.textLength >> 2)] = bytes;
+          w[base + (L.textLength >> 2)] = bytes.length;
         } else {
           w[base + (L.value >> 2)] = -1;  // no memory for the text: as cancelled
         }

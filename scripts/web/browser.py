@@ -68,10 +68,13 @@ class PageServer:
 
 
 class Browser:
-    """One headless Chromium under chromedriver, with a fresh profile."""
+    """One headless Chromium under chromedriver, with a fresh profile; files the pages download
+    land in `downloads`. `scale` sets the device-pixel ratio of its screen."""
 
-    def __init__(self):
+    def __init__(self, scale=None):
         self.profile = tempfile.mkdtemp(prefix="rastelle-chromium-")
+        self.downloads = os.path.join(self.profile, "downloads")
+        os.makedirs(self.downloads)
         port = _free_port()
         self.base = "http://127.0.0.1:%d" % port
         self.log = open(os.path.join(self.profile, "chromedriver.log"), "wb")
@@ -84,10 +87,15 @@ class Browser:
                     "--disable-background-networking", "--disable-component-update",
                     "--disable-sync", "--user-data-dir=" + os.path.join(self.profile, "user"),
                     "--window-size=1400,1100"]
+            if scale is not None:
+                args.append("--force-device-scale-factor=%g" % scale)
             if os.geteuid() == 0:
                 args.append("--no-sandbox")
+            prefs = {"download.default_directory": self.downloads,
+                     "download.prompt_for_download": False,
+                     "profile.default_content_setting_values.automatic_downloads": 1}
             answer = self._request("POST", "/session", {"capabilities": {"alwaysMatch": {
-                "browserName": "chrome", "goog:chromeOptions": {"binary": CHROMIUM, "args": args},
+                "browserName": "chrome", "goog:chromeOptions": {"binary": CHROMIUM, "args": args, "prefs": prefs},
                 "goog:loggingPrefs": {"browser": "ALL"},
                 "timeouts": {"script": 30000, "pageLoad": 30000}}}})
             self.session = answer["sessionId"]
@@ -179,8 +187,31 @@ class Browser:
         """Types into the element (focusing it): characters, and KEYS values for other keys."""
         self._session("POST", "/element/%s/value" % element[ELEMENT], {"text": text})
 
+    def element(self, selector, timeout=20):
+        """The element that the CSS selector finds, once it is in the page."""
+        self.wait_for("return document.querySelector(arguments[0]) !== null", timeout, selector,
+                      what=selector)
+        return self._session("POST", "/element", {"using": "css selector", "value": selector})
+
+    def download(self, name, timeout=20):
+        """The bytes of the file the page downloaded under `name`, once complete."""
+        path = os.path.join(self.downloads, name)
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(path):
+            if time.monotonic() > deadline:
+                raise BrowserError("no download %s after %d s (there are %s)" %
+                                   (name, timeout, sorted(os.listdir(self.downloads))))
+            time.sleep(0.05)
+        with open(path, "rb") as f:
+            return f.read()
+
+    def devtools(self, command, params):
+        """Runs a DevTools protocol command (Emulation.setEmulatedMedia, ...)."""
+        return self._session("POST", "/goog/cdp/execute", {"cmd": command, "params": params})
+
     def click_at(self, element, x, y, button=0, double=False):
-        """Presses and releases a mouse button at pixel (x, y) of a canvas shown at scale 1."""
+        """Presses and releases a mouse button at CSS pixel (x, y) of an element (a canvas shown
+        at scale 1: its pixel)."""
         box = self.run("const r = arguments[0].getBoundingClientRect();"
                        "return [r.left, r.top];", element)
         px, py = int(round(box[0])) + x, int(round(box[1])) + y

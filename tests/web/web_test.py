@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(ROOT, "scripts", "web"))
 import browser  # noqa: E402
 
 PROGRAMS = ["draw_scene.c", "input_echo.c", "two_windows.c", "page_flips.c", "console_output.cpp",
-            "files_and_text.cpp", "aborts.c", "held_keys.c"]
+            "files_and_text.cpp", "aborts.c", "held_keys.c", "desktop_services.c"]
 # Packed with files_and_text (made by write_pictures).
 PICTURES = "pictures"
 OPTIONS = {}
@@ -101,6 +101,52 @@ def read_bmp(path):
     if height > 0:
         rows.reverse()
     return width, abs(height), b"".join(rows)
+
+
+def bmp_size(data):
+    """(width, height) of a BMP file's bytes."""
+    if data[:2] != b"BM":
+        raise AssertionError("not a BMP file: %r" % data[:8])
+    width, height = struct.unpack_from("<ii", data, 18)
+    return width, abs(height)
+
+
+def png_size(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        raise AssertionError("not a PNG file: %r" % data[:16])
+    return struct.unpack_from(">II", data, 16)
+
+
+def gif_frames(data):
+    """The number of images in a GIF file's bytes (each frame of an animation is one)."""
+    if data[:6] not in (b"GIF87a", b"GIF89a"):
+        raise AssertionError("not a GIF file: %r" % data[:6])
+    at = 13
+    if data[10] & 0x80:
+        at += 3 << ((data[10] & 7) + 1)
+
+    def skip_blocks(at):
+        while data[at] != 0:
+            at += data[at] + 1
+        return at + 1
+
+    frames = 0
+    while True:
+        kind = data[at]
+        if kind == 0x3B:
+            return frames
+        if kind == 0x21:
+            at = skip_blocks(at + 2)
+        elif kind == 0x2C:
+            frames += 1
+            flags = data[at + 9]
+            at += 10
+            if flags & 0x80:
+                at += 3 << ((flags & 7) + 1)
+            at = skip_blocks(at + 1)
+        else:
+            raise AssertionError("GIF block 0x%02x at %d is neither image nor extension" %
+                                 (kind, at))
 
 
 def rgb_of(rgba):
@@ -354,6 +400,197 @@ class BrowserTest(PageTest):
                 query = urllib.parse.urlencode({"RASTELLE_INPUT": example_input(source)})
                 self.open("example_%s.html?%s" % (name, query))
                 self.assertEqual(self.browser.exit_status(30), 0)
+
+
+class DesktopTest(PageTest):
+    """The browser's desktop services: the window menu, dialogs, downloads, printing, message
+    boxes, sound and recordings."""
+
+    def dialog(self, kind):
+        return self.browser.element('dialog[data-rastelle-dialog="%s"][open]' % kind)
+
+    def dialog_gone(self, kind):
+        self.browser.wait_for("return document.querySelector("
+                              "'dialog[data-rastelle-dialog=\"' + arguments[0] + '\"]') === null",
+                              20, kind, what="the %s dialog closed" % kind)
+
+    def press(self, key):
+        """A key pressed and let go where the keyboard is (a dialog's button, say)."""
+        self.browser.hold_key(key, 0)
+
+    def test_the_window_menu_opens_by_key_and_on_the_frame_and_saves_a_download(self):
+        self.open("input_echo.html")
+        canvas = self.browser.canvas(0)
+        menu = "return document.querySelector('.rastelle-menu')"
+        # Shift+F10: the menu at the drawing area's top-left; its keys never reach getch.
+        self.browser.send_keys(canvas, browser.KEYS["Shift"] + "\ue03a" + browser.KEYS["Shift"])
+        self.browser.wait_for(menu + " !== null", 20, what="the menu by Shift+F10")
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.browser.wait_for(menu + " === null", 20, what="the menu closed")
+        # A right click on the title bar opens it where the pointer is, above the canvas.
+        title = self.browser.element(".rastelle-title")
+        self.browser.click_at(title, 40, 10, button=2)
+        top = self.browser.wait_for(menu + " && " + menu[7:] + ".style.top", 20,
+                                    what="the menu by a right click on the frame")
+        self.assertLess(float(top.rstrip("px")), 0)
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.browser.wait_for(menu + " === null", 20, what="the menu closed")
+        # A right click in the drawing area is the program's, and the page's menu stays shut.
+        self.browser.click_at(canvas, 50, 60, button=2)
+        self.wait_console("right 50 60\n")
+        self.assertIsNone(self.browser.run(menu))
+        self.assertTrue(self.browser.run(
+            "const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});"
+            "arguments[0].dispatchEvent(e); return e.defaultPrevented;", canvas))
+        # "Save image as...": the dialog's name is completed, the window offered as a download.
+        self.browser.send_keys(canvas, browser.KEYS["Shift"] + "\ue03a" + browser.KEYS["Shift"])
+        self.browser.wait_for(menu + " !== null", 20, what="the menu")
+        self.browser.send_keys(canvas, browser.KEYS["Return"])
+        name = self.browser.element('dialog[data-rastelle-dialog="save"] input')
+        self.browser.send_keys(name, "menu" + browser.KEYS["Return"])
+        self.assertEqual(bmp_size(self.browser.download("menu.BMP")), (200, 150))
+        self.assertNotIn("key", self.browser.console_text())
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_saving_opening_printing_message_boxes_and_sound(self):
+        self.open("desktop_services.html")
+        canvas = self.browser.canvas(0)
+        self.wait_console("ready\n")
+        with self.subTest("a file saved by name is the program's to read back"):
+            self.browser.send_keys(canvas, "s")
+            self.wait_console("read back C8280A 374\n")
+        with self.subTest("saving with no name: the dialog, then a download of its bytes"):
+            self.browser.send_keys(canvas, "d")
+            name = self.browser.element('dialog[data-rastelle-dialog="save"] input')
+            self.browser.send_keys(name, "pic.png" + browser.KEYS["Return"])
+            self.wait_console("saved\n")
+            self.assertEqual(png_size(self.browser.download("pic.png")), (10, 10))
+            link = self.browser.run("return document.querySelector('#rastelle-files a').download")
+            self.assertEqual(link, "pic.png")
+        with self.subTest("opening with no name: the browser's file picker"):
+            # The key is a user's gesture: the page opens the picker at once, which a headless
+            # browser would cancel unless the driver takes it.
+            self.browser.devtools("Page.setInterceptFileChooserDialog", {"enabled": True})
+            self.browser.send_keys(canvas, "o")
+            picker = self.browser.element('dialog[data-rastelle-dialog="open"] input[type=file]')
+            self.browser.send_keys(picker, os.path.join(OPTIONS["out"], PICTURES, "stripes.bmp"))
+            self.wait_console("opened FF0000\n")  # the stripes' first column, stretched
+            self.browser.send_keys(canvas, "o")
+            self.dialog("open")
+            self.browser.run("Array.from(document.querySelectorAll("
+                             "'dialog[data-rastelle-dialog=\"open\"] button'))"
+                             ".find(b => b.textContent === 'Cancel').click()")
+            self.wait_console("opened FF0000\nopened FF0000\n")  # cancelled: drawn as before
+        with self.subTest("printing: the print view laid out in inches"):
+            self.browser.send_keys(canvas, "p")
+            self.wait_console("printed\n")
+            self.browser.devtools("Emulation.setEmulatedMedia", {"media": "print"})
+            try:
+                layout = self.browser.run(
+                    "const v = document.getElementById('rastelle-print');"
+                    "const t = v.querySelector('.rastelle-print-title').getBoundingClientRect();"
+                    "const i = v.querySelector('canvas').getBoundingClientRect();"
+                    "const o = v.getBoundingClientRect();"
+                    "const shown = Array.from(document.body.children).filter("
+                    " e => getComputedStyle(e).display !== 'none').map(e => e.id);"
+                    "return [v.querySelector('.rastelle-print-title').textContent,"
+                    " t.left - o.left, t.top - o.top, i.left - o.left, i.top - o.top,"
+                    " i.width, i.height, shown];")
+            finally:
+                self.browser.devtools("Emulation.setEmulatedMedia", {"media": ""})
+            text, title_x, title_y, x, y, width, height, shown = layout
+            self.assertEqual(text, "Desk print")
+            # 96 CSS pixels an inch: the title at the margins, the picture a quarter inch lower,
+            # 2 inches wide with the window's proportions.
+            for got, inches in ((title_x, 0.75), (title_y, 0.75), (x, 0.75), (y, 1.0),
+                                (width, 2.0), (height, 1.5)):
+                self.assertAlmostEqual(got, inches * 96, delta=0.5)
+            self.assertEqual(shown, ["rastelle-print"])
+        with self.subTest("a message box answers Return with its default button"):
+            self.browser.send_keys(canvas, "m")
+            self.dialog("message")
+            self.press(browser.KEYS["Return"])
+            self.wait_console("answer 6\n")  # IDYES
+            self.browser.send_keys(canvas, "m")
+            self.dialog("message")
+            self.press(browser.KEYS["Escape"])  # Yes/No has no cancel: it stays
+            self.dialog("message")
+            self.press("n")
+            self.wait_console("answer 7\n")  # IDNO
+            self.browser.send_keys(canvas, "e")
+            text = self.browser.run("return arguments[0].textContent", self.dialog("message"))
+            self.assertIn("Something failed", text)
+            self.assertIn("Error", text)
+            self.press(browser.KEYS["Return"])
+            self.wait_console("error box closed\n")
+            self.dialog_gone("message")
+        with self.subTest("sound: the tone's frequency in the page's audio"):
+            self.browser.click_at(canvas, 5, 5)  # a user's click lets the page's audio start
+            self.browser.send_keys(canvas, "t")
+            self.wait_console("tone\n")
+            peak = self.browser.wait_for(
+                "const a = document.documentElement.rastelleAudio;"
+                "if (!a || a.context.state !== 'running') return null;"
+                "const d = new Float32Array(a.analyser.frequencyBinCount);"
+                "a.analyser.getFloatFrequencyData(d); let best = 0;"
+                "for (let i = 1; i < d.length; ++i) if (d[i] > d[best]) best = i;"
+                "return d[best] > -50 ? best * a.context.sampleRate / a.analyser.fftSize : null;",
+                20, what="a tone in the page's audio")
+            self.assertAlmostEqual(peak, 1000, delta=12)
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_the_record_control_records_a_window_to_a_gif(self):
+        self.open("grinwell.html")
+        canvas = self.browser.canvas(0)
+        button = self.browser.element("#rastelle-record:enabled")
+        paints = "return (document.documentElement.rastellePaints || 0)"
+        start = self.browser.run(paints)
+        self.browser.run("arguments[0].click()", button)
+        self.browser.wait_for(paints + " > arguments[0]", 20, start + 8, what="eight frames")
+        self.browser.run("arguments[0].click()", button)
+        frames = gif_frames(self.browser.download("rastelle-window-0.gif"))
+        self.assertGreaterEqual(frames, 5)
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_snapshot_and_recording_from_the_address_are_downloaded_at_the_end(self):
+        query = urllib.parse.urlencode({"RASTELLE_SNAPSHOT": "/tmp/shot%d.png",
+                                        "RASTELLE_RECORD": "/tmp/run.gif",
+                                        "RASTELLE_INPUT": "wait:1500 key:Escape"})
+        self.open("grinwell.html?" + query)
+        self.assertEqual(self.browser.exit_status(30), 0)
+        self.assertEqual(png_size(self.browser.download("shot0.png")), (640, 480))
+        self.assertGreater(gif_frames(self.browser.download("run.gif")), 3)
+
+
+class ScaleTest(PageTest):
+    """A screen of device-pixel ratio 2."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.PageServer(OPTIONS["prefix"], OPTIONS["out"])
+        cls.browser = browser.Browser(scale=2)
+
+    def test_canvases_show_whole_device_pixel_blocks_and_clicks_map_back(self):
+        # auto: 2 x 2 device pixels a page pixel; RASTELLE_SCALE=3: 3 x 3, 1.5 CSS pixels.
+        for query, css_per_pixel in (("", 1.0), ("?RASTELLE_SCALE=3", 1.5)):
+            with self.subTest(query=query):
+                self.open("input_echo.html" + query)
+                canvas = self.browser.canvas(0)
+                ratio, width, css, rendering = self.browser.run(
+                    "const c = arguments[0]; return [devicePixelRatio, c.width,"
+                    " c.getBoundingClientRect().width, getComputedStyle(c).imageRendering];",
+                    canvas)
+                self.assertEqual((ratio, width, rendering), (2, 200, "pixelated"))
+                self.assertAlmostEqual(css, 200 * css_per_pixel)
+                # The CSS pixel (x, y) is device pixel (2x, 2y), in page pixel 2x / N.
+                self.browser.click_at(canvas, int(10.5 * css_per_pixel),
+                                      int(20.5 * css_per_pixel))
+                self.wait_console("click 10 20\n")
+                self.browser.send_keys(canvas, browser.KEYS["Escape"])
+                self.assertEqual(self.browser.exit_status(20), 0)
 
 
 class IsolationTest(PageTest):

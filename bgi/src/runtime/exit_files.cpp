@@ -49,8 +49,12 @@ void watch_signals() {
   sigaddset(&ours, SIGINT);
   pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
   unsigned char byte = 0;
-  while (read(signal_pipe[0], &byte, 1) < 0 && errno == EINTR) {
+  ssize_t got;
+  while ((got = read(signal_pipe[0], &byte, 1)) < 0 && errno == EINTR) {
   }
+  // No signal came through (a platform whose pipes do not block, the browser's): the thread
+  // has nothing to do, and the program goes on.
+  if (got != 1) return;
   write_exit_files();
   std::fflush(nullptr);
   // Other threads may be writing files of their own: their temporary files go too.
