@@ -214,7 +214,10 @@ class Browser:
         at scale 1: its pixel)."""
         box = self.run("const r = arguments[0].getBoundingClientRect();"
                        "return [r.left, r.top];", element)
-        px, py = int(round(box[0])) + x, int(round(box[1])) + y
+        self.click_viewport(int(round(box[0])) + x, int(round(box[1])) + y, button, double)
+
+    def click_viewport(self, px, py, button=0, double=False):
+        """Presses and releases a mouse button at CSS pixel (px, py) of the page's viewport."""
         steps = [{"type": "pointerMove", "duration": 0, "x": px, "y": py, "origin": "viewport"}]
         for _ in range(2 if double else 1):
             steps += [{"type": "pointerDown", "button": button},

@@ -579,16 +579,19 @@ class ScaleTest(PageTest):
             with self.subTest(query=query):
                 self.open("input_echo.html" + query)
                 canvas = self.browser.canvas(0)
-                ratio, width, css, rendering = self.browser.run(
-                    "const c = arguments[0]; return [devicePixelRatio, c.width,"
-                    " c.getBoundingClientRect().width, getComputedStyle(c).imageRendering];",
-                    canvas)
+                ratio, width, rendering, left, top, css = self.browser.run(
+                    "const c = arguments[0], r = c.getBoundingClientRect();"
+                    "return [devicePixelRatio, c.width, getComputedStyle(c).imageRendering,"
+                    " r.left, r.top, r.width];", canvas)
                 self.assertEqual((ratio, width, rendering), (2, 200, "pixelated"))
                 self.assertAlmostEqual(css, 200 * css_per_pixel)
-                # The CSS pixel (x, y) is device pixel (2x, 2y), in page pixel 2x / N.
-                self.browser.click_at(canvas, int(10.5 * css_per_pixel),
-                                      int(20.5 * css_per_pixel))
-                self.wait_console("click 10 20\n")
+                # The canvas starts on a device pixel, so each page pixel is a whole block.
+                self.assertEqual((left * ratio % 1, top * ratio % 1), (0, 0))
+                # A click at a CSS pixel of the viewport lands in the page pixel under it.
+                x, y = int(left + 10.5 * css_per_pixel), int(top + 20.5 * css_per_pixel)
+                self.browser.click_viewport(x, y)
+                self.wait_console("click %d %d\n" % (int((x - left) / css_per_pixel),
+                                                       int((y - top) / css_per_pixel)))
                 self.browser.send_keys(canvas, browser.KEYS["Escape"])
                 self.assertEqual(self.browser.exit_status(20), 0)
 
