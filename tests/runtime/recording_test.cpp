@@ -15,6 +15,8 @@
 #include "runtime/recording/gif_recorder.h"
 #include "runtime/recording/window_recording.h"
 #include "runtime/screen_picture.h"
+#include "runtime/window_host.h"
+#include "runtime/window_table.h"
 #include "support/headless_window.h"
 
 namespace rastelle::testing {
@@ -462,6 +464,93 @@ TEST(RecordingPaths, TheWindowNumberGoesBeforeTheExtension) {
   EXPECT_EQ(path_beside("out.d/run", 1, 0), "out.d/run-1");
   EXPECT_EQ(path_beside("a/b.c.gif", 2, 1), "a/b.c-2-2.gif");
   EXPECT_EQ(path_beside(".gif", 4, 0), ".gif-4");
+}
+
+// The user's request to record (the browser page's record control): from the request on, into
+// the temporary folder, until the request to stop; the file is complete then.
+class RecordOnRequestTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    unsetenv("RASTELLE_RECORD");
+    folder = ::testing::TempDir() + "record_on_request_" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const char* tmpdir = std::getenv("TMPDIR");
+    saved_tmpdir = tmpdir != nullptr ? tmpdir : "";
+    had_tmpdir = tmpdir != nullptr;
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  void TearDown() override {
+    HeadlessTest::TearDown();
+    if (had_tmpdir)
+      setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    std::filesystem::remove_all(folder);
+  }
+  static void request(int window, bool start) {
+    display::Event event;
+    event.type = display::EventType::kRecordRequest;
+    event.button = start ? 1 : 0;
+    inject_event(*host_registry().find(window), event);
+  }
+  std::string folder, saved_tmpdir;
+  bool had_tmpdir = false;
+};
+
+TEST_F(RecordOnRequestTest, RecordsFromTheRequestToTheStopAndAgainUntilTheWindowCloses) {
+  const int w = initwindow(30, 20, "asked");
+  setfillstyle(SOLID_FILL, COLOR(200, 0, 0));
+  bar(0, 0, 30, 20);
+  const std::string path = requested_recording_path(w);
+  EXPECT_EQ(path, folder + "/rastelle-window-" + std::to_string(w) + ".gif");
+  request(w, true);
+  // Three pictures, each shown before the next is drawn.
+  for (const int colour : {COLOR(0, 200, 0), COLOR(0, 0, 200), COLOR(250, 250, 0)}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    setfillstyle(SOLID_FILL, colour);
+    bar(0, 0, 14, 19);
+    ASSERT_TRUE(flush_repaints(*host_registry().find(w), std::chrono::milliseconds(2000)));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  request(w, false);
+  request(w, false);  // a stop without a recording does nothing
+  ASSERT_TRUE(flush_repaints(*host_registry().find(w), std::chrono::milliseconds(2000)));
+  GifMovie movie;
+  for (int tries = 0; tries < 200 && !(movie = read_gif(path)).ok; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(movie.ok);
+  // The whole red window when asked, then the three pictures.
+  ASSERT_EQ(movie.frames.size(), 4u);
+  EXPECT_EQ(movie.frames[0].picture[0], 0xC80000u);
+  EXPECT_EQ(movie.frames[1].picture[0], 0x00C800u);
+  EXPECT_EQ(movie.frames[3].picture[0], 0xFAFA00u);
+  EXPECT_EQ(movie.frames[3].picture[10 * 30 + 20], 0xC80000u);
+  std::remove(path.c_str());
+
+  // Asked again, the window is recorded anew; closing it completes the file.
+  request(w, true);
+  ASSERT_TRUE(flush_repaints(*host_registry().find(w), std::chrono::milliseconds(2000)));
+  closegraph(w);
+  const GifMovie second = read_gif(path);
+  ASSERT_TRUE(second.ok);
+  ASSERT_GE(second.frames.size(), 1u);
+  EXPECT_EQ(second.frames.back().picture[0], 0xFAFA00u);
+}
+
+TEST_F(RecordOnRequestTest, AWindowRecordedByTheEnvironmentStaysAsItIs) {
+  const std::string pattern = folder + "/env_%d.gif";
+  setenv("RASTELLE_RECORD", pattern.c_str(), 1);
+  const int w = initwindow(10, 10, "env");
+  ::testing::internal::CaptureStderr();
+  request(w, true);
+  ASSERT_TRUE(flush_repaints(*host_registry().find(w), std::chrono::milliseconds(2000)));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("is recorded already (RASTELLE_RECORD)"), std::string::npos) << err;
+  closegraph(w);
+  unsetenv("RASTELLE_RECORD");
+  EXPECT_FALSE(std::filesystem::exists(requested_recording_path(w)));
+  EXPECT_TRUE(read_gif(folder + "/env_" + std::to_string(w) + ".gif").ok);
 }
 
 }  // namespace
