@@ -367,6 +367,12 @@ class BrowserTest(PageTest):
         for page in ("files_and_text.html", "files_and_text_embedded.html"):
             with self.subTest(page=page):
                 self.open(page)
+                # The end without a window says why in a box of the page first, as on a
+                # desktop; Return closes it.
+                box = self.browser.element('dialog[data-rastelle-dialog="message"][open]')
+                self.assertIn("no current window", self.browser.run(
+                    "return arguments[0].textContent", box))
+                self.browser.hold_key(browser.KEYS["Return"], 0)
                 self.assertEqual(self.browser.exit_status(20), linux.returncode)
                 self.wait_console("no current window")
                 pane = self.browser.console_text().splitlines()

@@ -1,6 +1,6 @@
 // The browser's wake-up of a window thread: the thread waits on a word of the shared memory (a
 // futex: Atomics.wait underneath), which the program's threads and the page's event handlers
-// (Atomics.notify, bgi/web/library_rastelle.js) set to 1 and notify.
+// (Atomics.notify, bgi/web/library_rastelle_windows.js) set to 1 and notify.
 #pragma once
 
 #include <atomic>

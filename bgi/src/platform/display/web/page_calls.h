@@ -1,4 +1,4 @@
-// The page's side of the web backend (bgi/web/library_rastelle.js): each call runs on the
+// The page's side of the web backend (bgi/web/library_rastelle_windows.js): each call runs on the
 // page's own thread, the ones that return something (or must be done before the caller goes
 // on) waiting for it, the others queued to it.
 #pragma once

@@ -1,4 +1,4 @@
-// What a window thread shares with the page (bgi/web/library_rastelle.js) for one window: the
+// What a window thread shares with the page (bgi/web/library_rastelle_windows.js) for one window: the
 // picture the canvas shows, the damage not yet painted, the counts of frames presented and
 // painted, and a ring of the canvas's input events. The page reads and writes these fields by
 // their byte offsets (kOffset* below, the same numbers in the JavaScript): keep both in step.
@@ -52,7 +52,7 @@ inline constexpr std::size_t kOffsetEventHead = offsetof(PageWindow, event_head)
 inline constexpr std::size_t kOffsetEventTail = offsetof(PageWindow, event_tail);
 inline constexpr std::size_t kOffsetEvents = offsetof(PageWindow, events);
 
-// The offsets the page uses (library_rastelle.js, `Layout`).
+// The offsets the page uses (library_rastelle_windows.js, `Layout`).
 static_assert(kOffsetHolder == 0 && kOffsetDamage == 4 && kOffsetPresented == 20 &&
               kOffsetPainted == 24 && kOffsetFrameAsked == 28 && kOffsetWidth == 32 &&
               kOffsetPicture == 40 && kOffsetWakeWord == 44 && kOffsetEventHead == 48 &&
