@@ -63,7 +63,8 @@ void write_snapshot_of(WindowHost& host) {
   const int number = host.number.load();
   if (number < 0) return;  // never entered in the table: nobody knows it by a number
   const std::string path = snapshot_path(number);
-  if (!path.empty() && write_screen_picture_file(host, path)) desktop::offer_file(path, desktop::OfferedFile::kKept);
+  if (!path.empty() && write_screen_picture_file(host, path))
+    desktop::offer_file(path, desktop::OfferedFile::kKept);
 }
 
 void write_snapshots_of_open_windows() {

@@ -4,9 +4,9 @@
 // One table per platform (a row), chosen with the display backend of the same name by
 // RASTELLE_BACKEND; the rows built are those of RASTELLE_PLATFORMS. A row's code lives in its
 // platform's folder (x11/, headless/), and what several rows share in a folder of its own (linux/:
-// the Linux system's services; web/: the browser's page). A null entry means the platform has no such service: the callers
-// (the fronts in file_dialog.h, print_dialog.h, printers.h, message_box.h) then answer as for a
-// cancelled dialog or a missing printer.
+// the Linux system's services; web/: the browser's page). A null entry means the platform has no
+// such service: the callers (the fronts in file_dialog.h, print_dialog.h, printers.h,
+// message_box.h) then answer as for a cancelled dialog or a missing printer.
 #pragma once
 
 #include <optional>

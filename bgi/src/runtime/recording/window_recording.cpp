@@ -167,8 +167,8 @@ void record_on_request(WindowHost& host, bool start) {
     return;
   }
   if (host.recorder != nullptr) {
-    desktop::report_fault("", "window " + std::to_string(number) +
-                                  " is recorded already (RASTELLE_RECORD)");
+    desktop::report_fault(
+        "", "window " + std::to_string(number) + " is recorded already (RASTELLE_RECORD)");
     return;
   }
   WindowData* window = host.data.load();

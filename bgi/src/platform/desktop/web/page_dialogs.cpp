@@ -38,14 +38,13 @@ bool make_folder(const char* folder) {
 std::optional<std::string> choose_file(const FileDialogRequest& request) {
   if (request.kind == FileDialogKind::kSave) {
     if (!make_folder(kDownloadFolder)) return std::nullopt;
-    const Answer answer = ask(kRastelleSaveDialog,
-                              {request.title, request.filter_name, std::string(kDownloadFolder)}, 0,
-                              1, MessageIcon::kNone);
+    const Answer answer =
+        ask(kRastelleSaveDialog, {request.title, request.filter_name, std::string(kDownloadFolder)},
+            0, 1, MessageIcon::kNone);
     return answer.value == 0 ? answer.text : std::nullopt;
   }
   if (!make_folder(kUploadFolder)) return std::nullopt;
-  std::vector<std::string> texts = {request.title, request.filter_name,
-                                    std::string(kUploadFolder)};
+  std::vector<std::string> texts = {request.title, request.filter_name, std::string(kUploadFolder)};
   texts.insert(texts.end(), request.patterns.begin(), request.patterns.end());
   const Answer answer = ask(kRastelleOpenDialog, texts, 0, 1, MessageIcon::kNone);
   return answer.value == 0 ? answer.text : std::nullopt;

@@ -50,14 +50,10 @@ bool print_laid_out_page(const PrintGeometry& geometry, std::string_view title,
   const double x_dpi = usable_printer_dpi(dpi_x), y_dpi = usable_printer_dpi(dpi_y);
   // Positions count from the printable area, which starts at the paper's margins.
   const double left = page.origin_x / kPointsPerInch, top = page.origin_y / kPointsPerInch;
-  const double inches[8] = {left + geometry.title_x / x_dpi,
-                            top + geometry.title_y / y_dpi,
-                            left + geometry.image_x / x_dpi,
-                            top + geometry.image_y / y_dpi,
-                            geometry.image_width / x_dpi,
-                            geometry.image_height / y_dpi,
-                            page.width / kPointsPerInch,
-                            page.height / kPointsPerInch};
+  const double inches[8] = {left + geometry.title_x / x_dpi, top + geometry.title_y / y_dpi,
+                            left + geometry.image_x / x_dpi, top + geometry.image_y / y_dpi,
+                            geometry.image_width / x_dpi,    geometry.image_height / y_dpi,
+                            page.width / kPointsPerInch,     page.height / kPointsPerInch};
   const std::string heading = title_as_utf8(title);
   const bool has_image = geometry.image && capture.width() > 0 && capture.height() > 0;
   rastelle_page_print(capture.data(), capture.width(), capture.height(), heading.data(),

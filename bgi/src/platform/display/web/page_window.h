@@ -1,5 +1,5 @@
-// What a window thread shares with the page (bgi/web/library_rastelle_windows.js) for one window: the
-// picture the canvas shows, the damage not yet painted, the counts of frames presented and
+// What a window thread shares with the page (bgi/web/library_rastelle_windows.js) for one window:
+// the picture the canvas shows, the damage not yet painted, the counts of frames presented and
 // painted, and a ring of the canvas's input events. The page reads and writes these fields by
 // their byte offsets (kOffset* below, the same numbers in the JavaScript): keep both in step.
 #pragma once
@@ -58,14 +58,12 @@ static_assert(kOffsetHolder == 0 && kOffsetDamage == 4 && kOffsetPresented == 20
               kOffsetPicture == 40 && kOffsetWakeWord == 44 && kOffsetEventHead == 48 &&
               kOffsetEventTail == 52 && kOffsetEvents == 56);
 // The event types the page sends, by number.
-static_assert(static_cast<int>(EventType::kKey) == 1 &&
-              static_cast<int>(EventType::kKeyRelease) == 2 &&
-              static_cast<int>(EventType::kFocusOut) == 3 &&
-              static_cast<int>(EventType::kButtonPress) == 4 &&
-              static_cast<int>(EventType::kButtonRelease) == 5 &&
-              static_cast<int>(EventType::kMotion) == 6 &&
-              static_cast<int>(EventType::kWheel) == 7 && static_cast<int>(EventType::kClose) == 8 &&
-              static_cast<int>(EventType::kMenuRequest) == 11 &&
-              static_cast<int>(EventType::kRecordRequest) == 12);
+static_assert(
+    static_cast<int>(EventType::kKey) == 1 && static_cast<int>(EventType::kKeyRelease) == 2 &&
+    static_cast<int>(EventType::kFocusOut) == 3 && static_cast<int>(EventType::kButtonPress) == 4 &&
+    static_cast<int>(EventType::kButtonRelease) == 5 && static_cast<int>(EventType::kMotion) == 6 &&
+    static_cast<int>(EventType::kWheel) == 7 && static_cast<int>(EventType::kClose) == 8 &&
+    static_cast<int>(EventType::kMenuRequest) == 11 &&
+    static_cast<int>(EventType::kRecordRequest) == 12);
 
 }  // namespace rastelle::display::web

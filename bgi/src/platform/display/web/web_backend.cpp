@@ -63,8 +63,7 @@ BackendWindow* create(const WindowSpec& spec, ThreadWake& wake, std::string& err
   window->height = spec.client_height;
   window->number = spec.number;
   window->id = rastelle_page_open_window(&shared, spec.client_width, spec.client_height,
-                                         std::max(1, spec.scale), spec.frame_x,
-                                         spec.caption.data(),
+                                         std::max(1, spec.scale), spec.frame_x, spec.caption.data(),
                                          static_cast<int>(spec.caption.size()));
   if (window->id < 0) {
     free_window(window);
