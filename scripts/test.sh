@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a release build (g++), an ASan+UBSan build (clang, -O1, which also
 # builds the fuzzers), a ThreadSanitizer build (clang), a build of the headless platform alone
-# (its platform-neutral tests), the install layout and Debian package checks (the package also
+# (the library and the demo, which runs), the install layout and Debian package checks (the package also
 # installed in a fresh Debian 12 root), the fuzzers, the demo's headless smoke run, the browser
 # build and its tests in headless Chromium, the formatting and reference checks.
 #
@@ -89,15 +89,19 @@ configure_all() {
     -DRASTELLE_SANITIZE=address -DRASTELLE_BUILD_FUZZ=ON -DRASTELLE_BUILD_BENCH=OFF
   configure tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_COMPILER=clang -DRASTELLE_SANITIZE=thread -DRASTELLE_BUILD_BENCH=OFF
-  # What a build for another platform has: none of the x11 platform's code or libraries.
+  # A native build without the x11 platform's code or libraries: the library and the demo (the
+  # browser build shows the same for X11, CUPS, cairo and fontconfig, with its tests).
   configure headless -DCMAKE_BUILD_TYPE=Release -DRASTELLE_PLATFORMS=headless \
-    -DRASTELLE_BUILD_EXAMPLES=OFF
+    -DRASTELLE_BUILD_TESTS=OFF -DRASTELLE_BUILD_EXAMPLES=OFF
 }
 
 demo_headless() {
-  RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:1500 key:Escape" \
-    timeout 60 build/release/demo/grinwell
-  echo "grinwell ended with status 0"
+  local build
+  for build in release headless; do
+    RASTELLE_BACKEND=headless RASTELLE_INPUT="wait:1500 key:Escape" \
+      timeout 60 "build/$build/demo/grinwell"
+    echo "grinwell of the $build build ended with status 0"
+  done
 }
 
 # The package, then its install in a fresh root: mostly waiting for Debian's mirror.
@@ -127,8 +131,7 @@ stage "ThreadSanitizer build (clang)" build tsan
 finish_stage "ASan+UBSan tests"
 start_stage "ThreadSanitizer tests" run_tests tsan
 start_stage "fuzzers" bash scripts/fuzz_all.sh build/asan
-stage "headless platform alone: build" build headless
-stage "headless platform alone: platform-neutral tests" run_tests headless
+stage "headless platform alone: library and demo" build headless
 stage "install layout" bash scripts/check_install.sh build/release
 stage "demo, headless" demo_headless
 finish_stage "browser build"
