@@ -57,6 +57,8 @@
   const ended = (code, text) => {
     flush();
     status(text);
+    // A dialog still open has nobody left to answer.
+    document.querySelectorAll('dialog.rastelle-dialog').forEach((dialog) => dialog.remove());
     document.documentElement.dataset.rastelleExit = String(code);
   };
   status('Running');
