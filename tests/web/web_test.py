@@ -17,6 +17,7 @@ import urllib.parse
 import subprocess
 import sys
 import unittest
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -115,6 +116,45 @@ def png_size(data):
     if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
         raise AssertionError("not a PNG file: %r" % data[:16])
     return struct.unpack_from(">II", data, 16)
+
+
+def png_pixels(data):
+    """(width, height, RGB bytes top row first) of an 8-bit RGB or RGBA PNG file's bytes."""
+    width, height = png_size(data)
+    depth, kind = data[24], data[25]
+    if depth != 8 or kind not in (2, 6):
+        raise AssertionError("a PNG of depth %d and colour type %d" % (depth, kind))
+    step = 3 if kind == 2 else 4
+    at, packed = 8, b""
+    while at < len(data):
+        length, chunk = struct.unpack_from(">I4s", data, at)
+        if chunk == b"IDAT":
+            packed += data[at + 8: at + 8 + length]
+        at += 12 + length
+    raw = zlib.decompress(packed)
+    stride = width * step
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind_of_filter = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1: (y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = row[i - step] if i >= step else 0
+            up = previous[i]
+            corner = previous[i - step] if i >= step else 0
+            if kind_of_filter == 1:
+                row[i] = (row[i] + left) & 255
+            elif kind_of_filter == 2:
+                row[i] = (row[i] + up) & 255
+            elif kind_of_filter == 3:
+                row[i] = (row[i] + (left + up) // 2) & 255
+            elif kind_of_filter == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else
+                                    corner)) & 255
+        rows.append(bytes(b for i, b in enumerate(row) if i % step < 3))
+        previous = row
+    return width, height, b"".join(rows)
 
 
 def gif_frames(data):
@@ -454,7 +494,9 @@ class DesktopTest(PageTest):
         self.browser.send_keys(canvas, browser.KEYS["Return"])
         name = self.browser.element('dialog[data-rastelle-dialog="save"] input')
         self.browser.send_keys(name, "menu" + browser.KEYS["Return"])
+        saved = os.path.join(self.browser.downloads, "menu.BMP")
         self.assertEqual(bmp_size(self.browser.download("menu.BMP")), (200, 150))
+        self.assertEqual(read_bmp(saved), (200, 150, bytes(200 * 150 * 3)))  # the black window
         self.assertNotIn("key", self.browser.console_text())
         self.browser.send_keys(canvas, browser.KEYS["Escape"])
         self.assertEqual(self.browser.exit_status(20), 0)
@@ -471,7 +513,9 @@ class DesktopTest(PageTest):
             name = self.browser.element('dialog[data-rastelle-dialog="save"] input')
             self.browser.send_keys(name, "pic.png" + browser.KEYS["Return"])
             self.wait_console("saved\n")
-            self.assertEqual(png_size(self.browser.download("pic.png")), (10, 10))
+            # The window's top-left 10 x 10 pixels, all of the first bar's colour.
+            self.assertEqual(png_pixels(self.browser.download("pic.png")),
+                             (10, 10, bytes((200, 40, 10)) * 100))
             link = self.browser.run("return document.querySelector('#rastelle-files a').download")
             self.assertEqual(link, "pic.png")
         with self.subTest("opening with no name: the browser's file picker"):
