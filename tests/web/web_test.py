@@ -591,6 +591,24 @@ class DesktopTest(PageTest):
         self.browser.send_keys(canvas, browser.KEYS["Escape"])
         self.assertEqual(self.browser.exit_status(20), 0)
 
+    def test_rastelle_printer_pdf_makes_the_printed_page_as_a_pdf_download(self):
+        query = urllib.parse.urlencode({"RASTELLE_PRINTER": "pdf:/tmp/page.pdf",
+                                        "RASTELLE_INPUT": "wait:200 text:p wait:200 key:Escape"})
+        self.open("desktop_services.html?" + query)
+        self.assertEqual(self.browser.exit_status(30), 0)
+        pdf = self.browser.download("page.pdf")
+        self.assertTrue(pdf.startswith(b"%PDF-1.4") and pdf.rstrip().endswith(b"%%EOF"))
+        self.assertIn(b"(Desk print) Tj", pdf)
+        # 2 inches wide (144 points) and 1.5 high, 0.75 inch (54 points) from the paper's left.
+        self.assertRegex(pdf, rb"q 144\.0000 0 0 108\.0000 54\.0000 [0-9.]+ cm /Im1 Do Q")
+        self.assertIn(b"/Width 200 /Height 150", pdf)
+        start = pdf.index(b"stream\n", pdf.index(b"/Subtype /Image")) + 7
+        pixels = zlib.decompress(pdf[start:pdf.index(b"\nendstream", start)])
+        self.assertEqual(len(pixels), 200 * 150 * 3)
+        right = (75 * 200 + 150) * 3  # in the right half of the window
+        self.assertEqual((pixels[:3], pixels[right:right + 3]),
+                         (bytes((200, 40, 10)), bytes((10, 40, 200))))
+
     def test_the_record_control_records_a_window_to_a_gif(self):
         self.open("grinwell.html")
         canvas = self.browser.canvas(0)

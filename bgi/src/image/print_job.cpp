@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/desktop/fault_report.h"
+#include "platform/desktop/file_offer.h"
 #include "platform/desktop/print_dialog.h"
 #include "platform/desktop/print_page.h"
 #include "runtime/file_replace.h"
@@ -92,9 +93,7 @@ bool print_capture(const PrinterChoice& choice, std::string_view title, double w
   const std::string pdf =
       desktop::render_print_page(geometry, title, capture, traits.dpi_x, traits.dpi_y, traits.page);
   if (pdf.empty()) {
-    report(desktop::prints_laid_out_pages()
-               ? "no PDF file can be made here: print to the print system's destination instead"
-               : "the page could not be made (out of memory)");
+    report("the page could not be made (out of memory)");
     return false;
   }
   if (choice.kind == PrinterChoice::Kind::kPdfFile) {
@@ -104,6 +103,7 @@ bool print_capture(const PrinterChoice& choice, std::string_view title, double w
       report("cannot write " + choice.name);
       return false;
     }
+    desktop::offer_file(choice.name, desktop::OfferedFile::kKept);  // the browser: a download
     return true;
   }
   switch (desktop::send_print_job(choice, pdf, why)) {

@@ -1,11 +1,13 @@
 // The web row of the desktop services: dialogs and message boxes of ours in the page
 // (page_dialogs.h), the browser's print dialog over a print-only view of ours (page_printing.h),
-// files handed over as downloads (page_files.h), sound through WebAudio (page_sound.h) and the
+// files handed over as downloads (page_files.h), the printed page as a PDF file of our own
+// (page_pdf.h, for RASTELLE_PRINTER=pdf:PATH), sound through WebAudio (page_sound.h) and the
 // font files packed beside the page (packed_faces.h).
 #include "platform/desktop/services.h"
 #include "platform/desktop/web/packed_faces.h"
 #include "platform/desktop/web/page_dialogs.h"
 #include "platform/desktop/web/page_files.h"
+#include "platform/desktop/web/page_pdf.h"
 #include "platform/desktop/web/page_printing.h"
 #include "platform/desktop/web/page_sound.h"
 
@@ -21,7 +23,7 @@ const DesktopServices kWebDesktopServices = {
     .find_destination = web::find_destination,
     .printer_traits = web::printer_traits,
     .send_print_job = web::send_print_job,
-    .render_print_page = nullptr,  // no PDF documents: the browser's dialog saves them
+    .render_print_page = web::render_print_page,
     .print_laid_out_page = web::print_laid_out_page,
     .prepare_fonts = packed::prepare_fonts,
     .find_face = packed::find_face,
