@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "runtime/cooperative_wait.h"
 #include "runtime/exit_files.h"
 #include "runtime/program_end.h"
 #include "runtime/window_host.h"
@@ -92,8 +93,15 @@ bool claim_program_end_after_grace() {
 
 void sleep_unless_ending(int ms) {
   std::unique_lock lock(sleepers().mutex);
-  sleepers().wake.wait_for(lock, std::chrono::milliseconds(ms),
-                           [] { return program_end_requested.load(); });
+  wait_until_true_for(sleepers().wake, lock, std::chrono::milliseconds(ms),
+                      [] { return program_end_requested.load(); });
+}
+
+void sleep_serving_windows(int ms) {
+  if constexpr (display::kCooperative)
+    display::cooperative_pause(ms);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void exit_from_close_button(WindowHost&) {

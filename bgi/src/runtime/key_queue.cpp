@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "runtime/cooperative_wait.h"
 #include "runtime/drawing_frame.h"
 #include "runtime/program_activity.h"
 #include "runtime/program_end.h"
@@ -49,7 +50,7 @@ int getch(void) {
       if (window.key_queue.empty()) waiting.emplace();
       // The predicate keeps a wake-up for a key already taken from reading an empty queue. The
       // close button's end of the program wakes it too: the next look-up ends the program.
-      window.key_event.wait(lock, [&] {
+      rastelle::wait_until_true(window.key_event, lock, [&] {
         return !window.key_queue.empty() || window.closing ||
                rastelle::program_end_requested.load(std::memory_order_relaxed);
       });
@@ -66,12 +67,13 @@ int getch(void) {
     // waits on the window that is current now, or ends the program when there is none or when
     // its end was asked for. The closing thread may not have cleared the current window yet:
     // look again shortly rather than spin.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    rastelle::sleep_serving_windows(1);
   }
 }
 
 int kbhit(void) {
   if (!rastelle::host_registry().any_open()) return rastelle::terminal_kbhit();
+  rastelle::display::cooperative_poll();  // a program polling for a key lets the page run
   rastelle::WindowData& window = rastelle::current_window();
   std::lock_guard lock(window.input_mutex);
   return window.key_queue.empty() ? 0 : 1;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/display/cooperative.h"
 #include "runtime/drawing_frame.h"
 
 namespace rastelle {
@@ -79,6 +80,7 @@ using rastelle::WindowData;
 
 bool ismouseclick(int kind) {
   WindowData& window = current_window();
+  rastelle::display::cooperative_poll();  // a program polling for clicks lets the page run
   const int k = kind_index(kind);
   if (k < 0) return false;
   std::lock_guard lock(window.input_mutex);

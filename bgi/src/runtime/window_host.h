@@ -48,6 +48,9 @@ struct WindowHost {
   // Key bytes in the window's queue that getch has not taken yet; for the playback's snapshots,
   // which must not look into the record (it may be gone).
   std::atomic<std::int64_t> unread_key_bytes{0};
+  // In a build without threads: the window's turn is running (cooperative.h), on the one
+  // thread there is.
+  bool in_turn = false;
   MenuState menu;                                 // the window menu
   MenuCommand menu_command = MenuCommand::kNone;  // chosen, to run once the event is handled
 

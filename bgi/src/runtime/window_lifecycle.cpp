@@ -12,6 +12,7 @@
 
 #include "platform/desktop/fault_report.h"
 #include "platform/display/backend.h"
+#include "platform/display/cooperative.h"
 #include "runtime/exit_files.h"
 #include "runtime/input_playback.h"
 #include "runtime/recording/window_recording.h"
@@ -82,7 +83,10 @@ int open_window(int width, int height, const char* title, int left, int top, boo
 
   try {
     // The thread keeps the host alive until it ends, also when a mouse handler closes the window.
-    host->thread = std::thread([keep = host] { run_window_thread(*keep); });
+    if constexpr (display::kCooperative)
+      start_cooperative_window(host);  // no threads: served in turns on this one
+    else
+      host->thread = std::thread([keep = host] { run_window_thread(*keep); });
   } catch (const std::system_error& e) {
     host->data.store(nullptr);
     report_open_failure(std::string("cannot start the window thread: ") + e.what());
@@ -90,7 +94,7 @@ int open_window(int width, int height, const char* title, int left, int top, boo
   }
 
   if (host->messages.wait_while_starting() == WindowState::kFailed) {
-    host->thread.join();
+    if (host->thread.joinable()) host->thread.join();
     host->data.store(nullptr);
     return -1;  // the thread has said why
   }
@@ -130,7 +134,10 @@ void close_window(int number) {
   const std::shared_ptr<WindowHost> host = host_registry().find(number);
   if (host == nullptr) return;
   host->messages.request_destroy();
-  const bool own_thread = host->thread_id.load() == std::this_thread::get_id();
+  // Without threads, a window's own "thread" is its turn (a mouse handler runs in it).
+  const bool own_thread = display::kCooperative
+                              ? host->in_turn
+                              : host->thread_id.load() == std::this_thread::get_id();
   if (!own_thread) host->messages.wait_until_destroyed();
   // Of two threads closing the same window, the one that empties its entry ends its thread.
   if (host_registry().remove(number) == nullptr) return;
@@ -138,8 +145,8 @@ void close_window(int number) {
   if (own_thread) {
     // A mouse handler closed its own window: the thread takes the window down when the handler
     // returns, and ends on its own.
-    host->thread.detach();
-  } else {
+    if (host->thread.joinable()) host->thread.detach();
+  } else if (host->thread.joinable()) {
     host->thread.join();
   }
 }

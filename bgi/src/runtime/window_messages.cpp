@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/cooperative_wait.h"
+
 namespace rastelle {
 
 bool WindowMessages::make_wake(const display::Backend& backend) {
@@ -20,13 +22,13 @@ void WindowMessages::request_destroy() {
 
 WindowState WindowMessages::wait_while_starting() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return state_ != WindowState::kStarting; });
+  wait_until_true(changed_, lock, [&] { return state_ != WindowState::kStarting; });
   return state_;
 }
 
 void WindowMessages::wait_until_destroyed() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return state_ == WindowState::kDestroyed; });
+  wait_until_true(changed_, lock, [&] { return state_ == WindowState::kDestroyed; });
 }
 
 bool WindowMessages::flush(std::chrono::milliseconds timeout) {
@@ -36,8 +38,9 @@ bool WindowMessages::flush(std::chrono::milliseconds timeout) {
   lock.unlock();
   wake();
   lock.lock();
-  changed_.wait_for(lock, timeout,
-                    [&] { return flushes_done_ >= target || state_ != WindowState::kReady; });
+  wait_until_true_for(changed_, lock, timeout, [&] {
+    return flushes_done_ >= target || state_ != WindowState::kReady;
+  });
   return flushes_done_ >= target;
 }
 
@@ -69,7 +72,7 @@ bool WindowMessages::pointer_busy() const {
 
 void WindowMessages::wait_for_earlier_flips(std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, limit, [&] {
+  wait_until_true_for(changed_, lock, limit, [&] {
     return flips_shown_ >= flips_requested_ || state_ != WindowState::kReady;
   });
 }
@@ -81,8 +84,9 @@ void WindowMessages::count_flip() {
 
 void WindowMessages::wait_while_read(int page, std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, limit,
-                    [&] { return page_being_read_ != page || state_ != WindowState::kReady; });
+  wait_until_true_for(changed_, lock, limit, [&] {
+    return page_being_read_ != page || state_ != WindowState::kReady;
+  });
 }
 
 void WindowMessages::set_state(WindowState state) {

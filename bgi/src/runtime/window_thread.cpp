@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop/fault_report.h"
+#include "platform/display/cooperative.h"
 #include "runtime/display_scale.h"
 #include "runtime/key_queue.h"
 #include "runtime/lost_display.h"
@@ -72,70 +74,88 @@ void take_down(WindowHost& host, WindowData& window, WindowThreadState& ts) {
   host.messages.set_state(WindowState::kDestroyed);
 }
 
+enum class Turn { kWorked, kIdle, kTakenDown };
+
+// One turn of the window's service: the display's events, the requests and events played in,
+// a menu command chosen, the take-down, the repaint. kIdle with how long the thread may sleep
+// (`timeout`, -1 for as long as nothing wakes it) when there was nothing to do.
+Turn serve_turn(WindowHost& host, WindowData& window, WindowThreadState& ts, int& timeout) {
+  bool worked = false;
+  display::Event event;
+  while (!ts.display_lost && host.backend->next_event(host.backend_window, event)) {
+    worked = true;
+    handle_event(host, window, ts.clicks, event);
+    if (event.type == display::EventType::kLost) {
+      ts.display_lost = true;
+      end_program_for_lost_display(host);
+    }
+    if (host.menu_command != MenuCommand::kNone) break;  // run before what follows
+  }
+
+  WindowMessages::Requests requests = host.messages.take_requests();
+  bool destroy = requests.destroy;
+  if (requests.cursor >= 0 && !ts.display_lost) {
+    host.backend->set_busy_cursor(host.backend_window, requests.cursor == 1);
+    host.messages.note_pointer(requests.cursor == 1);
+  }
+  // Events played in are handled one by one; one that chooses a menu command has it run
+  // before the next (the menu's keys may be followed by the dialog's answer).
+  for (const display::Event& e : requests.injected) {
+    handle_event(host, window, ts.clicks, e);
+    if (host.menu_command != MenuCommand::kNone && !destroy) {
+      run_menu_command_on_thread(host, window, ts);
+      destroy = host.messages.destroy_requested();
+    }
+    host.menu_command = MenuCommand::kNone;
+  }
+  if (!requests.injected.empty()) {
+    note_input_delivered(window);
+    worked = true;
+  }
+  look_at_program_end(host, window, ts);
+  if (host.menu_command != MenuCommand::kNone) {
+    // Chosen from the display's events above.
+    if (!destroy) run_menu_command_on_thread(host, window, ts);
+    host.menu_command = MenuCommand::kNone;
+    worked = true;
+    destroy = host.messages.destroy_requested();
+  }
+  if (destroy) {
+    take_down(host, window, ts);
+    return Turn::kTakenDown;
+  }
+
+  if (repaint_and_flush(host, window, ts)) worked = true;
+  // Whatever was done may have let more arrive (a repaint reads the display's replies and
+  // the events queued behind them): look again before sleeping.
+  if (worked) return Turn::kWorked;
+
+  // A stalled display tells when it takes our pages through its connection, and a page the
+  // display reads is looked at again now and then, to notice a stalled display.
+  timeout = ts.repaint_put_off || host.messages.page_being_read() >= 0
+                ? kStalledDisplayRetryMs
+                : repaint_wait_ms(host, window, ts, Clock::now());
+  // A requested end of the program has a deadline too.
+  if (const int grace = program_end_grace_left_ms(); grace >= 0)
+    timeout = timeout < 0 ? grace : std::min(timeout, grace);
+  return Turn::kIdle;
+}
+
 void serve(WindowHost& host, WindowData& window, WindowThreadState& ts) {
   const int display_fd = host.backend->connection_fd(host.backend_window);
   for (;;) {
-    bool worked = false;
-    display::Event event;
-    while (!ts.display_lost && host.backend->next_event(host.backend_window, event)) {
-      worked = true;
-      handle_event(host, window, ts.clicks, event);
-      if (event.type == display::EventType::kLost) {
-        ts.display_lost = true;
-        end_program_for_lost_display(host);
-      }
-      if (host.menu_command != MenuCommand::kNone) break;  // run before what follows
+    int timeout = -1;
+    switch (serve_turn(host, window, ts, timeout)) {
+      case Turn::kTakenDown:
+        return;
+      case Turn::kWorked:
+        continue;
+      case Turn::kIdle:
+        // What woke the thread is looked at on the next turn: the backend reports a lost
+        // connection through next_event.
+        host.messages.wait(ts.display_lost ? -1 : display_fd, timeout);
+        break;
     }
-
-    WindowMessages::Requests requests = host.messages.take_requests();
-    bool destroy = requests.destroy;
-    if (requests.cursor >= 0 && !ts.display_lost) {
-      host.backend->set_busy_cursor(host.backend_window, requests.cursor == 1);
-      host.messages.note_pointer(requests.cursor == 1);
-    }
-    // Events played in are handled one by one; one that chooses a menu command has it run
-    // before the next (the menu's keys may be followed by the dialog's answer).
-    for (const display::Event& e : requests.injected) {
-      handle_event(host, window, ts.clicks, e);
-      if (host.menu_command != MenuCommand::kNone && !destroy) {
-        run_menu_command_on_thread(host, window, ts);
-        destroy = host.messages.destroy_requested();
-      }
-      host.menu_command = MenuCommand::kNone;
-    }
-    if (!requests.injected.empty()) {
-      note_input_delivered(window);
-      worked = true;
-    }
-    look_at_program_end(host, window, ts);
-    if (host.menu_command != MenuCommand::kNone) {
-      // Chosen from the display's events above.
-      if (!destroy) run_menu_command_on_thread(host, window, ts);
-      host.menu_command = MenuCommand::kNone;
-      worked = true;
-      destroy = host.messages.destroy_requested();
-    }
-    if (destroy) {
-      take_down(host, window, ts);
-      return;
-    }
-
-    if (repaint_and_flush(host, window, ts)) worked = true;
-    // Whatever was done may have let more arrive (a repaint reads the display's replies and
-    // the events queued behind them): look again before sleeping.
-    if (worked) continue;
-
-    // A stalled display tells when it takes our pages through its connection, and a page the
-    // display reads is looked at again now and then, to notice a stalled display.
-    int timeout = ts.repaint_put_off || host.messages.page_being_read() >= 0
-                      ? kStalledDisplayRetryMs
-                      : repaint_wait_ms(host, window, ts, Clock::now());
-    // A requested end of the program has a deadline too.
-    if (const int grace = program_end_grace_left_ms(); grace >= 0)
-      timeout = timeout < 0 ? grace : std::min(timeout, grace);
-    // What woke the thread is looked at on the next turn: the backend reports a lost
-    // connection through next_event.
-    host.messages.wait(ts.display_lost ? -1 : display_fd, timeout);
   }
 }
 
@@ -215,6 +235,16 @@ bool start_window(WindowHost& host, WindowData& window, display::BackendWindow*&
   return true;
 }
 
+// Taken down. Pages that a drawing call held on to go now; the record itself stays for the
+// calls that still hold it and goes with the last of them.
+void finish_taken_down(WindowHost& host, WindowData& window, WindowThreadState& ts) {
+  if (!ts.pages_released) {
+    std::lock_guard pages(window.page_lock);
+    release_pages(window);
+  }
+  host.data.store(nullptr);
+}
+
 }  // namespace
 
 void run_window_thread(WindowHost& host) {
@@ -256,14 +286,83 @@ void run_window_thread(WindowHost& host) {
   ts.last_paint = Clock::now();
   host.messages.set_state(WindowState::kReady);
   serve(host, window, ts);
+  finish_taken_down(host, window, ts);
+}
 
-  // Taken down. Pages that a drawing call held on to go now; the record itself stays for the
-  // calls that still hold it and goes with the last of them.
-  if (!ts.pages_released) {
-    std::lock_guard pages(window.page_lock);
-    release_pages(window);
+// ---- A build without threads (platform/display/cooperative.h): the windows served in turns on
+// the one thread, whenever the library waits ----
+
+namespace {
+
+struct CooperativeWindow {
+  std::shared_ptr<WindowHost> host;
+  WindowThreadState ts;
+};
+
+// Only the one thread touches the list.
+std::vector<std::unique_ptr<CooperativeWindow>>& cooperative_windows() {
+  static auto* const windows = new std::vector<std::unique_ptr<CooperativeWindow>>;
+  return *windows;
+}
+
+// A turn of every window whose turn is not running already (a menu command's dialog waits in
+// the turn of its window, which goes on repainting through the modal pump meanwhile).
+void cooperative_turn() {
+  auto& windows = cooperative_windows();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    CooperativeWindow& served = *windows[i];
+    WindowHost& host = *served.host;
+    if (host.in_turn) continue;
+    host.in_turn = true;
+    Turn turn = Turn::kWorked;
+    int timeout = -1;
+    // What one turn lets arrive is served in the same one, a few times at most.
+    for (int round = 0; round < 4 && turn == Turn::kWorked; ++round)
+      turn = serve_turn(host, host.record, served.ts, timeout);
+    host.in_turn = false;
+    if (turn != Turn::kTakenDown) continue;
+    finish_taken_down(host, host.record, served.ts);
+    // The list may have changed during the turn (a window opened by a mouse handler).
+    for (std::size_t k = 0; k < windows.size(); ++k)
+      if (windows[k].get() == &served) {
+        windows.erase(windows.begin() + static_cast<std::ptrdiff_t>(k));
+        break;
+      }
+    i = static_cast<std::size_t>(-1);  // from the start again: the list has moved
   }
-  host.data.store(nullptr);
+}
+
+}  // namespace
+
+void start_cooperative_window(const std::shared_ptr<WindowHost>& host) {
+  WindowData& window = host->record;
+  display::BackendWindow* shown = nullptr;
+  bool started = false;
+  try {
+    started = start_window(*host, window, shown);
+  } catch (const std::bad_alloc&) {
+    if (shown != nullptr) {
+      {
+        std::lock_guard pages(window.page_lock);
+        release_pages(window);
+      }
+      host->backend->destroy(shown);
+    }
+    {
+      std::lock_guard lock(host->picture_mutex);
+      host->backend_window = nullptr;
+      host->screen.release();
+    }
+    report_open_failure("not enough memory to open a window");
+    host->messages.set_state(WindowState::kFailed);
+  }
+  if (!started) return;
+  auto served = std::make_unique<CooperativeWindow>();
+  served->host = host;
+  served->ts.last_paint = Clock::now();
+  cooperative_windows().push_back(std::move(served));
+  display::install_cooperative_turn(cooperative_turn);
+  host->messages.set_state(WindowState::kReady);
 }
 
 }  // namespace rastelle

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 
 #include "runtime/mouse.h"
 
@@ -29,5 +30,10 @@ struct WindowThreadState {
 // The window thread's routine: makes the window and its pages, signals readiness, serves the
 // window until it is taken down, then lets waiting getch calls go.
 void run_window_thread(WindowHost& host);
+
+// In a build without threads (platform/display/cooperative.h): makes the window and its pages
+// on the calling thread and signals readiness (or failure); from then on the window is served
+// in turns whenever the library waits, until it is taken down.
+void start_cooperative_window(const std::shared_ptr<WindowHost>& host);
 
 }  // namespace rastelle

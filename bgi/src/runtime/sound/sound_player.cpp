@@ -10,6 +10,7 @@
 
 #include "platform/desktop/fault_report.h"
 #include "platform/desktop/sound_output.h"
+#include "platform/display/cooperative.h"
 #include "runtime/program_end.h"
 #include "runtime/sound/sound_mixer.h"
 
@@ -172,7 +173,14 @@ void wait_for_clip(std::uint64_t number, std::chrono::milliseconds limit) {
     // Woken by the clip's end, a replacement, a stop; the program's end is looked at every
     // 20 ms.
     const Clock::time_point next = std::min(deadline, Clock::now() + std::chrono::milliseconds(20));
-    p.finished.wait_until(lock, next);
+    if constexpr (display::kCooperative) {
+      lock.unlock();  // no sound thread: the clip's time passes serving the windows
+      display::cooperative_pause(static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count()));
+      lock.lock();
+    } else {
+      p.finished.wait_until(lock, next);
+    }
     if (Clock::now() >= deadline) return;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/desktop/modal_pump.h"
+#include "platform/display/cooperative.h"
 #include "platform/desktop/web/page_desktop_calls.h"
 
 namespace rastelle::desktop::web {
@@ -18,7 +19,9 @@ constexpr double kPlainWaitMs = 1000;
 
 Answer await_answer(PageAnswer& answer, int id) {
   while (answer.done.load(std::memory_order_acquire) == 0) {
-    if (modal_pump() != nullptr) {
+    if (display::kCooperative && modal_pump() == nullptr) {
+      display::cooperative_pause(kModalPumpPeriodMs);  // the page answers while it runs
+    } else if (modal_pump() != nullptr) {
       // A window thread: its window repaints meanwhile.
       if (wait_readable_pumping(-1, kModalPumpPeriodMs) == PumpWait::kAbandon) {
         rastelle_page_withdraw_dialog(id);  // answers -1 at once when still open

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <new>
 
+#include "platform/display/cooperative.h"
+
 namespace rastelle::display::web {
 namespace {
 
@@ -29,10 +31,21 @@ bool any_ready(std::span<WaitDescriptor> descriptors) {
 }  // namespace
 
 void FutexWake::wake() {
-  if (word_.exchange(1, std::memory_order_acq_rel) == 0) emscripten_futex_wake(&word_, 1);
+  if (word_.exchange(1, std::memory_order_acq_rel) == 0 && !kCooperative)
+    emscripten_futex_wake(&word_, 1);
 }
 
 void FutexWake::wait(std::span<WaitDescriptor> descriptors, int timeout_ms) {
+  if constexpr (kCooperative) {
+    // No thread to wait on: the other windows are served and the page runs for a while (a
+    // dialog of this window's menu waits here, its window's pump running after each pause).
+    for (WaitDescriptor& d : descriptors)
+      d.ready = false;
+    if (word_.exchange(0, std::memory_order_acq_rel) != 0) return;
+    cooperative_pause(timeout_ms < 0 ? kDescriptorTurnMs : std::min(timeout_ms, kDescriptorTurnMs));
+    word_.store(0, std::memory_order_relaxed);
+    return;
+  }
   using Clock = std::chrono::steady_clock;
   for (WaitDescriptor& d : descriptors)
     d.ready = false;

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "platform/display/backend.h"
+#include "platform/display/cooperative.h"
 #include "platform/display/web/futex_wake.h"
 #include "platform/display/web/page_calls.h"
 #include "platform/display/web/page_window.h"
@@ -147,6 +148,8 @@ bool painted_all(const PageWindow& shared) {
 void finish(BackendWindow* window) {
   WebWindow& w = *own(window);
   PageWindow& shared = *w.shared;
+  // Without threads the page paints only while the program waits: nothing to wait for here.
+  if constexpr (kCooperative) return;
   if (painted_all(shared)) {
     w.stalled = false;
     return;
@@ -169,12 +172,12 @@ void finish(BackendWindow* window) {
 
 bool taking(BackendWindow* window) {
   const WebWindow& w = *own(window);
-  return !w.stalled && !painted_all(*w.shared);
+  return !kCooperative && !w.stalled && !painted_all(*w.shared);
 }
 
 bool busy(BackendWindow* window) {
   const WebWindow& w = *own(window);
-  return w.stalled && !painted_all(*w.shared);
+  return !kCooperative && w.stalled && !painted_all(*w.shared);
 }
 
 int connection_fd(BackendWindow*) {
