@@ -17,9 +17,18 @@ source scripts/web/emscripten_env.sh
 
 deps=$(RASTELLE_WEB_JOBS=$jobs bash scripts/web/build_deps.sh | tail -n 1)
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
-  -DRASTELLE_WEB_DEPS="$deps" -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+  -DRASTELLE_WEB_THREADS=ON -DRASTELLE_WEB_DEPS="$deps" -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
 cmake --build "$build" -j "$jobs"
 cmake --install "$build" >/dev/null
+# The library without threads, for single-file pages (rastelle-emcc --single-file), into
+# lib/single of the same prefix.
+single_deps=$(RASTELLE_WEB_THREADS=0 RASTELLE_WEB_JOBS=$jobs bash scripts/web/build_deps.sh |
+  tail -n 1)
+emcmake cmake -S . -B "$build-single" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTELLE_WERROR=ON \
+  -DRASTELLE_WEB_THREADS=OFF -DRASTELLE_WEB_DEPS="$single_deps" -DCMAKE_INSTALL_PREFIX="$prefix" \
+  >/dev/null
+cmake --build "$build-single" -j "$jobs"
+cmake --install "$build-single" >/dev/null
 echo "web: installed into $prefix"
 
 mkdir -p build/web/pages

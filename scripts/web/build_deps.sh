@@ -6,15 +6,22 @@
 #   ${RASTELLE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rastelle-web}/<key>/{include,lib}
 #
 # The key is made of the source packages' versions, emcc's version and this script, so a build is
-# reused by every later run on the machine until one of them changes. Prints the prefix as its
-# last line. Needs the packages of scripts/web/packages.txt; adds a deb-src line to the apt
+# reused by every later run on the machine until one of them changes. RASTELLE_WEB_THREADS=0
+# builds them without threads (no -pthread, and no Google Benchmark), for the single-file pages,
+# under a key of their own. Prints the prefix as its last line. Needs the packages of scripts/web/packages.txt; adds a deb-src line to the apt
 # sources when there is none.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/web/emscripten_env.sh
 source "$here/emscripten_env.sh"
 
+threads=${RASTELLE_WEB_THREADS:-1}
 sources=(zlib libpng1.6 libjpeg-turbo giflib freetype benchmark)
+steps=(zlib libpng libjpeg giflib freetype benchmark)
+if [[ $threads == 0 ]]; then
+  sources=(zlib libpng1.6 libjpeg-turbo giflib freetype)
+  steps=(zlib libpng libjpeg giflib freetype)
+fi
 cache_root=${RASTELLE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rastelle-web}
 jobs=${RASTELLE_WEB_JOBS:-4}
 
@@ -49,7 +56,8 @@ for pkg in "${sources[@]}"; do
   versions+="$line"$'\n'
 done
 emcc_version=$(emcc --version | sed -n 1p)  # sed reads it all: no broken pipe
-key=$( (printf '%s' "$versions"; echo "$emcc_version"; cat "$0" "$here/emscripten_env.sh") |
+key=$( (printf '%s' "$versions"; echo "$emcc_version threads=$threads"
+  cat "$0" "$here/emscripten_env.sh") |
   sha256sum | cut -c1-16)
 prefix=$cache_root/$key
 if [[ -f $prefix/.complete ]]; then
@@ -74,6 +82,7 @@ trap 'rm -rf "$work"; [[ -f $prefix/.complete ]] || rm -rf "$prefix"' EXIT
 mkdir -p "$prefix/include" "$prefix/lib"
 
 cflags="-O2 -pthread -fPIC"
+[[ $threads == 0 ]] && cflags="-O2 -fPIC"
 cmake_common=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS=$cflags"
   "-DCMAKE_INSTALL_PREFIX=$prefix" -DCMAKE_PREFIX_PATH="$prefix"
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF)
@@ -155,7 +164,7 @@ build_benchmark() {
     { tail -40 "$work/bench.log" >&2; exit 1; }
 }
 
-for step in zlib libpng libjpeg giflib freetype benchmark; do
+for step in "${steps[@]}"; do
   log "building $step"
   "build_$step"
 done

@@ -7,7 +7,8 @@ list ("serif", "sans-serif", "monospace", "cursive"): each in its four styles, a
 files have on Linux (the bitmap console font is part of the library). The manifest /usr/share/rastelle/fonts.txt
 records what fontconfig answered for each family and style, and the browser's face lookup reads
 it (bgi/src/text/web/packed_faces.cpp), so that a page chooses exactly the faces that the same
-program chooses here. Writes OUT.data and OUT.js (emscripten's file packager).
+program chooses here. Writes OUT.data and OUT.js (emscripten's file packager), and the same
+files as a folder, OUT.files, for pages that embed them (bin/rastelle-emcc --single-file).
 
 Usage: pack_fonts.py SOURCE_DIR OUT_PREFIX
 """
@@ -16,7 +17,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 
 GENERIC = ["serif", "sans-serif", "monospace", "cursive"]
 STYLES = [(False, False), (True, False), (False, True), (True, True)]  # (bold, italic)
@@ -91,18 +91,20 @@ def main():
     if not lines:
         sys.exit("pack_fonts: the font packages are not installed (scripts/packages.txt)")
 
-    with tempfile.TemporaryDirectory() as staging:
-        for path in sorted(files):
-            target = os.path.join(staging, path.lstrip("/"))
-            os.makedirs(os.path.dirname(target), exist_ok=True)
-            shutil.copyfile(path, target)
-        manifest = os.path.join(staging, MANIFEST)
-        os.makedirs(os.path.dirname(manifest), exist_ok=True)
-        with open(manifest, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
-        subprocess.run([sys.executable, FILE_PACKAGER, out_prefix + ".data", "--preload",
-                        staging + "@/", "--js-output=" + out_prefix + ".js"],
-                       check=True, stdout=subprocess.DEVNULL)
+    staging = out_prefix + ".files"
+    shutil.rmtree(staging, ignore_errors=True)
+    os.makedirs(staging)
+    for path in sorted(files):
+        target = os.path.join(staging, path.lstrip("/"))
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(path, target)
+    manifest = os.path.join(staging, MANIFEST)
+    os.makedirs(os.path.dirname(manifest), exist_ok=True)
+    with open(manifest, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    subprocess.run([sys.executable, FILE_PACKAGER, out_prefix + ".data", "--preload",
+                    staging + "@/", "--js-output=" + out_prefix + ".js"],
+                   check=True, stdout=subprocess.DEVNULL)
     print("pack_fonts: %d faces in %d files" % (len(lines), len(files)))
 
 
