@@ -135,9 +135,8 @@ void close_window(int number) {
   if (host == nullptr) return;
   host->messages.request_destroy();
   // Without threads, a window's own "thread" is its turn (a mouse handler runs in it).
-  const bool own_thread = display::kCooperative
-                              ? host->in_turn
-                              : host->thread_id.load() == std::this_thread::get_id();
+  const bool own_thread =
+      display::kCooperative ? host->in_turn : host->thread_id.load() == std::this_thread::get_id();
   if (!own_thread) host->messages.wait_until_destroyed();
   // Of two threads closing the same window, the one that empties its entry ends its thread.
   if (host_registry().remove(number) == nullptr) return;

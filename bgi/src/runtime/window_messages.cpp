@@ -38,9 +38,8 @@ bool WindowMessages::flush(std::chrono::milliseconds timeout) {
   lock.unlock();
   wake();
   lock.lock();
-  wait_until_true_for(changed_, lock, timeout, [&] {
-    return flushes_done_ >= target || state_ != WindowState::kReady;
-  });
+  wait_until_true_for(changed_, lock, timeout,
+                      [&] { return flushes_done_ >= target || state_ != WindowState::kReady; });
   return flushes_done_ >= target;
 }
 
@@ -84,9 +83,8 @@ void WindowMessages::count_flip() {
 
 void WindowMessages::wait_while_read(int page, std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
-  wait_until_true_for(changed_, lock, limit, [&] {
-    return page_being_read_ != page || state_ != WindowState::kReady;
-  });
+  wait_until_true_for(changed_, lock, limit,
+                      [&] { return page_being_read_ != page || state_ != WindowState::kReady; });
 }
 
 void WindowMessages::set_state(WindowState state) {

@@ -361,7 +361,7 @@ void start_cooperative_window(const std::shared_ptr<WindowHost>& host) {
   served->host = host;
   served->ts.last_paint = Clock::now();
   cooperative_windows().push_back(std::move(served));
-  display::install_cooperative_turn(cooperative_turn);
+  display::add_cooperative_work(cooperative_turn);
   host->messages.set_state(WindowState::kReady);
 }
 

@@ -22,6 +22,7 @@ constexpr SoundOutput kNoSoundOutput = {
     .open = open_nothing,
     .write = write_nothing,
     .close = close_nothing,
+    .room = nullptr,
 };
 
 }  // namespace

@@ -26,6 +26,9 @@ struct SoundOutput {
   bool (*write)(SoundStream* stream, const std::int16_t* samples, std::size_t frames,
                 std::string& error);
   void (*close)(SoundStream* stream);
+  // How many frames `write` takes now without waiting; null where the output does not tell.
+  // A build without threads (platform/display/cooperative.h) writes only that many.
+  std::size_t (*room)(SoundStream* stream);
 };
 
 // The output of the platform that RASTELLE_BACKEND chooses (services.h: PulseAudio for x11 and

@@ -10,20 +10,25 @@
 namespace rastelle::display {
 namespace {
 
-std::atomic<CooperativeTurn> installed_turn{nullptr};
+constexpr int kMostWork = 4;
+std::atomic<CooperativeWork> works[kMostWork] = {};
 
 // How often a polled call lets the page run: about a frame of the screen.
 constexpr std::chrono::milliseconds kPollPeriod{15};
 
 }  // namespace
 
-void install_cooperative_turn(CooperativeTurn turn) {
-  installed_turn.store(turn);
+void add_cooperative_work(CooperativeWork work) {
+  for (std::atomic<CooperativeWork>& slot : works) {
+    CooperativeWork empty = nullptr;
+    if (slot.load() == work || slot.compare_exchange_strong(empty, work)) return;
+  }
 }
 
 void cooperative_pause([[maybe_unused]] int ms) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  if (const CooperativeTurn turn = installed_turn.load()) turn();
+  for (std::atomic<CooperativeWork>& slot : works)
+    if (const CooperativeWork work = slot.load()) work();
   emscripten_sleep(static_cast<unsigned>(ms < 0 ? 0 : ms));
 #endif
 }

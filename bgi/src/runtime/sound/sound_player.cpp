@@ -106,11 +106,58 @@ void run() {
   }
 }
 
+// Without threads (platform/display/cooperative.h): what the thread would have mixed by now,
+// written as far as the output takes it without waiting, whenever the library waits.
+[[maybe_unused]] void cooperative_step() {
+  static Output output;
+  static Clock::time_point due{};
+  Player& p = player();
+  std::array<std::int16_t, kStepFrames * desktop::kSoundChannels> step{};
+  for (int steps = 0; steps < 16; ++steps) {
+    {
+      std::lock_guard lock(p.mutex);
+      if (!p.voices.any()) {
+        due = Clock::time_point{};
+        return;
+      }
+    }
+    if (output.table == nullptr) output.table = &desktop::platform_sound_output();
+    output.open_if_needed();
+    const Clock::time_point now = Clock::now();
+    if (due == Clock::time_point{}) due = now;
+    if (output.stream != nullptr && output.table->room != nullptr) {
+      if (output.table->room(output.stream) < kStepFrames) return;
+    } else if (due > now) {
+      return;  // no output: the sounds last as long, silent
+    }
+    {
+      std::lock_guard lock(p.mutex);
+      const bool had_clip = p.voices.clip != nullptr;
+      mix(p.voices, desktop::kSoundRate, step.data(), kStepFrames);
+      if (had_clip && p.voices.clip == nullptr) p.finished.notify_all();
+    }
+    due += std::chrono::microseconds(kStepFrames * 1000000 / desktop::kSoundRate);
+    if (output.stream != nullptr) {
+      std::string reason;
+      if (!output.table->write(output.stream, step.data(), kStepFrames, reason)) {
+        output.table->close(output.stream);
+        output.stream = nullptr;
+        output.fail(reason);
+      }
+    }
+  }
+}
+
 // Starts the thread on first use; the caller holds the player's lock. A thread that cannot be
-// started leaves the sounds silent (said once).
+// started leaves the sounds silent (said once). Without threads the library's waits mix
+// instead (cooperative_step).
 void start_thread_locked(Player& p) {
   if (p.thread_started) return;
   p.thread_started = true;
+  if constexpr (display::kCooperative) {
+    display::add_cooperative_work(cooperative_step);
+    return;
+  }
   try {
     std::thread(run).detach();
   } catch (const std::system_error&) {

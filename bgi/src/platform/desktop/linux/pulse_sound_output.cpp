@@ -122,6 +122,7 @@ const SoundOutput kPulseSoundOutput = {
     .open = open,
     .write = write,
     .close = close,
+    .room = nullptr,  // the sound thread writes, waiting as the server takes it
 };
 
 }  // namespace rastelle::desktop

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "platform/desktop/modal_pump.h"
-#include "platform/display/cooperative.h"
 #include "platform/desktop/web/page_desktop_calls.h"
+#include "platform/display/cooperative.h"
 
 namespace rastelle::desktop::web {
 namespace {

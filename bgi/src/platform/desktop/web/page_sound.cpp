@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/desktop/web/page_desktop_calls.h"
+#include "platform/display/cooperative.h"
 
 namespace rastelle::desktop::web {
 namespace {
@@ -40,13 +41,38 @@ SoundStream* open(std::string& error) {
   return ring;
 }
 
+// Without threads, frames that nothing plays (the page's audio has not started) are taken as
+// fast as time passes.
+std::size_t room(SoundStream* stream) {
+  SoundRing& ring = *ring_of(stream);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point now = Clock::now();
+  if (ring.running.load(std::memory_order_acquire) == 0) {
+    if (ring.silent_since == Clock::time_point{}) ring.silent_since = now;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(now - ring.silent_since).count();
+    const auto due = static_cast<std::size_t>(elapsed * kSoundRate / 1000000);
+    return std::min<std::size_t>(due > ring.silent_frames ? due - ring.silent_frames : 0,
+                                 static_cast<std::size_t>(ring.capacity));
+  }
+  ring.silent_since = Clock::time_point{};
+  ring.silent_frames = 0;
+  const std::uint32_t used =
+      ring.written.load(std::memory_order_relaxed) - ring.played.load(std::memory_order_acquire);
+  return static_cast<std::size_t>(static_cast<std::uint32_t>(ring.capacity) - used);
+}
+
 bool write(SoundStream* stream, const std::int16_t* samples, std::size_t frames, std::string&) {
   SoundRing& ring = *ring_of(stream);
   const auto capacity = static_cast<std::uint32_t>(ring.capacity);
   while (frames > 0) {
     if (ring.running.load(std::memory_order_acquire) == 0) {
-      // Nothing plays yet: the frames pass in silence, taking their time.
-      std::this_thread::sleep_for(std::chrono::microseconds(frames * 1000000 / kSoundRate));
+      // Nothing plays yet: the frames pass in silence, taking their time (without threads the
+      // caller paces them by `room`).
+      if constexpr (display::kCooperative)
+        ring.silent_frames += frames;
+      else
+        std::this_thread::sleep_for(std::chrono::microseconds(frames * 1000000 / kSoundRate));
       return true;
     }
     const std::uint32_t written = ring.written.load(std::memory_order_relaxed);
@@ -83,6 +109,7 @@ const SoundOutput kPageSoundOutput = {
     .open = open,
     .write = write,
     .close = close,
+    .room = room,
 };
 
 }  // namespace rastelle::desktop::web

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +21,9 @@ struct SoundRing : SoundStream {
   std::atomic<std::int32_t> running{0};   // 1 while the page's audio runs
   std::int32_t capacity = 0;              // frames
   std::int16_t* samples = nullptr;        // capacity frames of kSoundChannels samples
+  // Without threads: since when nothing plays, and the frames passed in silence since then.
+  std::chrono::steady_clock::time_point silent_since{};
+  std::size_t silent_frames = 0;
 };
 static_assert(sizeof(void*) == 4 && offsetof(SoundRing, written) == 0 &&
               offsetof(SoundRing, played) == 4 && offsetof(SoundRing, running) == 8 &&
