@@ -56,12 +56,21 @@ def build_pages(prefix, out):
     # The same program with its pictures inside the .wasm.
     jobs.append(([os.path.join(HERE, "files_and_text.cpp")], "files_and_text_embedded"))
 
+    # Single-file pages, each alone in a folder of its own (they need nothing beside them).
+    for name, sources in (("desktop_services", [os.path.join(HERE, "desktop_services.c")]),
+                          ("grinwell", [os.path.join(ROOT, "demo", "grinwell.cpp"),
+                                        os.path.join(ROOT, "demo", "smile_face.cpp")])):
+        jobs.append((sources, "single/%s/%s" % (name, name)))
+
     def build(job):
         sources, name = job
+        single = name.startswith("single/")
+        if single:
+            os.makedirs(os.path.join(out, os.path.dirname(name)), exist_ok=True)
         packs = {"files_and_text": ["--preload", PICTURES],
                  "files_and_text_embedded": ["--embed", PICTURES]}.get(name, [])
-        result = subprocess.run([emcc, "-O2"] + sources + packs +
-                                ["-o", os.path.join(out, name + ".html")],
+        result = subprocess.run([emcc, "-O2"] + (["--single-file"] if single else []) + sources +
+                                packs + ["-o", os.path.join(out, name + ".html")],
                                 capture_output=True, text=True, timeout=600, cwd=out)
         if result.returncode != 0:
             raise RuntimeError("building %s failed:\n%s" % (name, result.stdout + result.stderr))
@@ -85,7 +94,11 @@ def example_input(source):
 def read_bmp(path):
     """(width, height, RGB bytes top row first) of a 24- or 32-bit BMP file."""
     with open(path, "rb") as f:
-        data = f.read()
+        return read_bmp_bytes(f.read())
+
+
+def read_bmp_bytes(data):
+    """read_bmp of a BMP file's bytes."""
     offset = struct.unpack_from("<I", data, 10)[0]
     width, height = struct.unpack_from("<ii", data, 18)
     bits = struct.unpack_from("<H", data, 28)[0]
@@ -662,6 +675,66 @@ class ScaleTest(PageTest):
                                                        int((y - top) / css_per_pixel)))
                 self.browser.send_keys(canvas, browser.KEYS["Escape"])
                 self.assertEqual(self.browser.exit_status(20), 0)
+
+
+class SingleFileTest(PageTest):
+    """Pages made with rastelle-emcc --single-file, opened from disk: no cross-origin isolation,
+    no threads, nothing beside them."""
+
+    def open_file(self, name):
+        path = os.path.join(OPTIONS["out"], "single", name, name + ".html")
+        self.assertEqual(os.listdir(os.path.dirname(path)), [name + ".html"])
+        self.browser.load("file://" + path)
+
+    def test_a_single_file_from_disk_runs_with_blocking_getch_and_delay(self):
+        self.open_file("grinwell")
+        canvas = self.browser.canvas(0)
+        self.assertEqual(self.browser.run("return [self.crossOriginIsolated,"
+                                          " typeof SharedArrayBuffer]"), [False, "undefined"])
+        # delay() lets the page paint: the faces come and go at the demo's pace.
+        self.wait_picture(0, lambda p: count(p, (255, 255, 0)) > 5000 and
+                          count(p, (128, 255, 128)) > 5000, 20, "yellow and green faces")
+        paints = "return (document.documentElement.rastellePaints || 0)"
+        self.browser.wait_for(paints + " > arguments[0]", 20, self.browser.run(paints) + 5,
+                              what="five more frames")
+        # Any other key pauses: getch waits for the next, then Escape ends.
+        self.browser.send_keys(canvas, "p")
+        self.browser.send_keys(canvas, "q")
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_a_single_file_has_the_dialogs_downloads_and_sound(self):
+        self.open_file("desktop_services")
+        canvas = self.browser.canvas(0)
+        self.wait_console("ready\n")
+        self.browser.send_keys(canvas, "s")
+        self.wait_console("read back C8280A 374\n")
+        self.browser.send_keys(canvas, "m")
+        self.browser.element('dialog[data-rastelle-dialog="message"][open]')
+        self.browser.hold_key(browser.KEYS["Return"], 0)
+        self.wait_console("answer 6\n")
+        # The window menu's save, run in the window's turn, with its dialog.
+        self.browser.send_keys(canvas, browser.KEYS["Shift"] + "\ue03a" + browser.KEYS["Shift"])
+        self.browser.wait_for("return document.querySelector('.rastelle-menu') !== null", 20,
+                              what="the menu")
+        self.browser.send_keys(canvas, browser.KEYS["Return"])
+        name = self.browser.element('dialog[data-rastelle-dialog="save"] input')
+        self.browser.send_keys(name, "menu" + browser.KEYS["Return"])
+        width, height, rgb = read_bmp_bytes(self.browser.download("menu.BMP"))
+        self.assertEqual((width, height, rgb[:3]), (200, 150, bytes((200, 40, 10))))
+        self.browser.click_at(canvas, 5, 5)
+        self.browser.send_keys(canvas, "t")
+        peak = self.browser.wait_for(
+            "const a = document.documentElement.rastelleAudio;"
+            "if (!a || a.context.state !== 'running') return null;"
+            "const d = new Float32Array(a.analyser.frequencyBinCount);"
+            "a.analyser.getFloatFrequencyData(d); let best = 0;"
+            "for (let i = 1; i < d.length; ++i) if (d[i] > d[best]) best = i;"
+            "return d[best] > -50 ? best * a.context.sampleRate / a.analyser.fftSize : null;",
+            20, what="a tone in the page's audio")
+        self.assertAlmostEqual(peak, 1000, delta=12)
+        self.browser.send_keys(canvas, browser.KEYS["Escape"])
+        self.assertEqual(self.browser.exit_status(20), 0)
 
 
 class IsolationTest(PageTest):
