@@ -43,6 +43,16 @@
   // ?RASTELLE_INPUT=wait:500+key:Escape sets RASTELLE_INPUT for the program. Only the library's
   // own variables are taken from the address, and RASTELLE_BACKEND is not: the page is the only
   // display there is.
+  // A program without threads (a single-file page) is suspended whenever it waits (Asyncify):
+  // its main returns to the page only at its very end, whose status is passed on here.
+  Module['preRun'] = [].concat(Module['preRun'] || [], () => {
+    if (typeof Asyncify !== 'undefined') {
+      Asyncify.asyncPromiseHandlers = {
+        resolve: (code) => exit(code),
+        reject: (error) => abort(error),
+      };
+    }
+  });
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
     // (No destructuring here: emscripten's minifier does not keep it.)
     new URLSearchParams(location.search).forEach(function (value, name) {

@@ -58,6 +58,7 @@ def build_pages(prefix, out):
 
     # Single-file pages, each alone in a folder of its own (they need nothing beside them).
     for name, sources in (("desktop_services", [os.path.join(HERE, "desktop_services.c")]),
+                          ("ends_open", [os.path.join(HERE, "ends_open.c")]),
                           ("grinwell", [os.path.join(ROOT, "demo", "grinwell.cpp"),
                                         os.path.join(ROOT, "demo", "smile_face.cpp")])):
         jobs.append((sources, "single/%s/%s" % (name, name)))
@@ -681,10 +682,10 @@ class SingleFileTest(PageTest):
     """Pages made with rastelle-emcc --single-file, opened from disk: no cross-origin isolation,
     no threads, nothing beside them."""
 
-    def open_file(self, name):
+    def open_file(self, name, query=""):
         path = os.path.join(OPTIONS["out"], "single", name, name + ".html")
         self.assertEqual(os.listdir(os.path.dirname(path)), [name + ".html"])
-        self.browser.load("file://" + path)
+        self.browser.load("file://" + path + query)
 
     def test_a_single_file_from_disk_runs_with_blocking_getch_and_delay(self):
         self.open_file("grinwell")
@@ -702,6 +703,15 @@ class SingleFileTest(PageTest):
         self.browser.send_keys(canvas, "q")
         self.browser.send_keys(canvas, browser.KEYS["Escape"])
         self.assertEqual(self.browser.exit_status(20), 0)
+
+    def test_a_single_file_ends_with_the_program_s_status_and_writes_its_snapshot(self):
+        self.open_file("ends_open", "?RASTELLE_SNAPSHOT=/tmp/end%25d.bmp")
+        self.browser.send_keys(self.browser.canvas(0), "x")
+        self.assertEqual(self.browser.exit_status(20), 3)
+        width, height, rgb = read_bmp_bytes(self.browser.download("end0.bmp"))
+        self.assertEqual((width, height), (100, 80))
+        at = (20 * 100 + 20) * 3
+        self.assertEqual(rgb[at:at + 3], bytes((250, 200, 0)))
 
     def test_a_single_file_has_the_dialogs_downloads_and_sound(self):
         self.open_file("desktop_services")

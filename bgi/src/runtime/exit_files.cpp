@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/display/cooperative.h"
 #include "runtime/recording/window_recording.h"
 #include "runtime/snapshot.h"
 #include "runtime/temporary_files.h"
@@ -99,6 +100,8 @@ bool files_wanted() {
 }  // namespace
 
 void write_exit_files() {
+  // Without threads the program is not suspended any more from here on (cooperative.h).
+  display::end_cooperative_suspending();
   if (exit_files_written.exchange(true)) return;
   write_snapshots_of_open_windows();
   finish_recordings_of_open_windows();

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kMostWork = 4;
 std::atomic<CooperativeWork> works[kMostWork] = {};
+std::atomic<bool> ending{false};
 
 // How often a polled call lets the page run: about a frame of the screen.
 constexpr std::chrono::milliseconds kPollPeriod{15};
@@ -29,8 +30,12 @@ void cooperative_pause([[maybe_unused]] int ms) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   for (std::atomic<CooperativeWork>& slot : works)
     if (const CooperativeWork work = slot.load()) work();
-  emscripten_sleep(static_cast<unsigned>(ms < 0 ? 0 : ms));
+  if (!ending.load()) emscripten_sleep(static_cast<unsigned>(ms < 0 ? 0 : ms));
 #endif
+}
+
+void end_cooperative_suspending() {
+  ending.store(true);
 }
 
 void cooperative_poll() {

@@ -23,6 +23,10 @@ void add_cooperative_work(CooperativeWork work);
 // there). Only with kCooperative.
 void cooperative_pause(int ms);
 
+// The program is ending (its exit handlers run): from now on pauses do the work but no longer
+// let the page run, which they could not come back from.
+void end_cooperative_suspending();
+
 // At most once every few milliseconds, as cooperative_pause(0): for calls that a program polls
 // in a loop (kbhit, ismouseclick), so that the page stays alive without slowing the loop down.
 void cooperative_poll();
