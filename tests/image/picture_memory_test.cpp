@@ -99,16 +99,10 @@ struct LargePicture {
   friend void PrintTo(const LargePicture& p, std::ostream* out) { *out << p.name; }
 };
 
-class PictureMemoryTest : public rastelle::testing::HeadlessTest,
-                          public ::testing::WithParamInterface<LargePicture> {
+class PictureMemoryTest
+    : public rastelle::testing::AddressLimitTest<rastelle::testing::HeadlessTest>,
+      public ::testing::WithParamInterface<LargePicture> {
  protected:
-  void SetUp() override {
-#ifdef RASTELLE_SANITIZED
-    GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
-#endif
-    HeadlessTest::SetUp();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
   TempFolder folder_;
 };
 
