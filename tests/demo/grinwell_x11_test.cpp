@@ -7,6 +7,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "support/x11_client.h"
 #include "support/xvfb.h"
 
 namespace rastelle::testing {
@@ -86,15 +87,7 @@ TEST_F(GrinwellX11Test, CloseButtonEndsWithStatusZero) {
   // What a window manager sends when the close button is pressed.
   Display* d = XOpenDisplay(xvfb_.display().c_str());
   ASSERT_NE(d, nullptr);
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = std::stoul(window_);
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
-  XFlush(d);
+  send_close_request(d, std::stoul(window_));
   XCloseDisplay(d);
   EXPECT_EQ(demo_.wait(std::chrono::seconds(10)), 0);
   demo_.pid = -1;

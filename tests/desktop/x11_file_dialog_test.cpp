@@ -26,16 +26,15 @@ namespace {
 
 using rastelle::testing::program_exists;
 using rastelle::testing::run_program;
+using rastelle::testing::send_close_request;
 
 class X11FileDialogTest : public rastelle::testing::X11SessionTest {
  protected:
   void SetUp() override {
     needs_xdotool();
+    needs_own_dialogs();
     X11SessionTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    // Not a desktop session: our own dialog, not zenity's.
-    unsetenv("XDG_CURRENT_DESKTOP");
-    unsetenv("DESKTOP_SESSION");
     unsetenv("RASTELLE_OPEN_PATH");
     unsetenv("RASTELLE_SAVE_PATH");
     folder_ = std::filesystem::temp_directory_path() /
@@ -52,29 +51,9 @@ class X11FileDialogTest : public rastelle::testing::X11SessionTest {
   // The mapped dialog window titled title, waited for up to 5 s; 0 when none appears.
   ::Window find_dialog(const std::string& title) const {
     Display* d = display_;
-    ::Window found = 0;
-    rastelle::testing::wait_until(
-        [&] {
-          found = rastelle::testing::find_top(d, [&](::Window w, const XWindowAttributes&) {
-            return rastelle::testing::window_name(d, w) == title;
-          });
-          return found != 0;
-        },
-        std::chrono::milliseconds(5000));
-    return found;
-  }
-
-  // Asks the dialog to close as its close button does (WM_DELETE_WINDOW).
-  void press_close_button(::Window dialog) const {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = dialog;
-    e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, dialog, False, NoEventMask, &e);
-    XFlush(display_);
+    return rastelle::testing::wait_for_top(d, [&](::Window w, const XWindowAttributes&) {
+      return rastelle::testing::window_name(d, w) == title;
+    });
   }
 
   std::filesystem::path folder_;
@@ -132,7 +111,7 @@ TEST_F(X11FileDialogTest, MessageBoxClosesOnReturnAndOnItsCloseButton) {
     ASSERT_NE(box, 0u);
     EXPECT_EQ(rastelle::testing::window_class(display_, box), "Rastelle-message");
     if (by_button) {
-      press_close_button(box);
+      send_close_request(display_, box);
     } else {
       EXPECT_EQ(run_program({"xdotool", "keydown", "--window", std::to_string(box), "Return"}), 0);
     }

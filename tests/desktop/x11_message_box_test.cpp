@@ -21,25 +21,15 @@ class X11MessageBoxTest : public X11SessionTest {
  protected:
   void SetUp() override {
     needs_xdotool();
+    needs_own_dialogs();
     X11SessionTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    // Not a desktop session: our own box, not zenity's.
-    unsetenv("XDG_CURRENT_DESKTOP");
-    unsetenv("DESKTOP_SESSION");
   }
 
   // The box titled `title`, shown and given the keyboard; 0 when it does not come within 5 s.
   ::Window box(const std::string& title) {
-    ::Window found = 0;
-    wait_until(
-        [&] {
-          found = find_top(display_, [&](::Window w, const XWindowAttributes&) {
-            return window_class(display_, w) == "Rastelle-message" &&
-                   window_name(display_, w) == title;
-          });
-          return found != 0;
-        },
-        std::chrono::milliseconds(5000));
+    const ::Window found = wait_for_top(display_, [&](::Window w, const XWindowAttributes&) {
+      return window_class(display_, w) == "Rastelle-message" && window_name(display_, w) == title;
+    });
     if (found != 0) run_program({"xdotool", "windowfocus", "--sync", std::to_string(found)});
     return found;
   }
@@ -104,14 +94,7 @@ TEST_F(X11MessageBoxTest, ClickAndCloseButton) {
   answer = ask("closed", MB_YESNOCANCEL);
   w = box("closed");
   ASSERT_NE(w, 0u);
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-  XSendEvent(display_, w, False, NoEventMask, &e);
-  XFlush(display_);
+  send_close_request(display_, w);
   EXPECT_EQ(answer_of(answer), IDCANCEL);
 }
 

@@ -64,16 +64,7 @@ void metafile_polyline_under_a_limit(const std::string& file) {
   exit_with_the_points_painted(random_path(), 0xFF0000);
 }
 
-class StrokeMemoryTest : public HeadlessTest {
- protected:
-  void SetUp() override {
-#ifdef RASTELLE_SANITIZED
-    GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
-#endif
-    HeadlessTest::SetUp();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-};
+class StrokeMemoryTest : public AddressLimitTest<HeadlessTest> {};
 
 TEST_F(StrokeMemoryTest, DrawpolyOfManyPointsWithAThickPen) {
   EXPECT_EXIT(drawpoly_under_a_limit(), ::testing::ExitedWithCode(0), "");

@@ -316,21 +316,23 @@ TEST(PngPicture, EveryVariantGivesWhatTheSimplifiedReaderGives) {
         for (int chunks = 0; chunks < 4; ++chunks) {
           const bool alpha_channel = (kind.colour_type & PNG_COLOR_MASK_ALPHA) != 0;
           if (chunks == 1 && alpha_channel) continue;  // tRNS is for pictures without alpha
-          PngVariant v{kind.colour_type, depth, interlace};
-          v.trns = chunks == 1;
-          v.gamma = chunks == 2 ? 0.7 : chunks == 3 ? 1.0 / 2.2 : 0;
-          v.srgb = chunks == 3;
+          // A tRNS chunk: the pattern's keyed sample, or a palette's translucent entries.
+          const bool trns = chunks == 1;
+          PngLayout layout{kind.colour_type, depth, interlace};
+          layout.colour_key = trns ? kPatternKey : -1;
+          layout.gamma = chunks == 2 ? 0.7 : chunks == 3 ? 1.0 / 2.2 : 0;
+          layout.srgb = chunks == 3;
           const std::string label = "type " + std::to_string(kind.colour_type) + " depth " +
                                     std::to_string(depth) + (interlace ? " interlaced" : "") +
                                     " chunks " + std::to_string(chunks);
           // Sizes that leave some interlace passes without columns or rows.
           for (const auto& [w, h] : {std::pair{13, 11}, std::pair{3, 2}, std::pair{1, 9}}) {
-            const Bytes file = png_variant_of(w, h, v);
-            PngVariant plain = v;
-            plain.interlace = false;
+            const Bytes file = png_pattern_of(w, h, layout, trns);
+            PngLayout plain = layout;
+            plain.interlaced = false;
             int rw = 0, rh = 0;
             const std::vector<std::uint32_t> want =
-                simplified_reader_pixels(png_variant_of(w, h, plain), rw, rh);
+                simplified_reader_pixels(png_pattern_of(w, h, plain, trns), rw, rh);
             ASSERT_EQ(want.size(), std::size_t(w) * h) << label;
             const auto got = decode_png_picture(file);
             ASSERT_TRUE(got.has_value()) << label;

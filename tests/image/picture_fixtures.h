@@ -71,16 +71,18 @@ inline Bytes png_of(const Rgba& p, bool with_alpha = true) {
   return out;
 }
 
-// How png_of(picture, layout) stores a picture: any colour type and bit depth that PNG allows,
-// Adam7 interlacing, a gamma chunk, and transparency as a tRNS chunk.
+// How png_of and png_pattern_of store a picture: any colour type and bit depth that PNG allows,
+// Adam7 interlacing, gAMA and sRGB chunks, and transparency as a tRNS chunk.
 struct PngLayout {
   int colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
   int bit_depth = 8;
   bool interlaced = false;
   double gamma = 0;  // no gAMA chunk when 0
-  // Grey and RGB pictures: the colour (0x00RRGGBB, before its reduction to the depth) that a
-  // tRNS chunk makes transparent. None when negative.
+  // Grey and RGB layouts: the colour (0x00RRGGBB, before its reduction to the depth) that a
+  // tRNS chunk makes transparent. None when negative. (A palette's tRNS chunk holds the alpha of
+  // its entries, which the picture gives.)
   std::int64_t colour_key = -1;
+  bool srgb = false;  // an sRGB chunk
 };
 
 inline void png_append(png_structp png, png_bytep data, png_size_t size) {
@@ -88,18 +90,21 @@ inline void png_append(png_structp png, png_bytep data, png_size_t size) {
   out->insert(out->end(), data, data + size);
 }
 
-// The parts of a PNG file that png_write_layout writes, prepared beforehand: libpng reports
-// errors by longjmp, which must skip no destructor.
+// The parts of a PNG file that write_png writes, prepared beforehand: libpng reports errors by
+// longjmp, which must skip no destructor. Each row holds its samples at the layout's depth,
+// packed as PNG packs them (png_pack_row); rows may share their bytes.
 struct PngParts {
   png_uint_32 width = 0, height = 0;
   std::vector<png_bytep> rows;
   std::vector<png_color> palette;
-  std::vector<png_byte> palette_alpha;
+  std::vector<png_byte> palette_alpha;  // the first entries' alpha; no tRNS chunk when empty
   bool keyed = false;
   png_color_16 key{};
 };
 
-inline bool png_write_layout(Bytes& out, const PngLayout& layout, PngParts& parts) {
+// The one PNG writer of the fixtures: the parts in the layout, through libpng's own writer.
+// False when libpng fails.
+inline bool write_png(Bytes& out, const PngLayout& layout, PngParts& parts) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -121,11 +126,74 @@ inline bool png_write_layout(Bytes& out, const PngLayout& layout, PngParts& part
                  static_cast<int>(parts.palette_alpha.size()), nullptr);
   if (parts.keyed) png_set_tRNS(png, info, nullptr, 0, &parts.key);
   if (layout.gamma > 0) png_set_gAMA(png, info, layout.gamma);
+  if (layout.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_write_info(png, info);
   png_write_image(png, parts.rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// The samples of a pixel in a colour type: one palette index, or grey or RGB and then alpha.
+inline int png_channels(int colour_type) {
+  if (colour_type == PNG_COLOR_TYPE_PALETTE) return 1;
+  return ((colour_type & PNG_COLOR_MASK_COLOR) != 0 ? 3 : 1) +
+         ((colour_type & PNG_COLOR_MASK_ALPHA) != 0 ? 1 : 0);
+}
+
+// An 8-bit level at a depth: 16 bits repeat it, depths below 8 keep its high bits.
+inline std::uint32_t png_level(std::uint32_t v8, int depth) {
+  return depth == 16 ? v8 * 257 : depth < 8 ? v8 >> (8 - depth) : v8;
+}
+
+// The grey level of a colour (0x..RRGGBB).
+inline std::uint32_t png_luminance(std::uint32_t v) {
+  return (((v >> 16) & 0xFF) * 299 + ((v >> 8) & 0xFF) * 587 + (v & 0xFF) * 114) / 1000;
+}
+
+// A row of `width` pixels' samples at the depth, packed: 16 bits big-endian, depths below 8 from
+// the high bit of each byte.
+inline std::vector<png_byte> png_pack_row(const std::vector<std::uint32_t>& samples, int width,
+                                          int channels, int depth) {
+  std::vector<png_byte> row((std::size_t(width) * channels * depth + 7) / 8, 0);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (depth == 16) {
+      row[2 * i] = static_cast<png_byte>(samples[i] >> 8);
+      row[2 * i + 1] = static_cast<png_byte>(samples[i]);
+    } else {
+      const std::size_t bit = i * depth;
+      row[bit / 8] |= static_cast<png_byte>(samples[i] << (8 - depth - bit % 8));
+    }
+  }
+  return row;
+}
+
+// A palette of 0xAARRGGBB entries as parts: the entries, and their alpha up to the last one that
+// is not opaque (none when all are).
+inline void png_palette_parts(const std::vector<std::uint32_t>& colours, PngParts& parts) {
+  std::size_t last_translucent = 0;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const std::uint32_t c = colours[i];
+    parts.palette.push_back(png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+                                      static_cast<png_byte>(c)});
+    if ((c >> 24) != 0xFF) last_translucent = i + 1;
+  }
+  for (std::size_t i = 0; i < last_translucent; ++i)
+    parts.palette_alpha.push_back(static_cast<png_byte>(colours[i] >> 24));
+}
+
+// The layout's colour key as parts, in a grey or RGB layout (one without alpha) that has one.
+inline void png_key_parts(const PngLayout& layout, PngParts& parts) {
+  if (layout.colour_type == PNG_COLOR_TYPE_PALETTE ||
+      (layout.colour_type & PNG_COLOR_MASK_ALPHA) != 0 || layout.colour_key < 0)
+    return;
+  const auto key = static_cast<std::uint32_t>(layout.colour_key);
+  const int depth = layout.bit_depth;
+  parts.keyed = true;
+  parts.key.gray = static_cast<png_uint_16>(png_level(png_luminance(key), depth));
+  parts.key.red = static_cast<png_uint_16>(png_level((key >> 16) & 0xFF, depth));
+  parts.key.green = static_cast<png_uint_16>(png_level((key >> 8) & 0xFF, depth));
+  parts.key.blue = static_cast<png_uint_16>(png_level(key & 0xFF, depth));
 }
 
 // The picture in the given layout. Grey layouts keep each pixel's luminance; depths below 8
@@ -136,14 +204,6 @@ inline Bytes png_of(const Rgba& p, const PngLayout& layout) {
   const bool palette = type == PNG_COLOR_TYPE_PALETTE;
   const bool grey = (type & PNG_COLOR_MASK_COLOR) == 0;
   const bool alpha = (type & PNG_COLOR_MASK_ALPHA) != 0;
-  const int channels = palette ? 1 : (grey ? 1 : 3) + (alpha ? 1 : 0);
-  const auto luminance = [](std::uint32_t v) {
-    return (((v >> 16) & 0xFF) * 299 + ((v >> 8) & 0xFF) * 587 + (v & 0xFF) * 114) / 1000;
-  };
-  // An 8-bit level at the layout's depth.
-  const auto level = [depth](std::uint32_t v8) {
-    return depth == 16 ? v8 * 257 : depth < 8 ? v8 >> (8 - depth) : v8;
-  };
 
   PngParts parts;
   parts.width = static_cast<png_uint_32>(p.width);
@@ -161,143 +221,79 @@ inline Bytes png_of(const Rgba& p, const PngLayout& layout) {
         continue;
       }
       if (grey) {
-        samples.push_back(level(luminance(v)));
+        samples.push_back(png_level(png_luminance(v), depth));
       } else {
         for (int shift : {16, 8, 0})
-          samples.push_back(level((v >> shift) & 0xFF));
+          samples.push_back(png_level((v >> shift) & 0xFF, depth));
       }
-      if (alpha) samples.push_back(level(v >> 24));
+      if (alpha) samples.push_back(png_level(v >> 24, depth));
     }
-    // Samples of 16 bits big-endian, of less than 8 packed from the high bit.
-    std::vector<png_byte>& row = rows[static_cast<std::size_t>(y)];
-    row.assign((std::size_t(p.width) * channels * depth + 7) / 8, 0);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-      if (depth == 16) {
-        row[2 * i] = static_cast<png_byte>(samples[i] >> 8);
-        row[2 * i + 1] = static_cast<png_byte>(samples[i]);
-      } else {
-        const std::size_t bit = i * depth;
-        row[bit / 8] |= static_cast<png_byte>(samples[i] << (8 - depth - bit % 8));
-      }
-    }
-    parts.rows.push_back(row.data());
+    rows[std::size_t(y)] = png_pack_row(samples, p.width, png_channels(type), depth);
+    parts.rows.push_back(rows[std::size_t(y)].data());
   }
   if (palette) {
     if (colours.size() > (std::size_t{1} << depth)) throw std::runtime_error("png palette size");
-    std::size_t last_translucent = 0;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-      const std::uint32_t c = colours[i];
-      parts.palette.push_back(png_color{static_cast<png_byte>(c >> 16),
-                                        static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
-      if ((c >> 24) != 0xFF) last_translucent = i + 1;
+    png_palette_parts(colours, parts);
+  }
+  png_key_parts(layout, parts);
+  Bytes out;
+  if (!write_png(out, layout, parts)) throw std::runtime_error("png write");
+  return out;
+}
+
+// The colour key that names the pattern's frequent sample (a third of the range at every depth).
+inline constexpr std::int64_t kPatternKey = 0x555555;
+
+// A PNG in any layout, its samples a fixed pattern of (x, y): levels that differ from pixel to
+// pixel, a third of the depth's range at every fifth pixel along the diagonals (kPatternKey
+// keys it), and alpha opaque, transparent and between. A palette holds every entry the depth
+// allows, each with an alpha level of its own (a tRNS chunk) when `translucent_palette`, else
+// opaque.
+inline Bytes png_pattern_of(int width, int height, const PngLayout& layout,
+                            bool translucent_palette = false) {
+  const int type = layout.colour_type, depth = layout.bit_depth;
+  const int max = (1 << depth) - 1;
+  const int channels = png_channels(type);
+  PngParts parts;
+  parts.width = static_cast<png_uint_32>(width);
+  parts.height = static_cast<png_uint_32>(height);
+  if (type == PNG_COLOR_TYPE_PALETTE) {
+    const auto byte = [](int v) { return static_cast<std::uint32_t>(v) & 0xFF; };
+    std::vector<std::uint32_t> colours;
+    for (int i = 0; i <= max; ++i)
+      colours.push_back((translucent_palette ? byte(i * 97) : 0xFF) << 24 |
+                        byte(i * 73 + 11) << 16 | byte(i * 151) << 8 | byte(255 - i * 29));
+    png_palette_parts(colours, parts);
+  }
+  png_key_parts(layout, parts);
+
+  auto sample = [&](int x, int y, int c) -> std::uint32_t {
+    if (c == channels - 1 && (type & PNG_COLOR_MASK_ALPHA) != 0) {
+      // Opaque, transparent and levels between.
+      if (x % 7 == 0) return static_cast<std::uint32_t>(max);
+      if (x % 7 == 1) return 0;
+      return static_cast<std::uint32_t>((x * 2311 + y * 977) % (max + 1));
     }
-    for (std::size_t i = 0; i < last_translucent; ++i)
-      parts.palette_alpha.push_back(static_cast<png_byte>(colours[i] >> 24));
-  } else if (layout.colour_key >= 0 && !alpha) {
-    const auto key = static_cast<std::uint32_t>(layout.colour_key);
-    parts.keyed = true;
-    parts.key.gray = static_cast<png_uint_16>(level(luminance(key)));
-    parts.key.red = static_cast<png_uint_16>(level((key >> 16) & 0xFF));
-    parts.key.green = static_cast<png_uint_16>(level((key >> 8) & 0xFF));
-    parts.key.blue = static_cast<png_uint_16>(level(key & 0xFF));
+    if ((x + y) % 5 == 0) return static_cast<std::uint32_t>(max / 3);  // the keyed sample
+    return static_cast<std::uint32_t>(((x * 53 + y * 31 + c * 97) ^ (x * y)) & max);
+  };
+  std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::vector<std::uint32_t> samples;
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < channels; ++c)
+        samples.push_back(sample(x, y, c));
+    rows[std::size_t(y)] = png_pack_row(samples, width, channels, depth);
+    parts.rows.push_back(rows[std::size_t(y)].data());
   }
   Bytes out;
-  if (!png_write_layout(out, layout, parts)) throw std::runtime_error("png write");
+  if (!write_png(out, layout, parts)) throw std::runtime_error("png write");
   return out;
 }
 
 // The colour layouts of jpeg_of: YCbCr (baseline or progressive), greyscale, CMYK as Adobe
 // applications store it (inverted, with their marker), the same as YCCK, CMYK without the
 // marker (not inverted), and RGB planes without the YCbCr transform.
-// A PNG in any colour type, depth and interlace, its samples a fixed pattern of (x, y), written
-// through libpng's own writer with the chunks asked for.
-struct PngVariant {
-  int colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
-  int bit_depth = 8;
-  bool interlace = false;
-  double gamma = 0;   // a gAMA chunk when above 0
-  bool srgb = false;  // an sRGB chunk
-  bool trns = false;  // a tRNS chunk: translucent palette entries, or one transparent sample
-};
-
-inline void png_write_bytes_to(png_structp png, png_bytep data, png_size_t size) {
-  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + size);
-}
-
-inline Bytes png_variant_of(int width, int height, const PngVariant& v) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  Bytes out;
-  std::vector<Bytes> rows(static_cast<std::size_t>(height));
-  std::vector<png_bytep> row_pointers;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("png variant");
-  }
-  png_set_write_fn(png, &out, png_write_bytes_to, nullptr);
-  png_set_IHDR(png, info, width, height, v.bit_depth, v.colour_type,
-               v.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  const int max = (1 << v.bit_depth) - 1;
-  std::vector<png_color> palette;
-  std::vector<png_byte> palette_alpha;
-  if (v.colour_type == PNG_COLOR_TYPE_PALETTE) {
-    for (int i = 0; i <= max; ++i) {
-      palette.push_back(png_color{static_cast<png_byte>(i * 73 + 11),
-                                  static_cast<png_byte>(i * 151),
-                                  static_cast<png_byte>(255 - i * 29)});
-      palette_alpha.push_back(static_cast<png_byte>(i * 97 % 256));
-    }
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (v.trns)
-      png_set_tRNS(png, info, palette_alpha.data(), static_cast<int>(palette_alpha.size()),
-                   nullptr);
-  } else if (v.trns) {
-    png_color_16 transparent{};
-    transparent.red = transparent.green = transparent.blue = transparent.gray =
-        static_cast<png_uint_16>(max / 3);
-    png_set_tRNS(png, info, nullptr, 0, &transparent);
-  }
-  if (v.gamma > 0) png_set_gAMA(png, info, v.gamma);
-  if (v.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-  png_write_info(png, info);
-
-  const int channels = png_get_channels(png, info);
-  auto sample = [&](int x, int y, int c) -> unsigned {
-    if (c == channels - 1 && (v.colour_type & PNG_COLOR_MASK_ALPHA) != 0) {
-      // Opaque, transparent and levels between.
-      if (x % 7 == 0) return static_cast<unsigned>(max);
-      if (x % 7 == 1) return 0;
-      return static_cast<unsigned>((x * 2311 + y * 977) % (max + 1));
-    }
-    if ((x + y) % 5 == 0) return static_cast<unsigned>(max / 3);  // the tRNS sample, often
-    return static_cast<unsigned>(((x * 53 + y * 31 + c * 97) ^ (x * y)) & max);
-  };
-  for (int y = 0; y < height; ++y) {
-    Bytes& row = rows[static_cast<std::size_t>(y)];
-    if (v.bit_depth < 8) {
-      row.assign(static_cast<std::size_t>((width * v.bit_depth + 7) / 8), 0);
-      for (int x = 0; x < width; ++x) {
-        const int bit = x * v.bit_depth;
-        row[bit / 8] |= static_cast<png_byte>(sample(x, y, 0) << (8 - v.bit_depth - bit % 8));
-      }
-    } else {
-      for (int x = 0; x < width; ++x)
-        for (int c = 0; c < channels; ++c) {
-          const unsigned value = sample(x, y, c);
-          if (v.bit_depth == 16) row.push_back(static_cast<png_byte>(value >> 8));
-          row.push_back(static_cast<png_byte>(value));
-        }
-    }
-    row_pointers.push_back(row.data());
-  }
-  png_write_image(png, row_pointers.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
-
 enum class JpegKind { kBaseline, kProgressive, kGrey, kCmyk, kYcck, kPlainCmyk, kRgb };
 
 // Further choices of how jpeg_of codes the picture.
@@ -309,8 +305,10 @@ struct JpegOptions {
   bool optimised = false;    // Huffman tables made for the picture
 };
 
-inline Bytes jpeg_of(const Rgba& p, JpegKind kind, int quality = 95,
-                     const JpegOptions& options = {}) {
+// A JPEG of width x height pixels, pixel(x, y) giving each (0x..RRGGBB), so that a large picture
+// need not be held.
+inline Bytes jpeg_of(int width, int height, const std::function<std::uint32_t(int, int)>& pixel,
+                     JpegKind kind, int quality = 95, const JpegOptions& options = {}) {
   const bool cmyk =
       kind == JpegKind::kCmyk || kind == JpegKind::kYcck || kind == JpegKind::kPlainCmyk;
   jpeg_compress_struct c{};
@@ -320,8 +318,8 @@ inline Bytes jpeg_of(const Rgba& p, JpegKind kind, int quality = 95,
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = static_cast<JDIMENSION>(p.width);
-  c.image_height = static_cast<JDIMENSION>(p.height);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
   c.input_components = kind == JpegKind::kGrey ? 1 : cmyk ? 4 : 3;
   c.in_color_space = kind == JpegKind::kGrey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&c);
@@ -339,10 +337,10 @@ inline Bytes jpeg_of(const Rgba& p, JpegKind kind, int quality = 95,
     c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor =
         options.subsampled && i == 0 ? 2 : 1;
   jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row(std::size_t(p.width) * c.input_components);
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) {
-      const std::uint32_t v = p.at(x, y);
+  std::vector<JSAMPLE> row(std::size_t(width) * c.input_components);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t v = pixel(x, y);
       const unsigned r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
       JSAMPLE* out = row.data() + std::size_t(x) * c.input_components;
       if (kind == JpegKind::kGrey) {
@@ -373,6 +371,12 @@ inline Bytes jpeg_of(const Rgba& p, JpegKind kind, int quality = 95,
   std::free(buffer);
   jpeg_destroy_compress(&c);
   return out;
+}
+
+inline Bytes jpeg_of(const Rgba& p, JpegKind kind, int quality = 95,
+                     const JpegOptions& options = {}) {
+  return jpeg_of(
+      p.width, p.height, [&p](int x, int y) { return p.at(x, y); }, kind, quality, options);
 }
 
 // A GIF of indexed pixels with a palette (0x00RRGGBB); transparent >= 0 names the transparent

@@ -32,7 +32,7 @@ std::uint32_t pattern(int x, int y) {
 }
 
 Bytes rgba_png(bool interlace) {
-  return png_variant_of(37, 23, PngVariant{PNG_COLOR_TYPE_RGB_ALPHA, 8, interlace});
+  return png_pattern_of(37, 23, PngLayout{PNG_COLOR_TYPE_RGB_ALPHA, 8, interlace});
 }
 
 Bytes jpeg(JpegKind kind) {
@@ -202,10 +202,10 @@ Bytes png_rgba_interlaced() {
   return rgba_png(true);
 }
 Bytes png_palette_trns() {
-  return png_variant_of(29, 31, PngVariant{PNG_COLOR_TYPE_PALETTE, 4, true, 0, false, true});
+  return png_pattern_of(29, 31, PngLayout{PNG_COLOR_TYPE_PALETTE, 4, true}, true);
 }
 Bytes png_grey16_gamma() {
-  return png_variant_of(33, 17, PngVariant{PNG_COLOR_TYPE_GRAY, 16, false, 0.7});
+  return png_pattern_of(33, 17, PngLayout{PNG_COLOR_TYPE_GRAY, 16, false, 0.7});
 }
 Bytes jpeg_baseline() {
   return jpeg(JpegKind::kBaseline);

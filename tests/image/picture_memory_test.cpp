@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdint>
@@ -31,24 +30,14 @@ constexpr int kSide = 16384;
 
 // A 1-bit palette PNG, every pixel red.
 Bytes red_png() {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
+  const PngLayout layout{PNG_COLOR_TYPE_PALETTE, 1};
+  PngParts parts;
+  parts.width = parts.height = kSide;
+  png_palette_parts({0xFF000000, 0xFFFF0000}, parts);
+  std::vector<png_byte> row(kSide / 8, 0xFF);
+  parts.rows.assign(kSide, row.data());  // every row the same
   Bytes out;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, png_write_bytes_to, nullptr);
-  png_set_IHDR(png, info, kSide, kSide, 1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[2] = {{0, 0, 0}, {255, 0, 0}};
-  png_set_PLTE(png, info, palette, 2);
-  png_write_info(png, info);
-  Bytes row(kSide / 8, 0xFF);
-  for (int y = 0; y < kSide; ++y)
-    png_write_row(png, row.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
+  if (!write_png(out, layout, parts)) return {};
   return out;
 }
 
@@ -85,32 +74,10 @@ Bytes red_gif() {
 }
 
 Bytes red_jpeg() {
-  const int side = kSide / 2;
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = side;
-  c.image_height = side;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row(std::size_t{side} * 3);
-  for (int x = 0; x < side; ++x)
-    row[std::size_t(x) * 3] = 255;
-  JSAMPROW rows[] = {row.data()};
-  for (int y = 0; y < side; ++y)
-    jpeg_write_scanlines(&c, rows, 1);
-  jpeg_finish_compress(&c);
-  Bytes out(buffer, buffer + size);
-  std::free(buffer);
-  jpeg_destroy_compress(&c);
-  return out;
+  // Subsampled as libjpeg's defaults have it.
+  return jpeg_of(
+      kSide / 2, kSide / 2, [](int, int) { return 0xFFFF0000u; }, JpegKind::kBaseline, 95,
+      JpegOptions{.subsampled = true});
 }
 
 // Exit status 0 when the whole window shows the picture's red (within JPEG's rounding).
@@ -132,16 +99,10 @@ struct LargePicture {
   friend void PrintTo(const LargePicture& p, std::ostream* out) { *out << p.name; }
 };
 
-class PictureMemoryTest : public rastelle::testing::HeadlessTest,
-                          public ::testing::WithParamInterface<LargePicture> {
+class PictureMemoryTest
+    : public rastelle::testing::AddressLimitTest<rastelle::testing::HeadlessTest>,
+      public ::testing::WithParamInterface<LargePicture> {
  protected:
-  void SetUp() override {
-#ifdef RASTELLE_SANITIZED
-    GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
-#endif
-    HeadlessTest::SetUp();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
   TempFolder folder_;
 };
 

@@ -136,29 +136,32 @@ mv "$out.part" "$out"
   std::string dir_, socket_, why_;
 };
 
-class CupsPrint : public ::testing::Test {
+// A test suite's own print server: started before the suite's first test, stopped after its
+// last.
+template <class Base>
+class CupsSuite : public Base {
  protected:
   static void SetUpTestSuite() { server_ = new CupsServer; }
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
   }
+  inline static CupsServer* server_ = nullptr;
+};
+
+class CupsPrint : public CupsSuite<::testing::Test> {
+ protected:
   void SetUp() override {
     if (!server_->why().empty()) GTEST_SKIP() << "no print system: " << server_->why();
     for (const char* tool : {"pdftocairo", "pdftotext", "pdfinfo", "lpadmin", "lpstat"})
       if (!program_exists(tool)) GTEST_SKIP() << tool << " is not installed";
-    unsetenv("RASTELLE_PRINTER");
-    unsetenv("PRINTER");
-    unsetenv("LPDEST");
-    desktop::printer_settings().set(PrinterChoice{});
+    forget_printer_choice();
   }
   void TearDown() override {
     unsetenv("RASTELLE_PRINTER");
     desktop::printer_settings().set(PrinterChoice{});
   }
-  static CupsServer* server_;
 };
-CupsServer* CupsPrint::server_ = nullptr;
 
 TEST_F(CupsPrint, DefaultDestinationIsFetchedAndJobsArriveAsOnePagePdfs) {
   ASSERT_TRUE(server_->add_queue("menu2"));
@@ -289,20 +292,12 @@ TEST_F(CupsPrint, EachQueuePrintsTheMenusWidthsOnItsOwnPaper) {
 // A print system that does not answer: the server stopped, its socket still taking connections.
 // Every print gives up within the print system's patience with one line that says so, and the
 // window goes on repainting and can be closed meanwhile.
-class StoppedCups : public HeadlessTest {
+class StoppedCups : public CupsSuite<HeadlessTest> {
  protected:
-  static void SetUpTestSuite() { server_ = new CupsServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
     HeadlessTest::SetUp();
     if (!server_->why().empty()) GTEST_SKIP() << "no print system: " << server_->why();
-    unsetenv("RASTELLE_PRINTER");
-    unsetenv("PRINTER");
-    unsetenv("LPDEST");
-    desktop::printer_settings().set(PrinterChoice{});
+    forget_printer_choice();
     ASSERT_TRUE(server_->add_queue("stalled"));
     ASSERT_EQ(run_program({"lpadmin", "-d", "stalled"}), 0);
     ASSERT_GE(initwindow(320, 200, "Stalled"), 0);
@@ -344,9 +339,7 @@ class StoppedCups : public HeadlessTest {
   static double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  static CupsServer* server_;
 };
-CupsServer* StoppedCups::server_ = nullptr;
 
 TEST_F(StoppedCups, PrintimageGivesUpWhileTheWindowRepaintsAndCloses) {
   ::testing::internal::CaptureStderr();

@@ -276,16 +276,9 @@ TEST_F(MenuX11, WithoutAPrinterPrintsOpenTheDialogOnThePdfFile) {
   } environment(dir);
   // The print dialog, once it is up (0 when it does not come).
   const auto find_dialog = [&] {
-    ::Window dialog = 0;
-    wait_until(
-        [&] {
-          dialog = find_top(display_, [&](::Window w, const XWindowAttributes&) {
-            return window_class(display_, w) == "Rastelle-print";
-          });
-          return dialog != 0;
-        },
-        std::chrono::milliseconds(5000));
-    return dialog;
+    return wait_for_top(display_, [&](::Window w, const XWindowAttributes&) {
+      return window_class(display_, w) == "Rastelle-print";
+    });
   };
   const auto press_return = [&](::Window dialog) {
     return run_program({"xdotool", "windowfocus", "--sync", std::to_string(dialog)}) == 0 &&

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/printers.h"
 #include "support/xvfb.h"
 
 namespace rastelle::testing {
@@ -46,6 +47,15 @@ inline std::string read_file(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// No printer chosen, neither by an earlier print nor by the environment (RASTELLE_PRINTER,
+// PRINTER, LPDEST).
+inline void forget_printer_choice() {
+  unsetenv("RASTELLE_PRINTER");
+  unsetenv("PRINTER");
+  unsetenv("LPDEST");
+  desktop::printer_settings().set(desktop::PrinterChoice{});
 }
 
 inline std::string temp_dir() {

@@ -18,12 +18,9 @@ using desktop::PrinterChoice;
 class PrinterState : public ::testing::Test {
  protected:
   void SetUp() override {
-    desktop::printer_settings().set(PrinterChoice{});
+    testing::forget_printer_choice();
     // A print system that cannot be reached: no default printer.
     setenv("CUPS_SERVER", "/nonexistent/rastelle-cups.sock", 1);
-    unsetenv("PRINTER");
-    unsetenv("LPDEST");
-    unsetenv("RASTELLE_PRINTER");
     dir_ = testing::temp_dir();
   }
   void TearDown() override {

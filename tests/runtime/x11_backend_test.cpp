@@ -27,18 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void send_close(Display* d, ::Window w) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, w, False, NoEventMask, &e);
-  XFlush(d);
-}
-
 // The next byte that getch gives, or -1000 when none comes within 5 s.
 int next_key() {
   if (!wait_until([] { return kbhit() != 0; }, std::chrono::milliseconds(5000))) return -1000;
@@ -246,7 +234,7 @@ void close_while_drawing(bool close_exits) {
     if (d == nullptr) _exit(90);
     const ::Window w = window_titled(d, "closing");
     if (w == 0) _exit(91);
-    send_close(d, w);
+    send_close_request(d, w);
     XCloseDisplay(d);
     sent = true;
   }).detach();
@@ -291,7 +279,7 @@ void dismiss_error_box_then_ask_for_the_window(bool with_key) {
       // The box closes on the press; xdotool may then fail to send the release: not checked.
       run_program({"xdotool", "key", "--window", std::to_string(box), "Return"});
     } else {
-      send_close(d, box);
+      send_close_request(d, box);
     }
     XCloseDisplay(d);
   });

@@ -4,6 +4,7 @@
 // any such limit leaves, so these tests are skipped in their builds.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -37,5 +38,20 @@ inline void limit_address_space(rlim_t headroom) {
   const rlimit limit{in_use + headroom, in_use + headroom};
   if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
 }
+
+// The fixture of such tests, over the fixture `Base`: skipped in the sanitizers' builds, and each
+// child process a fresh run of the test program (the "threadsafe" style of death tests), not a
+// fork of one whose library threads are running.
+template <class Base>
+class AddressLimitTest : public Base {
+ protected:
+  void SetUp() override {
+#ifdef RASTELLE_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+#endif
+    Base::SetUp();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+};
 
 }  // namespace rastelle::testing

@@ -1,5 +1,6 @@
 // What the X11 tests ask a private server as a second client: waiting for a condition, a
-// window's name and class, our top-level windows, and a pixel on the screen.
+// window's name and class, our top-level windows, closing one as its close button does, and a
+// pixel on the screen.
 #pragma once
 
 // GoogleTest before X11, whose headers define names (None, Bool) that it uses.
@@ -61,18 +62,39 @@ inline ::Window find_top(Display* d,
   return found;
 }
 
-// Our mapped top-level window of that title; 0 when none comes within 5 s.
-inline ::Window window_titled(Display* d, const std::string& title) {
+// The first mapped top-level window that `want` accepts, waited for; 0 when none comes within
+// 5 s.
+inline ::Window wait_for_top(Display* d,
+                             const std::function<bool(::Window, const XWindowAttributes&)>& want) {
   ::Window found = 0;
   wait_until(
       [&] {
-        found = find_top(d, [&](::Window w, const XWindowAttributes&) {
-          return window_class(d, w) == "BGILibrary" && window_name(d, w) == title;
-        });
+        found = find_top(d, want);
         return found != 0;
       },
       std::chrono::milliseconds(5000));
   return found;
+}
+
+// Our mapped top-level window of that title; 0 when none comes within 5 s.
+inline ::Window window_titled(Display* d, const std::string& title) {
+  return wait_for_top(d, [&](::Window w, const XWindowAttributes&) {
+    return window_class(d, w) == "BGILibrary" && window_name(d, w) == title;
+  });
+}
+
+// Asks the window to close as a window manager does when its close button is pressed
+// (WM_DELETE_WINDOW).
+inline void send_close_request(Display* d, ::Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
 }
 
 // The colour bits of a pixel of the window as the server shows it; 0xdeadbeef when it cannot

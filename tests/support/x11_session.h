@@ -1,6 +1,7 @@
 // The X11 tests' fixture: one private Xvfb for the test suite, each test on the x11 backend
 // with that server as DISPLAY and a client connection of its own (display_) to look at what
-// our windows show. Tests skip when Xvfb is not installed (and, where they ask for it, xdotool).
+// our windows show. Tests skip when Xvfb is not installed (and, where they ask for it, xdotool);
+// those of our own dialogs ask for a session that is not a desktop's.
 #pragma once
 
 // gtest first: Xlib's macros (None, Bool, Status) would break its headers.
@@ -32,6 +33,11 @@ class X11SessionTest : public ::testing::Test {
     setenv("DISPLAY", xvfb_->display().c_str(), 1);
     setenv("RASTELLE_BACKEND", "x11", 1);
     unsetenv("RASTELLE_SNAPSHOT");
+    if (needs_own_dialogs_) {
+      // Not a desktop session: our own dialogs, not the desktop's programs (zenity, kdialog).
+      unsetenv("XDG_CURRENT_DESKTOP");
+      unsetenv("DESKTOP_SESSION");
+    }
     ASSERT_TRUE(display::x11_init_threads());
     display_ = XOpenDisplay(xvfb_->display().c_str());
     ASSERT_NE(display_, nullptr);
@@ -42,13 +48,16 @@ class X11SessionTest : public ::testing::Test {
     display_ = nullptr;
   }
 
+  // Called before SetUp.
   void needs_xdotool() { needs_xdotool_ = true; }
+  void needs_own_dialogs() { needs_own_dialogs_ = true; }
 
   inline static PrivateXvfb* xvfb_ = nullptr;
   Display* display_ = nullptr;
 
  private:
   bool needs_xdotool_ = false;
+  bool needs_own_dialogs_ = false;
 };
 
 }  // namespace rastelle::testing

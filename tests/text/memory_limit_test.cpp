@@ -44,15 +44,8 @@ void open_windows_under_a_limit(rlim_t headroom) {
   std::_Exit(0);
 }
 
-class MemoryLimitTest : public ::testing::TestWithParam<rlim_t> {
- protected:
-  void SetUp() override {
-#ifdef RASTELLE_SANITIZED
-    GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
-#endif
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-};
+class MemoryLimitTest
+    : public rastelle::testing::AddressLimitTest<::testing::TestWithParam<rlim_t>> {};
 
 TEST_P(MemoryLimitTest, TextCallsDoNothingRatherThanEndTheProgram) {
   EXPECT_EXIT(draw_every_font_under_a_limit(GetParam()), ::testing::ExitedWithCode(0), "");

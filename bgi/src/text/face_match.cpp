@@ -9,6 +9,9 @@
 namespace rastelle::text {
 namespace {
 
+using desktop::is_generic_family;
+using desktop::same_font_name;
+
 struct FaceAlias {
   const char* name;                // the face name of a request, compared without case
   std::vector<std::string> faces;  // installed families with the same metrics, best first
@@ -29,18 +32,6 @@ const std::vector<FaceAlias>& face_aliases() {
   return *aliases;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
-bool is_generic(std::string_view family) {
-  return same_name(family, "serif") || same_name(family, "sans-serif") ||
-         same_name(family, "monospace") || same_name(family, "cursive");
-}
-
 const char* generic_for(int pitch_and_family) {
   switch (pitch_and_family & 0xF0) {
     case kFamilyRoman:
@@ -57,20 +48,21 @@ const char* generic_for(int pitch_and_family) {
 }  // namespace
 
 bool is_console_face(std::string_view face_name) {
-  return same_name(face_name, "Console");
+  return same_font_name(face_name, "Console");
 }
 
 std::vector<std::string> family_candidates(std::string_view face_name, int pitch_and_family) {
   std::vector<std::string> out;
   for (const FaceAlias& alias : face_aliases()) {
-    if (same_name(face_name, alias.name)) {
+    if (same_font_name(face_name, alias.name)) {
       out = alias.faces;
       break;
     }
   }
   if (out.empty() && !face_name.empty()) out.emplace_back(face_name);
   const std::string generic = generic_for(pitch_and_family);
-  if (std::none_of(out.begin(), out.end(), [](const std::string& f) { return is_generic(f); }))
+  if (std::none_of(out.begin(), out.end(),
+                   [](const std::string& f) { return is_generic_family(f); }))
     out.push_back(generic);
   if (std::none_of(out.begin(), out.end(), [](const std::string& f) { return f == "sans-serif"; }))
     out.emplace_back("sans-serif");
@@ -104,7 +96,8 @@ FaceChoice choose_face(const FontRequest& request) {
     choice.bold = true;  // the console glyphs are drawn with heavy strokes
     return choice;
   }
-  const bool want_bold = request.weight >= 600 || same_name(request.face_name, "Courier New Bold");
+  const bool want_bold =
+      request.weight >= 600 || same_font_name(request.face_name, "Courier New Bold");
   {
     std::lock_guard lock(engine_mutex());
     // A face found once is kept: the platform's lookup (fontconfig on Linux) allocates a great

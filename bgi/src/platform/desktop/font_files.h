@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rastelle::desktop {
 
@@ -22,6 +23,13 @@ struct FaceFile {
   std::string family;  // the installed family
   bool bold = false;   // the face itself is bold: no emboldening needed
 };
+
+// Whether two font names (of faces or families) are the same: ASCII letters compare without
+// case.
+bool same_font_name(std::string_view a, std::string_view b);
+
+// Whether the family is one of FaceQuery's generic families, in any case.
+bool is_generic_family(std::string_view family);
 
 // Readies the platform's font lookup, once per process before the first window opens; false
 // while it cannot work yet (memory is short), to be asked again.

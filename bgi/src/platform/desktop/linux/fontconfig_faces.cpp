@@ -4,7 +4,6 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
 
-#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -39,18 +38,6 @@ bool fontconfig_ready() {
   static bool ready = false;  // under fontconfig_mutex
   if (!ready && fontconfig_room()) ready = FcInit() == FcTrue;
   return ready;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
-bool is_generic(std::string_view family) {
-  return same_name(family, "serif") || same_name(family, "sans-serif") ||
-         same_name(family, "monospace") || same_name(family, "cursive");
 }
 
 struct PatternDeleter {
@@ -91,12 +78,12 @@ std::optional<FaceFile> match_family(const FaceQuery& query) {
   FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &synthetic_bold);
   if (!scalable) return choice;
   const std::string_view got(reinterpret_cast<const char*>(matched_family));
-  if (!is_generic(family) && !same_name(got, family)) {
+  if (!is_generic_family(family) && !same_font_name(got, family)) {
     // A family may carry several names ("DejaVu Sans,DejaVu Sans Condensed"): accept any.
     bool named = false;
     FcChar8* other = nullptr;
     for (int i = 1; FcPatternGetString(match.get(), FC_FAMILY, i, &other) == FcResultMatch; ++i)
-      named = named || same_name(reinterpret_cast<const char*>(other), family);
+      named = named || same_font_name(reinterpret_cast<const char*>(other), family);
     if (!named) return choice;
   }
   FaceFile face;

@@ -2,12 +2,8 @@
 // (zenity, kdialog), else our own X11 dialogs; the Linux system's print system, page and fonts.
 #include <cstdlib>
 
-#include "platform/desktop/linux/cairo_page.h"
-#include "platform/desktop/linux/cups_printers.h"
 #include "platform/desktop/linux/desktop_programs.h"
-#include "platform/desktop/linux/fontconfig_faces.h"
-#include "platform/desktop/linux/pulse_sound_output.h"
-#include "platform/desktop/services.h"
+#include "platform/desktop/linux/linux_services.h"
 #include "platform/desktop/x11/x11_file_dialog.h"
 #include "platform/desktop/x11/x11_message_box.h"
 #include "platform/desktop/x11/x11_print_dialog.h"
@@ -47,22 +43,11 @@ int x11_message_box(const MessageQuestion& question) {
 
 }  // namespace
 
-const DesktopServices kX11DesktopServices = {
+constinit const DesktopServices kX11DesktopServices = linux_services_row({
     .name = "x11",
     .choose_file = x11_choose_file,
     .print_dialog = show_x11_print_dialog,
     .message_box = x11_message_box,
-    .default_printer = cups::default_printer,
-    .list_destinations = cups::list_destinations,
-    .find_destination = cups::cups_destination,
-    .printer_traits = cups::printer_traits,
-    .send_print_job = cups::send_print_job,
-    .render_print_page = cairo::render_print_page,
-    .print_laid_out_page = nullptr,
-    .prepare_fonts = fontconfig::prepare_fonts,
-    .find_face = fontconfig::find_face,
-    .sound_output = &kPulseSoundOutput,
-    .offer_file = nullptr,  // files are written where the user finds them
-};
+});
 
 }  // namespace rastelle::desktop
