@@ -1,6 +1,7 @@
 // Pen strokes of straight lines: one-pixel lines, dash patterns, wide pens, clipping and origin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,30 +53,51 @@ TEST(ThinLine, LineToMovesTheCurrentPosition) {
 
 // Reference pixels of a one-pixel line, computed directly: along the major axis every step,
 // the minor coordinate rounded to the nearest pixel, halves to the larger y on lines that run
-// more across, toward the upper end's x on lines that run more down.
-std::vector<Point64> reference_line(Point64 a, Point64 b) {
-  std::vector<Point64> out;
+// more across, toward the upper end's x on lines that run more down. The line's pixel at
+// distance i along the major axis from its end with the smaller major coordinate, and how many
+// steps it has.
+Point64 reference_pixel(Point64 a, Point64 b, std::int64_t i) {
   const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
   const bool across = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
   if (across) {
     if (dx < 0) std::swap(a, b);
     const std::int64_t n = b.x - a.x;
-    for (std::int64_t i = 0; i <= n; ++i) {
-      // y = a.y + i * (b.y - a.y) / n rounded, halves up: floor((2 i dy + n) / 2n).
-      const Int128 num = Int128{2} * i * (b.y - a.y) + n;
-      out.push_back(
-          {a.x + i, a.y + static_cast<std::int64_t>(n == 0 ? 0 : floor_div(num, 2 * Int128{n}))});
-    }
-  } else {
-    if (dy < 0) std::swap(a, b);
-    const std::int64_t n = b.y - a.y;
-    for (std::int64_t i = 0; i <= n; ++i) {
-      // x rounded, halves toward a.x: toward the smaller offset from a.
-      const Int128 exact2 = Int128{2} * i * (b.x - a.x);  // twice the offset times n
-      const Int128 q = exact2 >= 0 ? floor_div(exact2 + n - 1, 2 * Int128{n})
-                                   : -floor_div(-exact2 + n - 1, 2 * Int128{n});
-      out.push_back({a.x + static_cast<std::int64_t>(q), a.y + i});
-    }
+    // y = a.y + i * (b.y - a.y) / n rounded, halves up: floor((2 i dy + n) / 2n).
+    const Int128 num = Int128{2} * i * (b.y - a.y) + n;
+    return {a.x + i, a.y + static_cast<std::int64_t>(n == 0 ? 0 : floor_div(num, 2 * Int128{n}))};
+  }
+  if (dy < 0) std::swap(a, b);
+  const std::int64_t n = b.y - a.y;
+  // x rounded, halves toward a.x: toward the smaller offset from a.
+  const Int128 exact2 = Int128{2} * i * (b.x - a.x);  // twice the offset times n
+  const Int128 q = exact2 >= 0 ? floor_div(exact2 + n - 1, 2 * Int128{n})
+                               : -floor_div(-exact2 + n - 1, 2 * Int128{n});
+  return {a.x + static_cast<std::int64_t>(q), a.y + i};
+}
+std::int64_t reference_steps(Point64 a, Point64 b) {
+  const std::int64_t dx = b.x > a.x ? b.x - a.x : a.x - b.x, dy = b.y > a.y ? b.y - a.y : a.y - b.y;
+  return dx >= dy ? dx : dy;
+}
+
+std::vector<Point64> reference_line(Point64 a, Point64 b) {
+  std::vector<Point64> out;
+  for (std::int64_t i = 0, n = reference_steps(a, b); i <= n; ++i)
+    out.push_back(reference_pixel(a, b, i));
+  return out;
+}
+
+// The reference pixels of a-b that fall on a width x height canvas, found from the canvas's
+// side: a line far longer than the canvas is not walked.
+std::vector<Point64> reference_pixels_on(Point64 a, Point64 b, int width, int height) {
+  std::vector<Point64> out;
+  const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+  const bool across = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const std::int64_t start = across ? std::min(a.x, b.x) : std::min(a.y, b.y);
+  const std::int64_t steps = reference_steps(a, b);
+  for (std::int64_t m = 0; m < (across ? width : height); ++m) {
+    if (m < start || m > start + steps) continue;
+    const Point64 p = reference_pixel(a, b, m - start);
+    if (p.x >= 0 && p.x < width && p.y >= 0 && p.y < height) out.push_back(p);
   }
   return out;
 }
@@ -93,6 +115,49 @@ TEST(ThinLine, MatchesTheReferenceInBothDirections) {
     ASSERT_EQ(forward.pixels(), expected.pixels()) << a.x << "," << a.y << " " << b.x << "," << b.y;
     ASSERT_EQ(backward.pixels(), expected.pixels())
         << a.x << "," << a.y << " " << b.x << "," << b.y;
+  }
+}
+
+TEST(ThinLine, LongAndFarClippedLinesMatchTheReference) {
+  // One-pixel lines are written with a fixed-point walk as long as it is exact, and with the
+  // error term past that: lines of either kind on both sides of the bound, and lines far longer
+  // than the canvas that only cross it, whose pixels start deep into the walk.
+  struct Case {
+    int width, height;
+    Point a, b;
+  };
+  const Case cases[] = {
+      {46001, 3, {0, 0}, {46000, 2}},  // (steps + 1) * 2 steps just under 2^32
+      {46400, 3, {0, 2}, {46399, 0}},  // just over it
+      {51090, 4, {51089, 3}, {0, 0}},  // over it, where a walk past the bound goes wrong
+      {51409, 4, {0, 3}, {51408, 0}},  // the same, rising
+      {3, 46001, {2, 0}, {0, 46000}},  // running down
+      {4, 51409, {0, 0}, {3, 51408}},  // running down, over the bound
+      {64, 48, {-2000000000, -7}, {2000000000, 40}},
+      {64, 48, {-5, -2000000000}, {60, 2000000000}},
+      {64, 48, {2000000000, 47}, {-2000000000, 0}},
+      {64, 48, {-1000000, -1000000}, {1000000, 1000000}},  // diagonal, a step each way
+      {64, 48, {-1000000, 1000000}, {1000000, -1000000}},
+  };
+  for (const Case& c : cases) {
+    ShapeCanvas drawn(c.width, c.height), expected(c.width, c.height);
+    line(drawn.dc, c.a, c.b);
+    for (const Point64 p : reference_pixels_on({c.a.x, c.a.y}, {c.b.x, c.b.y}, c.width, c.height))
+      set_pixel(expected.dc, {static_cast<int>(p.x), static_cast<int>(p.y)}, kPen);
+    ASSERT_EQ(drawn.pixels(), expected.pixels())
+        << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
+  }
+  // Far ends at random.
+  std::mt19937 rng(23);
+  std::uniform_int_distribution<int> far(-2000000000, 2000000000), near(-20, 84);
+  for (int trial = 0; trial < 400; ++trial) {
+    const Point a{trial % 2 ? far(rng) : near(rng), near(rng)};
+    const Point b{trial % 3 ? far(rng) : near(rng), trial % 5 ? far(rng) : near(rng)};
+    ShapeCanvas drawn(64, 48), expected(64, 48);
+    line(drawn.dc, a, b);
+    for (const Point64 p : reference_pixels_on({a.x, a.y}, {b.x, b.y}, 64, 48))
+      set_pixel(expected.dc, {static_cast<int>(p.x), static_cast<int>(p.y)}, kPen);
+    ASSERT_EQ(drawn.pixels(), expected.pixels()) << a.x << "," << a.y << " " << b.x << "," << b.y;
   }
 }
 

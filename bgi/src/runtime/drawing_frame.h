@@ -66,13 +66,16 @@ inline WindowData* current_window_if_any() {
 
 // Holds the drawing lock of a window and its active page for the lifetime of the object. When
 // the 5000 ms wait runs out, locked() is false: the call draws nothing and never touches the
-// page.
+// page. Always inline: what it does in the usual case is a few loads and one compare-exchange,
+// and the rest is calls out (the window lookup, the wait) that only a slow case makes. Called
+// out of line itself, from inside the drawing forms' try blocks, it would go through a
+// JavaScript function on every drawing call in the browser (see bgi/CMakeLists.txt).
 class DrawingFrame {
  public:
   // The current window, for the public call `call`.
-  explicit DrawingFrame(const char* call = __builtin_FUNCTION())
+  [[gnu::always_inline]] explicit DrawingFrame(const char* call = __builtin_FUNCTION())
       : DrawingFrame(current_window(call)) {}
-  explicit DrawingFrame(WindowData& window) : window_(&window) {
+  [[gnu::always_inline]] explicit DrawingFrame(WindowData& window) : window_(&window) {
     // When the wait runs out the frame stays unlocked: the call draws nothing and never touches
     // the page, which another thread is still using.
     if (!window.page_lock.try_lock_for(kDrawingLockWait)) [[unlikely]]

@@ -46,11 +46,21 @@ bool DrawingLock::acquire_slowly(const Deadline* deadline) {
   const std::uintptr_t me = this_thread_token();
   {
     std::unique_lock sleep(sleep_mutex_);
-    // Marking the lock contended before each check makes its holder's release wake us; the
-    // check and the wait are under sleep_mutex_, which that release also takes to notify, so
-    // such a wake-up is not lost between them. The one release that misses the mark (see
-    // drawing_lock.h) is caught by the poll.
-    while (state_.exchange(kContended, std::memory_order_acquire) != kFree) {
+    // Marking the word before each wait makes its holder's release wake us; the mark and the
+    // wait are under sleep_mutex_, which that release also takes to notify, so such a wake-up
+    // is not lost between them. The one release that misses the mark (see drawing_lock.h) is
+    // caught by the poll. A waiter that gets the lock keeps the mark: others may still wait.
+    std::uintptr_t seen = word_.load(std::memory_order_relaxed);
+    for (;;) {
+      if (seen == kFree) {
+        if (word_.compare_exchange_weak(seen, me | kWaiting, std::memory_order_acquire,
+                                        std::memory_order_relaxed))
+          break;
+        continue;
+      }
+      if ((seen & kWaiting) == 0 &&
+          !word_.compare_exchange_weak(seen, seen | kWaiting, std::memory_order_relaxed))
+        continue;
       const auto now = std::chrono::steady_clock::now();
       auto wake_by = now + kWaiterPoll;
       if (deadline != nullptr) {
@@ -58,9 +68,15 @@ bool DrawingLock::acquire_slowly(const Deadline* deadline) {
         wake_by = std::min(wake_by, *deadline);
       }
       released_.wait_until(sleep, wake_by);
+      seen = word_.load(std::memory_order_relaxed);
     }
   }
   return took_shared(me, deadline);
+}
+
+bool DrawingLock::acquire_within(std::chrono::steady_clock::duration wait) {
+  const Deadline deadline = std::chrono::steady_clock::now() + wait;
+  return acquire_slowly(&deadline);
 }
 
 void DrawingLock::wake_waiter() {

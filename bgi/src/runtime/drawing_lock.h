@@ -3,10 +3,13 @@
 // programs write, so the usual case — one thread draws, the window thread repaints now and then —
 // must cost next to nothing. It is taken one of two ways:
 //
-// - The shared way: one atomic compare-exchange to take, plain stores to release. A waiter sleeps
-//   on a condition variable. The price of the plain release: a waiter that marks the lock
-//   contended just after the holder looked and found it uncontended is not woken by that
-//   release, so waiters never sleep longer than kWaiterPoll before they look again.
+// - The shared way: one word holds the holder's token and a mark that someone may wait; one
+//   compare-exchange takes it, a store or an exchange releases it. A waiter sleeps on a condition
+//   variable. Natively the release is a plain store while the holder sees no mark; the price: a
+//   waiter that marks the lock just after the holder looked is not woken by that release, so
+//   waiters never sleep longer than kWaiterPoll before they look again. In WebAssembly every
+//   atomic store is sequentially consistent and costs a locked instruction, as much as an
+//   exchange; the release is then always an exchange, which also tells whether to wake anyone.
 // - The biased way, for one thread: the first thread other than the window thread that takes the
 //   lock many times in a row is given the bias. It then takes the lock with no locked
 //   instruction: it says it is in (busy_) and checks that nobody else is taking the lock
@@ -16,7 +19,8 @@
 //   busy_ is clear. That costs the other thread a system call, which the window thread's
 //   repaints (a few hundred a second) can afford and two threads drawing by turns cannot: a
 //   bias revoked twice within kRevokeSpacing is withdrawn, and given back only after twice as
-//   many takes in a row as before.
+//   many takes in a row as before. Where there is no such barrier (WebAssembly in a browser)
+//   the biased way is not built and every take is the shared way's.
 //
 // (A recursive timed mutex would do for the shared way, but its steady-clock wait is invisible
 // to the thread checker.)
@@ -54,44 +58,48 @@ class DrawingLock {
   bool try_lock() { return take(&kNoWait); }
   template <class Rep, class Period>
   bool try_lock_for(const std::chrono::duration<Rep, Period>& wait) {
-    if (take(&kNoWait)) return true;
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::ceil<std::chrono::steady_clock::duration>(wait);
-    return acquire_slowly(&deadline);
+    return take(&kNoWait) ||
+           acquire_within(std::chrono::ceil<std::chrono::steady_clock::duration>(wait));
   }
   void unlock() {
-    if (bias_.load(std::memory_order_relaxed) == this_thread_token()) {
-      const int depth = busy_.load(std::memory_order_relaxed);
-      if (depth > 1) {
-        busy_.store(depth - 1, std::memory_order_relaxed);
-        return;
-      }
-      if (depth == 1) {
-        busy_.store(0, std::memory_order_release);
-        // A thread revoking the bias may be waiting for this release (see revoke_bias).
-        if (revoking_.load(std::memory_order_relaxed) != 0) [[unlikely]]
-          wake_revoker();
-        return;
+    if constexpr (kBiasBuilt) {
+      if (bias_.load(std::memory_order_relaxed) == this_thread_token()) {
+        const int depth = busy_.load(std::memory_order_relaxed);
+        if (depth > 1) {
+          busy_.store(depth - 1, std::memory_order_relaxed);
+          return;
+        }
+        if (depth == 1) {
+          busy_.store(0, std::memory_order_release);
+          // A thread revoking the bias may be waiting for this release (see revoke_bias).
+          if (revoking_.load(std::memory_order_relaxed) != 0) [[unlikely]]
+            wake_revoker();
+          return;
+        }
       }
     }
     if (--depth_ != 0) return;
-    if (revoked_) [[unlikely]] {
-      revoked_ = false;
-      revoking_.store(0, std::memory_order_release);
+    if constexpr (kBiasBuilt) {
+      if (revoked_) [[unlikely]] {
+        revoked_ = false;
+        revoking_.store(0, std::memory_order_release);
+      }
     }
-    owner_.store(0, std::memory_order_relaxed);
-    // Only the holder changes the state from taken to free, so while nobody waits a plain
-    // store frees it. A waiter arriving between the load and the store is not woken by it and
-    // finds the lock free when its poll ends.
-    if (state_.load(std::memory_order_relaxed) == kLocked) {
-      state_.store(kFree, std::memory_order_release);
-      return;
+    if constexpr (!kReleaseByExchange) {
+      // Only the holder frees the word, so while nobody has marked it a plain store frees it. A
+      // waiter marking it between the load and the store is not woken by it and finds the lock
+      // free when its poll ends.
+      if (word_.load(std::memory_order_relaxed) == this_thread_token()) {
+        word_.store(kFree, std::memory_order_release);
+        return;
+      }
     }
-    if (state_.exchange(kFree, std::memory_order_release) == kContended) wake_waiter();
+    if ((word_.exchange(kFree, std::memory_order_release) & kWaiting) != 0) wake_waiter();
   }
 
   // Whether the calling thread takes the lock the biased way now.
   bool biased_to_calling_thread() const {
+    if constexpr (!kBiasBuilt) return false;
     return bias_.load(std::memory_order_relaxed) == this_thread_token();
   }
 
@@ -102,13 +110,28 @@ class DrawingLock {
   }
 
  private:
-  enum : int { kFree = 0, kLocked = 1, kContended = 2 };  // kContended: someone may wait
+  // The shared way's word: kFree, or the holder's token, with kWaiting added once a thread may
+  // wait for it.
+  static constexpr std::uintptr_t kFree = 0;
+  static constexpr std::uintptr_t kWaiting = 1;
+
+#if defined(__linux__)
+  static constexpr bool kBiasBuilt = true;  // the process-wide barrier is membarrier(2)
+#else
+  static constexpr bool kBiasBuilt = false;
+#endif
+#if defined(__wasm__)
+  static constexpr bool kReleaseByExchange = true;  // a store costs as much (see above)
+#else
+  static constexpr bool kReleaseByExchange = false;
+#endif
 
   // A number that tells threads apart: the address of a thread-local object, cheaper to get
-  // than the thread's id. Initial-exec: inside the shared library the address is then one load
-  // away instead of a call to the dynamic linker's lookup on every take.
+  // than the thread's id, and even (kWaiting is the low bit). Initial-exec: inside the shared
+  // library the address is then one load away instead of a call to the dynamic linker's lookup
+  // on every take.
   static std::uintptr_t this_thread_token() {
-    [[gnu::tls_model("initial-exec")]] static thread_local const char token = 0;
+    [[gnu::tls_model("initial-exec")]] alignas(4) static thread_local const char token = 0;
     return reinterpret_cast<std::uintptr_t>(&token);
   }
 
@@ -120,19 +143,21 @@ class DrawingLock {
   // to leave until *deadline (for ever when null).
   bool take(const Deadline* deadline) {
     const std::uintptr_t me = this_thread_token();
-    if (bias_.load(std::memory_order_relaxed) == me) [[likely]] {
-      const int depth = busy_.load(std::memory_order_relaxed);
-      if (depth != 0) {
-        busy_.store(depth + 1, std::memory_order_relaxed);
-        return true;
+    if constexpr (kBiasBuilt) {
+      if (bias_.load(std::memory_order_relaxed) == me) [[likely]] {
+        const int depth = busy_.load(std::memory_order_relaxed);
+        if (depth != 0) {
+          busy_.store(depth + 1, std::memory_order_relaxed);
+          return true;
+        }
+        if (take_biased(me)) return true;
       }
-      if (take_biased(me)) return true;
     }
-    int expected = kFree;
-    if (state_.compare_exchange_strong(expected, kLocked, std::memory_order_acquire,
-                                       std::memory_order_relaxed))
+    std::uintptr_t seen = kFree;
+    if (word_.compare_exchange_strong(seen, me, std::memory_order_acquire,
+                                      std::memory_order_relaxed))
       return took_shared(me, deadline);
-    if (owner_.load(std::memory_order_relaxed) == me) {
+    if ((seen & ~kWaiting) == me) {
       ++depth_;
       return true;
     }
@@ -154,12 +179,12 @@ class DrawingLock {
     return false;
   }
 
-  // The first take of the shared way is done: records the holder, counts takes in a row for the
-  // bias and, when another thread has the bias, revokes it. False (and nothing held) when the
-  // deadline passed first.
+  // The first take of the shared way is done: counts takes in a row for the bias and, when
+  // another thread has the bias, revokes it. False (and nothing held) when the deadline passed
+  // first.
   bool took_shared(std::uintptr_t me, const Deadline* deadline) {
-    owner_.store(me, std::memory_order_relaxed);
     depth_ = 1;
+    if constexpr (!kBiasBuilt) return true;
     if (me == last_taker_) {
       ++run_;
     } else {
@@ -177,14 +202,16 @@ class DrawingLock {
 
   // Waits until the lock is taken, at most until *deadline (for ever when null).
   bool acquire_slowly(const Deadline* deadline);
+  // The same for at most `wait` from now. Out of line, as the rest of the waiting: a drawing
+  // call then has nothing but the first take inline.
+  bool acquire_within(std::chrono::steady_clock::duration wait);
   void wake_waiter();
   void consider_bias(std::uintptr_t me);
   bool revoke_bias(const Deadline* deadline);
   void wake_revoker();
 
   // The shared way.
-  std::atomic<int> state_{kFree};
-  std::atomic<std::uintptr_t> owner_{0};
+  std::atomic<std::uintptr_t> word_{kFree};
   unsigned depth_ = 0;  // touched by the holder only
   std::mutex sleep_mutex_;
   std::condition_variable released_;
