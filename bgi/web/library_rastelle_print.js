@@ -38,15 +38,7 @@ mergeInto(LibraryManager.library, {
         canvas.style.top = inch(figures[3]);
         canvas.style.width = inch(figures[4]);
         canvas.style.height = inch(figures[5]);
-        const context = canvas.getContext('2d');
-        const image = context.createImageData(width, height);
-        const words = new Uint32Array(wasmMemory.buffer, pixels, width * height);
-        const out = new Uint32Array(image.data.buffer);
-        for (let i = 0; i < words.length; ++i) {
-          const p = words[i];  // 0xTTRRGGBB
-          out[i] = 0xff000000 | (p & 0xff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
-        }
-        context.putImageData(image, 0, 0);
+        RastellePage.putPixels(canvas.getContext('2d'), pixels, width, height);
         view.appendChild(canvas);
       }
       // The paper's size, so that the browser's dialog starts on the paper laid out for.

@@ -32,6 +32,19 @@ mergeInto(LibraryManager.library, {
       return RastellePage.view;
     },
 
+    // Draws `width` x `height` pixels of ours (0xTTRRGGBB words at `pixels`) into a 2D context
+    // at its origin, opaque.
+    putPixels: function(context, pixels, width, height) {
+      const image = context.createImageData(width, height);
+      const words = new Uint32Array(wasmMemory.buffer, pixels, width * height);
+      const out = new Uint32Array(image.data.buffer);
+      for (let i = 0; i < words.length; ++i) {
+        const p = words[i];
+        out[i] = 0xff000000 | (p & 0xff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
+      }
+      context.putImageData(image, 0, 0);
+    },
+
     // Where windows go: the page's own place for them, made when the page has none.
     container: function() {
       let place = document.getElementById('rastelle-windows');
@@ -413,15 +426,7 @@ mergeInto(LibraryManager.library, {
     canvas.style.top = (y * scale) + 'px';
     canvas.style.width = (width * scale) + 'px';
     canvas.style.height = (height * scale) + 'px';
-    const context = canvas.getContext('2d');
-    const image = context.createImageData(width, height);
-    const words = new Uint32Array(wasmMemory.buffer, pixels, width * height);
-    const out = new Uint32Array(image.data.buffer);
-    for (let i = 0; i < words.length; ++i) {
-      const p = words[i];  // 0xTTRRGGBB
-      out[i] = 0xff000000 | (p & 0xff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
-    }
-    context.putImageData(image, 0, 0);
+    RastellePage.putPixels(canvas.getContext('2d'), pixels, width, height);
     // The menu takes the pointer: its clicks, and clicks anywhere else in the page, come as the
     // window's own, in drawing-area coordinates.
     const forward = (e) => {

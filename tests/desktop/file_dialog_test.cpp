@@ -41,7 +41,7 @@ class ScopedEnv {
 class Folder {
  public:
   Folder() {
-    path_ = fs::temp_directory_path() /
+    path_ = fs::path(::testing::TempDir()) /
             ("rastelle-dialog-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     fs::create_directories(path_);
   }

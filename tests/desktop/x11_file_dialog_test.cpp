@@ -37,7 +37,7 @@ class X11FileDialogTest : public rastelle::testing::X11SessionTest {
     if (IsSkipped() || HasFatalFailure()) return;
     unsetenv("RASTELLE_OPEN_PATH");
     unsetenv("RASTELLE_SAVE_PATH");
-    folder_ = std::filesystem::temp_directory_path() /
+    folder_ = std::filesystem::path(::testing::TempDir()) /
               ("rastelle-x11-dialog-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     std::ofstream(folder_ / "picture.bmp") << "x";

@@ -126,11 +126,11 @@ inline std::uint32_t u32_at(const Bytes& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t{b[at + 3]} << 24;
 }
 
-// A fresh folder under the build tree, removed with the fixture.
+// A fresh folder in the test process's scratch folder, removed with the fixture.
 class TempFolder {
  public:
   TempFolder() {
-    path_ = std::filesystem::temp_directory_path() /
+    path_ = std::filesystem::path(::testing::TempDir()) /
             ("rastelle-dib-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
     std::filesystem::create_directories(path_);
   }

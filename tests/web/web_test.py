@@ -246,6 +246,17 @@ class PageTest(unittest.TestCase):
                 self.fail("window %d never showed %s" % (number, what))
             time.sleep(0.05)
 
+    def loudest_frequency(self):
+        """Waits (bounded) for a tone in the page's audio and returns its frequency in Hz."""
+        return self.browser.wait_for(
+            "const a = document.documentElement.rastelleAudio;"
+            "if (!a || a.context.state !== 'running') return null;"
+            "const d = new Float32Array(a.analyser.frequencyBinCount);"
+            "a.analyser.getFloatFrequencyData(d); let best = 0;"
+            "for (let i = 1; i < d.length; ++i) if (d[i] > d[best]) best = i;"
+            "return d[best] > -50 ? best * a.context.sampleRate / a.analyser.fftSize : null;",
+            20, what="a tone in the page's audio")
+
 
 class BrowserTest(PageTest):
     def test_grinwell_draws_its_faces_and_escape_ends_it_with_status_0(self):
@@ -593,14 +604,7 @@ class DesktopTest(PageTest):
             self.browser.click_at(canvas, 5, 5)  # a user's click lets the page's audio start
             self.browser.send_keys(canvas, "t")
             self.wait_console("tone\n")
-            peak = self.browser.wait_for(
-                "const a = document.documentElement.rastelleAudio;"
-                "if (!a || a.context.state !== 'running') return null;"
-                "const d = new Float32Array(a.analyser.frequencyBinCount);"
-                "a.analyser.getFloatFrequencyData(d); let best = 0;"
-                "for (let i = 1; i < d.length; ++i) if (d[i] > d[best]) best = i;"
-                "return d[best] > -50 ? best * a.context.sampleRate / a.analyser.fftSize : null;",
-                20, what="a tone in the page's audio")
+            peak = self.loudest_frequency()
             self.assertAlmostEqual(peak, 1000, delta=12)
         self.browser.send_keys(canvas, browser.KEYS["Escape"])
         self.assertEqual(self.browser.exit_status(20), 0)
@@ -734,14 +738,7 @@ class SingleFileTest(PageTest):
         self.assertEqual((width, height, rgb[:3]), (200, 150, bytes((200, 40, 10))))
         self.browser.click_at(canvas, 5, 5)
         self.browser.send_keys(canvas, "t")
-        peak = self.browser.wait_for(
-            "const a = document.documentElement.rastelleAudio;"
-            "if (!a || a.context.state !== 'running') return null;"
-            "const d = new Float32Array(a.analyser.frequencyBinCount);"
-            "a.analyser.getFloatFrequencyData(d); let best = 0;"
-            "for (let i = 1; i < d.length; ++i) if (d[i] > d[best]) best = i;"
-            "return d[best] > -50 ? best * a.context.sampleRate / a.analyser.fftSize : null;",
-            20, what="a tone in the page's audio")
+        peak = self.loudest_frequency()
         self.assertAlmostEqual(peak, 1000, delta=12)
         self.browser.send_keys(canvas, browser.KEYS["Escape"])
         self.assertEqual(self.browser.exit_status(20), 0)
