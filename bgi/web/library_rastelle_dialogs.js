@@ -11,6 +11,9 @@ mergeInto(LibraryManager.library, {
     Kind: {message: 1, save: 2, open: 3},
     // MessageIcon's numbers (message_box.h): none, error, warning, information, question.
     icons: ['', '\u26d4', '\u26a0', '\u2139', '?'],
+    // The largest picture file the library reads (kMaxPictureFileBytes, picture_file.h): a
+    // larger one chosen in the picker is refused before it is read into memory.
+    kMaxOpenBytes: 1 << 30,
     open: {},
     nextId: 1,
 
@@ -200,15 +203,25 @@ mergeInto(LibraryManager.library, {
       input.addEventListener('change', () => {
         const file = input.files && input.files[0];
         if (!file) return;
+        const refuse = (why) => {
+          err('rastelle: readimagefile: cannot read ' + file.name + ': ' + why);
+          RastelleDialogs.answer(dialog, -1);
+        };
+        if (file.size > RastelleDialogs.kMaxOpenBytes) {
+          refuse('larger than 1 GiB');
+          return;
+        }
         file.arrayBuffer().then((buffer) => {
           const name = file.name.replace(/[\/\0]/g, '_') || 'picture';
           const path = folder + '/' + name;
-          FS.writeFile(path, new Uint8Array(buffer));
+          try {
+            FS.writeFile(path, new Uint8Array(buffer));
+          } catch (e) {
+            refuse(e);  // the program's file system is full or the folder went away
+            return;
+          }
           RastelleDialogs.answer(dialog, 0, path);
-        }, (e) => {
-          err('rastelle: readimagefile: cannot read ' + file.name + ': ' + e);
-          RastelleDialogs.answer(dialog, -1);
-        });
+        }, refuse);
       });
       input.addEventListener('cancel', () => RastelleDialogs.answer(dialog, -1));
       const choose = RastelleDialogs.button(dialog, 'Choose a file\u2026', () => input.click());

@@ -557,6 +557,19 @@ class DesktopTest(PageTest):
                              "'dialog[data-rastelle-dialog=\"open\"] button'))"
                              ".find(b => b.textContent === 'Cancel').click()")
             self.wait_console("opened FF0000\nopened FF0000\n")  # cancelled: drawn as before
+            # A file larger than the library reads is refused by its size, before it is read.
+            big = os.path.join(OPTIONS["out"], "big.bmp")
+            with open(big, "wb") as f:
+                f.truncate((1 << 30) + 1)  # sparse
+            try:
+                self.browser.send_keys(canvas, "o")
+                picker = self.browser.element(
+                    'dialog[data-rastelle-dialog="open"] input[type=file]')
+                self.browser.send_keys(picker, big)
+                self.wait_console("cannot read big.bmp: larger than 1 GiB")
+                self.wait_console("opened FF0000\nopened FF0000\nopened FF0000\n")
+            finally:
+                os.remove(big)
         with self.subTest("printing: the print view laid out in inches"):
             self.browser.send_keys(canvas, "p")
             self.wait_console("printed\n")
