@@ -566,8 +566,8 @@ class DesktopTest(PageTest):
                 picker = self.browser.element(
                     'dialog[data-rastelle-dialog="open"] input[type=file]')
                 self.browser.send_keys(picker, big)
-                self.wait_console("cannot read big.bmp: larger than 1 GiB")
-                self.wait_console("opened FF0000\nopened FF0000\nopened FF0000\n")
+                # Cancelled: drawn as before.
+                self.wait_console("cannot read big.bmp: larger than 1 GiB\nopened FF0000\n")
             finally:
                 os.remove(big)
         with self.subTest("printing: the print view laid out in inches"):
