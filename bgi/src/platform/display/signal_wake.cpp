@@ -1,7 +1,5 @@
 // The signal wake: a flag under a mutex and a condition variable, for a display without a
 // descriptor. Its events come on another thread, which calls wake() as the program's threads do.
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -39,7 +37,7 @@ class SignalWake final : public ThreadWake {
     std::unique_lock lock(mutex_);
     for (;;) {
       if (std::exchange(woken_, false)) return;
-      if (polling && poll_ready(descriptors)) return;
+      if (polling && mark_ready_descriptors(descriptors)) return;
       const auto now = Clock::now();
       if (!forever && now >= deadline) return;
       auto until = forever ? Clock::time_point::max() : deadline;
@@ -52,17 +50,6 @@ class SignalWake final : public ThreadWake {
   }
 
  private:
-  static bool poll_ready(std::span<WaitDescriptor> descriptors) {
-    bool any = false;
-    for (WaitDescriptor& d : descriptors) {
-      if (d.fd < 0) continue;
-      pollfd fd{d.fd, POLLIN, 0};
-      d.ready = poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-      any = any || d.ready;
-    }
-    return any;
-  }
-
   std::mutex mutex_;
   std::condition_variable changed_;
   bool woken_ = false;

@@ -17,6 +17,10 @@ struct WaitDescriptor {
   bool ready = false;
 };
 
+// Marks which of `descriptors` are readable, hung up or failed now, without waiting; true when
+// any is. For the wakes that look at descriptors in turns rather than block on them.
+bool mark_ready_descriptors(std::span<WaitDescriptor> descriptors);
+
 class ThreadWake {
  public:
   virtual ~ThreadWake() = default;

@@ -1,7 +1,6 @@
 #include "platform/display/web/futex_wake.h"
 
 #include <emscripten/threading.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,17 +15,6 @@ namespace {
 
 // How often a wait that was given descriptors looks at them (nothing in a page blocks on one).
 constexpr int kDescriptorTurnMs = 10;
-
-bool any_ready(std::span<WaitDescriptor> descriptors) {
-  bool any = false;
-  for (WaitDescriptor& d : descriptors) {
-    if (d.fd < 0) continue;
-    pollfd fd{d.fd, POLLIN, 0};
-    d.ready = poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-    any = any || d.ready;
-  }
-  return any;
-}
 
 }  // namespace
 
@@ -55,7 +43,7 @@ void FutexWake::wait(std::span<WaitDescriptor> descriptors, int timeout_ms) {
   for (;;) {
     // A wake since the last wait left the word at 1: it ends this one at once.
     if (word_.exchange(0, std::memory_order_acq_rel) != 0) return;
-    if (polling && any_ready(descriptors)) return;
+    if (polling && mark_ready_descriptors(descriptors)) return;
     double limit = INFINITY;
     if (timeout_ms >= 0) {
       limit = std::chrono::duration<double, std::milli>(deadline - Clock::now()).count();
