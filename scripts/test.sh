@@ -111,21 +111,31 @@ package_checks() {
   bash scripts/check_package_install.sh build/release/package/rastelle_*_amd64.deb
 }
 
+# The browser build, then the test pages (linking a page optimises the whole library with it:
+# about 10 s of a core each, so they are made early, beside the native builds).
+web_build() {
+  bash scripts/web.sh
+  python3 tests/web/web_test.py --prefix build/web/prefix --native build/release \
+    --out build/web/tests --build-only
+}
+
 web_tests() {
   python3 tests/web/web_test.py --prefix build/web/prefix --native build/release \
-    --out build/web/tests
+    --out build/web/tests --skip-build
   # The benchmarks run once, briefly, so that they keep working; their figures are not judged.
   python3 bench/web/web_bench.py --prefix build/web/prefix --native build/release \
     --out build/web/bench --quick
 }
 
-start_stage "browser build" bash scripts/web.sh
+start_stage "browser build and test pages" web_build
 stage "configure" configure_all
 stage "release build (g++)" build release
 start_stage "release tests" run_tests release
 start_stage "Debian package, installed in a fresh root" package_checks
 stage "ASan+UBSan build (clang)" build asan
 finish_stage "release tests"
+finish_stage "browser build and test pages"
+start_stage "browser tests (headless Chromium)" web_tests
 start_stage "ASan+UBSan tests" run_tests asan
 stage "ThreadSanitizer build (clang)" build tsan
 finish_stage "ASan+UBSan tests"
@@ -134,8 +144,6 @@ start_stage "fuzzers" bash scripts/fuzz_all.sh build/asan
 stage "headless platform alone: library and demo" build headless
 stage "install layout" bash scripts/check_install.sh build/release
 stage "demo, headless" demo_headless
-finish_stage "browser build"
-start_stage "browser tests (headless Chromium)" web_tests
 stage "formatting" bash scripts/check_format.sh
 finish_stage "ThreadSanitizer tests"
 finish_stage "fuzzers"

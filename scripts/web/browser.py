@@ -67,11 +67,22 @@ class PageServer:
         self.server.server_close()
 
 
+def _check_localhost():
+    """chromedriver reaches the browser it starts at "localhost": without that name (a bare root
+    with no /etc/hosts) it fails with "unable to connect to renderer", which says nothing of why."""
+    try:
+        socket.getaddrinfo("localhost", None)
+    except OSError:
+        raise BrowserError("this machine does not resolve \"localhost\", through which chromedriver"
+                           " talks to the browser: add \"127.0.0.1 localhost\" to /etc/hosts")
+
+
 class Browser:
     """One headless Chromium under chromedriver, with a fresh profile; files the pages download
     land in `downloads`. `scale` sets the device-pixel ratio of its screen."""
 
     def __init__(self, scale=None):
+        _check_localhost()
         self.profile = tempfile.mkdtemp(prefix="rastelle-chromium-")
         self.downloads = os.path.join(self.profile, "downloads")
         os.makedirs(self.downloads)

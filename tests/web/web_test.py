@@ -778,17 +778,22 @@ def main():
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--native", required=True)
     parser.add_argument("--out", required=True)
-    parser.add_argument("--skip-build", action="store_true")
+    parser.add_argument("--skip-build", action="store_true", help="use the pages built before")
+    parser.add_argument("--build-only", action="store_true", help="build the pages, run nothing")
     args, rest = parser.parse_known_args()
     OPTIONS.update(prefix=os.path.abspath(args.prefix), native=os.path.abspath(args.native),
                    out=os.path.abspath(args.out))
     os.makedirs(OPTIONS["out"], exist_ok=True)
     if not args.skip_build:
         build_pages(OPTIONS["prefix"], OPTIONS["out"])
+    if args.build_only:
+        return 0
     program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
     result = program.result
     failed = len(result.failures) + len(result.errors)
-    print("%d passed, %d failed" % (result.testsRun - failed - len(result.skipped), failed))
+    # A class whose set-up failed counts as failed, though none of its tests ran.
+    passed = max(0, result.testsRun - failed - len(result.skipped))
+    print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 and result.testsRun > 0 else 1
 
 
