@@ -45,7 +45,10 @@ def write_pictures(out):
 
 
 def build_pages(prefix, out):
-    """Builds every program of PROGRAMS and Grinwell into a page in `out`, four at a time."""
+    """Builds every program of PROGRAMS and Grinwell into a page in `out`, four at a time.
+    Grinwell's pages are linked at -O2, as a user's are; the others at -O1, which leaves out
+    binaryen's optimisation of the output (7 of the 10 s that an -O2 link takes on a core, 13 of
+    20 for a single file) and nothing of the library's own optimisation (its bitcode is -O2)."""
     emcc = os.path.join(prefix, "bin", "rastelle-emcc")
     write_pictures(out)
     jobs = [([os.path.join(HERE, p)], os.path.splitext(p)[0]) for p in PROGRAMS]
@@ -70,7 +73,8 @@ def build_pages(prefix, out):
             os.makedirs(os.path.join(out, os.path.dirname(name)), exist_ok=True)
         packs = {"files_and_text": ["--preload", PICTURES],
                  "files_and_text_embedded": ["--embed", PICTURES]}.get(name, [])
-        result = subprocess.run([emcc, "-O2"] + (["--single-file"] if single else []) + sources +
+        level = "-O2" if os.path.basename(name) == "grinwell" else "-O1"
+        result = subprocess.run([emcc, level] + (["--single-file"] if single else []) + sources +
                                 packs + ["-o", os.path.join(out, name + ".html")],
                                 capture_output=True, text=True, timeout=600, cwd=out)
         if result.returncode != 0:
